@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+// Shows the boxes as modal QMessageBoxes owned by the active window.
+class QtMessageBoxService : public MessageBoxService {
+public:
+    int Show(const BoxRequest& request) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test through CTest, then builds the
+# benchmarks optimised and runs each once briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc)
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON -DORVEDIT_BENCH=OFF >/dev/null
+cmake --build build/test -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 600)
+if [ "${ORVEDIT_SKIP_BENCH:-0}" != 1 ]; then
+  cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEDIT_TESTS=OFF -DORVEDIT_BENCH=ON >/dev/null
+  cmake --build build/bench -j "$jobs"
+  for b in build/bench/bench/bench_*; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.05 >/dev/null || { echo "benchmark failed: $b"; exit 1; }
+  done
+fi
