@@ -1,0 +1,74 @@
+#include "app/CommProgressDlg.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "res/StringTable.h"
+
+namespace {
+enum : unsigned { kCaption = 62301, kDataTransfer = 62302 };
+// The template's size in dialog units.
+constexpr int kWidthDlu = 342;
+constexpr int kHeightDlu = 79;
+}  // namespace
+
+CCommProgressDlg::CCommProgressDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName("CommProgressDlg");
+    setWindowTitle(QString::fromStdString(res::LoadString(kCaption)));
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(QString::fromStdString(res::LoadString(kDataTransfer)), this);
+    layout->addWidget(text);
+    m_pBar = new QProgressBar(this);
+    m_pBar->setObjectName(QString::number(kProgressBarId));
+    m_pBar->setTextVisible(false);
+    m_pBar->setRange(0, 100);
+    m_pBar->setValue(0);
+    layout->addWidget(m_pBar);
+
+    const QFontMetrics metrics(font());
+    resize(kWidthDlu * metrics.averageCharWidth() / 4, kHeightDlu * metrics.height() / 8);
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    show();
+    repaint();
+}
+
+void CCommProgressDlg::SetRange(int lower, int upper) {
+    m_pBar->setRange(lower, upper);
+    m_pBar->setValue(lower);
+}
+
+void CCommProgressDlg::StepIt() {
+    // Like the standard control: past the upper end the bar starts again.
+    int next = m_pBar->value() + m_nStep;
+    if (next > m_pBar->maximum()) next = m_pBar->minimum() + (next - m_pBar->maximum());
+    m_pBar->setValue(next);
+    m_pBar->repaint();
+}
+
+void CCommProgressDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+CCommProgressHook::~CCommProgressHook() = default;
+
+void CCommProgressHook::Begin(int steps) {
+    auto window = std::make_unique<CCommProgressDlg>();
+    window->SetRange(0, steps);
+    window->SetStep(1);
+    m_windows.push_back(std::move(window));
+}
+
+void CCommProgressHook::Step() {
+    if (CCommProgressDlg* window = Current()) window->StepIt();
+}
+
+void CCommProgressHook::End() {
+    if (!m_windows.empty()) m_windows.pop_back();
+}

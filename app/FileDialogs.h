@@ -1,0 +1,20 @@
+#pragma once
+// The file-open and file-save questions of the view, behind a service so that
+// tests can answer them. Paths come back empty when the user cancelled.
+#include <string>
+
+class CFileDialogs {
+public:
+    virtual ~CFileDialogs() = default;
+    virtual std::string AskOpenPath() = 0;
+    // Asks before overwriting an existing file.
+    virtual std::string AskSavePath() = 0;
+};
+
+// The Qt dialogs: filter "ORVNTA Files (*.cfg)" and "All Files (*.*)",
+// default extension .cfg, starting in the current directory.
+class CQtFileDialogs : public CFileDialogs {
+public:
+    std::string AskOpenPath() override;
+    std::string AskSavePath() override;
+};

@@ -1,0 +1,329 @@
+#include "app/OrveditView.h"
+
+#include <unistd.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <climits>
+
+#include "app/Commands.h"
+#include "app/MainFrame.h"
+#include "app/OrveditApp.h"
+#include "app/PcSettings.h"
+#include "app/WaitCursor.h"
+#include "model/ConfigImage.h"
+#include "model/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "platform/gui/ColorRef.h"
+#include "res/StringTable.h"
+
+using platform::BoxButtons;
+using platform::BoxIcon;
+
+namespace {
+enum : unsigned {
+    kAskSave = 57613, kSaveFailed = 40294, kSendFailed = 58424, kNoDirectory = 40005,
+    kNewDefaultName = 40298, kNameNotSent = 40295, kDiscardWarning = 40225, kAlreadyOnLine = 40221,
+    kFileNotOpened = 62000,
+};
+std::string S(unsigned id) { return res::LoadString(id); }
+}  // namespace
+
+CORVEDITView::CORVEDITView(CORVEDITApp* app, QWidget* parent) : QWidget(parent), m_pApp(app) {
+    setObjectName("OrveditView");
+}
+
+void CORVEDITView::paintEvent(QPaintEvent*) {
+    const CPcSettings* s = m_pApp->m_pSettings;
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::FromColorRef(m_pApp->m_bOnLine ? s->m_crOnLine : s->m_crOffLine));
+}
+
+void CORVEDITView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_pApp->MainFrame() || !m_pApp->MainFrame()->ColorsDialog()) return;
+    QMenu menu(this);
+    menu.addAction("Change On-Line or Off-Line Colors...", this, [this] { OnChangeColors(); });
+    menu.exec(event->globalPos());
+}
+
+// ---- the save question -------------------------------------------------------------
+
+bool CORVEDITView::SaveWithRetry() {
+    while (OnFileSave() != 1) {
+        if (platform::AppMessageBox(S(kSaveFailed), BoxButtons::RetryCancel, BoxIcon::Error) != platform::IDRETRY)
+            return false;
+    }
+    return true;
+}
+
+bool CORVEDITView::SaveQuestion() {
+    if (!m_pApp->m_bModified) return true;
+    int answer = platform::AppMessageBox(S(kAskSave), BoxButtons::YesNoCancel, BoxIcon::Question);
+    if (answer == platform::IDNO) return true;
+    if (answer != platform::IDYES) return false;
+    WaitCursor wait;
+    if (!SaveWithRetry()) return false;
+    bool sent = true;
+    if (m_pApp->m_bOnLine) {
+        sent = m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) == 1;
+        if (!sent) platform::AppMessageBox(S(kSendFailed), BoxButtons::Ok, BoxIcon::Error);
+    }
+    // Only changes that reached the frame count as applied; after a failed
+    // send they stay pending.
+    if (sent) m_pApp->MarkChangesApplied();
+    return true;
+}
+
+// ---- file commands --------------------------------------------------------------------
+
+void CORVEDITView::OnFileNew() {
+    if (!SaveQuestion()) return;
+    g_pConfig->ResetConfiguration();
+    m_pApp->m_bModified = 0;
+    m_pApp->m_strFilePath.clear();
+    m_pApp->m_strConfigName.clear();
+    m_pApp->SetOnLine(0);
+    m_pApp->RefreshAfterLoad();
+}
+
+void CORVEDITView::CheckDirectory() {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) && access(buffer, X_OK) == 0) return;
+    ShowError(kNoDirectory);
+    if (chdir(m_pApp->m_strProgramDir.c_str()) != 0) {
+        // Nothing more to do: the dialogs start wherever the system puts them.
+    }
+}
+
+int CORVEDITView::OnFileOpen() {
+    CheckDirectory();
+    std::string path = m_pFileDialogs->AskOpenPath();
+    if (path.empty()) return 0;
+    std::string reason;
+    if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {
+        ShowError(kFileNotOpened, reason);
+        return 0;
+    }
+    m_pApp->SetOnLine(0);
+    m_pApp->AddToRecentFileList(path);
+    m_pApp->m_strFilePath = path;
+    m_pApp->RefreshAfterLoad();
+    return 1;
+}
+
+int CORVEDITView::SendFileName() {
+    WaitCursor wait;
+    return m_pApp->RunExchange([this] {
+        g_pConfig->SetTemplateFileName(m_pApp->m_strFilePath);
+        return m_pApp->FrameSequences()->SendFileNameBlock();
+    });
+}
+
+int CORVEDITView::OnFileSave() {
+    m_strLastSaveError.clear();
+    int saved;
+    if (!m_pApp->m_strFilePath.empty()) {
+        saved = g_pConfig->SaveConfigFile(m_pApp->m_strFilePath, &m_strLastSaveError);
+    } else {
+        saved = SaveFileAs();
+    }
+    if (saved != 1 || !m_pApp->IsOnLine()) return saved;
+    return SendFileName();
+}
+
+int CORVEDITView::SaveFileAs() {
+    CheckDirectory();
+    std::string path = m_pFileDialogs->AskSavePath();
+    if (path.empty()) return 0;
+    int saved = g_pConfig->SaveConfigFile(path, &m_strLastSaveError);
+    // The program's path follows only a file that was really written.
+    if (saved == 1) m_pApp->m_strFilePath = path;
+    m_pApp->UpdateTitle();
+    return saved;
+}
+
+void CORVEDITView::OnFileSaveAs() {
+    m_strLastSaveError.clear();
+    if (SaveFileAs() != 1) {
+        ReportSaveFailure();
+        return;
+    }
+    m_pApp->MarkChangesApplied();
+    if (m_pApp->m_bOnLine &&
+        platform::AppMessageBox(S(kNewDefaultName), BoxButtons::YesNo, BoxIcon::Warning) == platform::IDYES) {
+        if (SendFileName() == 1) return;
+        platform::AppMessageBox(S(kNameNotSent), BoxButtons::Ok, BoxIcon::Error);
+    }
+    m_pApp->SetOnLine(0);
+    m_pApp->UpdateTitle();
+}
+
+void CORVEDITView::ReportSaveFailure() {
+    if (!m_strLastSaveError.empty()) ShowError(kSaveFailed, "\n\n" + m_strLastSaveError);
+}
+
+// ---- on-line and off-line ------------------------------------------------------------------
+
+void CORVEDITView::OnGoOffLine() {
+    if (!SaveQuestion()) return;
+    m_pApp->SetOnLine(0);
+    m_pApp->UpdateTitle();
+}
+
+void CORVEDITView::OnOnLine() {
+    if (!m_pApp->FrameSequences()) return;
+    if (!m_pApp->m_bOnLine && m_pApp->m_bModified &&
+        platform::AppMessageBox(S(kDiscardWarning), BoxButtons::YesNo, BoxIcon::Warning) != platform::IDYES) {
+        m_bOnLineRefused = 1;
+        return;
+    }
+    m_bOnLineRefused = 0;
+    if (m_pApp->m_bOnLine && AskQuestion(kAlreadyOnLine) != platform::IDYES) return;
+    WaitCursor wait;
+    // Under the transfer flag: the poll must not slip in between the reads.
+    int result = m_pApp->RunExchange([this] {
+        int r = m_pApp->FrameSequences()->GoOnLine();
+        if (r == 1) {
+            m_pApp->SetOnLine(1);
+            m_pApp->RefreshAfterLoad();
+        }
+        return r;
+    });
+    if (result != 1) {
+        m_pApp->SetOnLine(0);
+        m_pApp->UpdateTitle();
+    }
+}
+
+// ---- sheets -----------------------------------------------------------------------------------
+
+void CORVEDITView::ShowSheet(bool setup, int page) {
+    CEditorSheet*& sheet = setup ? m_pApp->m_pSetupSheet : m_pApp->m_pConfigSheet;
+    if (sheet) {
+        if (QWidget* w = sheet->Window()) {
+            w->raise();
+            w->activateWindow();
+        }
+        sheet->SetActivePage(page);
+        return;
+    }
+    WaitCursor wait;
+    CEditorSheet* created = m_pApp->CreateSheet(setup, this, page);
+    if (!created) return;
+    created->LayoutSheetButtons();
+    sheet = created;
+    sheet->MarkPageCurrent(page);
+}
+
+void CORVEDITView::ShowSetupSheet(int page) { ShowSheet(true, page); }
+void CORVEDITView::ShowConfigSheet(int page) { ShowSheet(false, page); }
+
+// ---- other windows -------------------------------------------------------------------------
+
+void CORVEDITView::SetCommandHandler(int command, std::function<void()> handler) {
+    if (handler) m_handlers[command] = std::move(handler);
+    else m_handlers.erase(command);
+}
+
+void CORVEDITView::RunHandler(int command) {
+    auto it = m_handlers.find(command);
+    if (it != m_handlers.end()) it->second();
+}
+
+void CORVEDITView::OnHardwareStatus() {
+    if (!HasCommandHandler(cmd::HardwareStatus)) return;
+    WaitCursor wait;
+    if (!m_pApp->m_bOnLine) {
+        OnOnLine();
+        if (m_bOnLineRefused) return;
+    }
+    RunHandler(cmd::HardwareStatus);
+}
+
+bool CORVEDITView::OnChangeColors() {
+    CMainFrame* frame = m_pApp->MainFrame();
+    if (!frame || !frame->ColorsDialog()) return false;
+    CPcSettings* s = m_pApp->m_pSettings;
+    std::uint32_t off = s->m_crOffLine, on = s->m_crOnLine;
+    if (!frame->ColorsDialog()(off, on)) return false;
+    s->m_crOffLine = off;
+    s->m_crOnLine = on;
+    update();
+    return true;
+}
+
+bool CORVEDITView::PrintableWindowOpen() const {
+    return m_pApp->m_pLabelStripView || m_pApp->m_pReportView;
+}
+
+void CORVEDITView::OnFilePrint() {
+    if (m_pApp->m_pLabelStripView && m_pApp->m_pLabelStripView == m_pApp->m_pLastPrintView)
+        RunHandler(cmd::FilePrint);
+    else if (m_pApp->m_pReportView && m_pApp->m_pReportView == m_pApp->m_pLastPrintView)
+        RunHandler(cmd::FilePrint);
+}
+
+// ---- command routing and update rules --------------------------------------------------
+
+bool CORVEDITView::OnCommand(int command) {
+    SheetPage target = SheetPageOf(command);
+    if (target.page >= 0) {
+        ShowSheet(target.setup, target.page);
+        return true;
+    }
+    switch (command) {
+    case cmd::OnLine:
+    case cmd::ToolOnLine: OnOnLine(); return true;
+    case cmd::GoOffLine: OnGoOffLine(); return true;
+    case cmd::FileNew:
+    case cmd::FileClose: OnFileNew(); return true;
+    case cmd::FileOpen: OnFileOpen(); return true;
+    case cmd::FileSave:
+        if (OnFileSave() != 1) ReportSaveFailure();
+        return true;
+    case cmd::FileSaveAs: OnFileSaveAs(); return true;
+    case cmd::FilePrint: OnFilePrint(); return true;
+    case cmd::HardwareStatus: OnHardwareStatus(); return true;
+    case cmd::ChangeColors: OnChangeColors(); return true;
+    case cmd::ToolTransfers: RunHandler(cmd::Transfers); return true;
+    default:
+        if (HasCommandHandler(command)) {
+            RunHandler(command);
+            return true;
+        }
+        return false;
+    }
+}
+
+bool CORVEDITView::IsCommandEnabled(int command) const {
+    SheetPage target = SheetPageOf(command);
+    if (target.page >= 0) return m_pApp->SheetFactoryAvailable(target.setup);
+    const bool frameLink = m_pApp->FrameSequences() != nullptr;
+    switch (command) {
+    case cmd::OnLine:
+    case cmd::ToolOnLine: return frameLink;
+    case cmd::GoOffLine: return m_pApp->m_bOnLine != 0;
+    case cmd::FileNew:
+    case cmd::FileOpen:
+    case cmd::FileSave:
+    case cmd::FileSaveAs: return true;
+    case cmd::FileClose: return !m_pApp->m_strFilePath.empty();
+    case cmd::Reports:
+    case cmd::FirmwareVersionReport:
+        return HasCommandHandler(command) && !(m_pApp->m_bWinNT && PrintableWindowOpen());
+    case cmd::FilePrint: return HasCommandHandler(command) && PrintableWindowOpen();
+    case cmd::HardwareStatus: return frameLink && HasCommandHandler(command);
+    case cmd::ChangeColors: return m_pApp->MainFrame() && m_pApp->MainFrame()->ColorsDialog() != nullptr;
+    case cmd::ToolTransfers: return HasCommandHandler(cmd::Transfers);
+    default: return HasCommandHandler(command);
+    }
+}
+
+bool CORVEDITView::IsCommandChecked(int command) const {
+    SheetPage target = SheetPageOf(command);
+    if (target.page < 0) return false;
+    const CEditorSheet* sheet = target.setup ? m_pApp->m_pSetupSheet : m_pApp->m_pConfigSheet;
+    return sheet && sheet->GetActiveIndex() == target.page;
+}

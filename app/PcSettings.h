@@ -1,0 +1,66 @@
+#pragma once
+// The settings of this PC installation (not of the configuration): serial
+// port, password, options, colours and the placements of the two sheets.
+// Read once from ORVEDIT.INI at start-up, written back at the end of the run,
+// and only when they were read, so an early end leaves the file untouched.
+#include <cstdint>
+#include <string>
+
+struct DesktopSize {
+    int width = 0;
+    int height = 0;
+};
+
+class CPcSettings {
+public:
+    using ColorRef = std::uint32_t;  // 0x00BBGGRR
+
+    CPcSettings();
+    // Writes the file when it was read and not written yet (last resort; the
+    // application writes it itself so it can report a failure).
+    ~CPcSettings();
+    CPcSettings(const CPcSettings&) = delete;
+    CPcSettings& operator=(const CPcSettings&) = delete;
+
+    // Reads programDir + "ORVEDIT.INI" (programDir ends with '/'); true when
+    // the file existed, false when the defaults of a new installation were
+    // taken. A plain password found in the file is replaced by its record.
+    bool LoadFromIni(const std::string& programDir, DesktopSize desktop);
+    // Writes every key into the file, keeping whatever else it holds; false
+    // with a reason when the file could not be written (old file kept).
+    bool SaveToIni(std::string* reason = nullptr);
+    // SaveToIni when the settings were read; clears the read flag on success.
+    bool SaveIfRead(std::string* reason = nullptr);
+    std::string IniPath() const { return m_strIniPath; }
+
+    bool HasPassword() const { return !m_strPassword.empty(); }
+    // With no password every entry is right.
+    bool CheckPassword(const std::string& entered) const;
+    // A new record with a fresh salt; empty text removes the password. false
+    // (nothing changed) when no salt could be drawn.
+    bool SetPassword(const std::string& plain);
+
+    std::string m_strSerialPort;
+    std::string m_strPassword;  // empty or a password record
+    int m_nBaudRate = 57600;
+    int m_nNetworkDelay = 0;
+    int m_bAssignOldStations = 0;
+    int m_bLabelStripsWhiteOnBlack = 0;
+    int m_bEnableKatakana = 0;
+    int m_nSetupShowCode = 1;
+    int m_nSetupLeft = 0, m_nSetupTop = 0, m_nSetupWidth = 604, m_nSetupHeight = 369;
+    int m_nConfigShowCode = 1;
+    int m_nConfigLeft = 0, m_nConfigTop = 0, m_nConfigWidth = 634, m_nConfigHeight = 429;
+    ColorRef m_crOffLine = 0x2020FF;
+    ColorRef m_crOnLine = 0x38DF00;
+    ColorRef m_crOffLineStatus = 0x0000FF;
+    ColorRef m_crOnLineStatus = 0x00FF00;
+    bool m_bRead = false;
+
+private:
+    void TakeNewInstallationDefaults();
+    std::string m_strIniPath;
+    // A plain password that could not be turned into a record (no random
+    // source): checked as it is, and the file keeps its stored value.
+    bool m_bPlainPassword = false;
+};

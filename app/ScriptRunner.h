@@ -1,0 +1,36 @@
+#pragma once
+// The /S job under the application shell: SCRIPT.TXT of the program folder,
+// the On-Line command of the main window's view, and the frame sequences run
+// under the transfer flag.
+#include <functional>
+#include <string>
+
+#include "app/ScriptFile.h"
+
+class CORVEDITApp;
+
+class CAppScriptFrame : public IScriptFrame {
+public:
+    // A sequence that takes a configuration number 0-3 and returns 1 on success.
+    using ConfigSequence = std::function<int(int config)>;
+
+    CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration, ConfigSequence sendConfiguration);
+
+    bool IsOnLine() const override;
+    bool IsTwoConfigFrame() const override;
+    void GoOnLine() override;
+    int SetOperatingConfiguration(int config) override;
+    int SendConfiguration(int config) override;
+    int SendChanges() override;
+
+private:
+    CORVEDITApp& m_app;
+    ConfigSequence m_setOperatingConfiguration;
+    ConfigSequence m_sendConfiguration;
+};
+
+// Runs one user function of SCRIPT.TXT and sends the changes when on-line.
+// The process exit status: 0 when everything succeeded, 1 otherwise.
+int RunScriptFunction(CORVEDITApp& app, const std::string& functionName,
+                      CAppScriptFrame::ConfigSequence setOperatingConfiguration,
+                      CAppScriptFrame::ConfigSequence sendConfiguration);

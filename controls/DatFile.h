@@ -1,0 +1,13 @@
+#pragma once
+// The .Dat tables are plain arrays of little-endian 32-bit integers.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+// Reads whole integers from the start of the file over values, at most
+// values.size() of them; returns how many were read, or -1 when the file
+// cannot be opened (reason set).
+long ReadInt32File(const std::filesystem::path& file, std::span<std::int32_t> values, std::string* reason);
+// Creates or truncates the file and writes every value.
+bool WriteInt32File(const std::filesystem::path& file, std::span<const std::int32_t> values, std::string* reason);

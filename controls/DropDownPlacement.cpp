@@ -1,0 +1,39 @@
+#include "controls/DropDownPlacement.h"
+
+#include <QMetaObject>
+#include <QScreen>
+#include <QWidget>
+
+#include "controls/Datatbl.h"
+
+QPoint DropDownListPosition(const QRect& editor, const QSize& list, const QRect& desktop) {
+    // Edges as exclusive bottoms, the way the list is measured against them.
+    const int editorBottom = editor.y() + editor.height();
+    const int desktopBottom = desktop.y() + desktop.height();
+    const int x = editor.x();
+    if (editorBottom + list.height() > desktopBottom - 3 * editor.height())
+        return QPoint(x, editor.y() - 1 - list.height());
+    return QPoint(x, editorBottom - 1);
+}
+
+bool PlaceDropDownList(CDatatbl& grid, DropDownGuard& guard, int row, int column,
+                       DropDownGuard::Clock::time_point now) {
+    CDatatblPosition pos = grid.GetPosition();
+    QWidget* list = pos.GetDropDownHwnd();
+    if (!list) return false;
+    if (row == guard.lastRow && column == guard.lastColumn && guard.lastCloseUp &&
+        now - *guard.lastCloseUp < kDropDownReopenGuard && now >= *guard.lastCloseUp) {
+        QMetaObject::invokeMethod(list, "close", Qt::QueuedConnection);
+        pos.MovePrevious();
+        pos.MoveNext();
+        return false;
+    }
+    platform::GridControl* control = grid.Control();
+    const QRect editor = control->CurrentCellScreenRect();
+    QScreen* screen = control->screen();
+    const QRect desktop = screen ? screen->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    list->move(DropDownListPosition(editor, list->size(), desktop));
+    guard.lastRow = row;
+    guard.lastColumn = column;
+    return true;
+}

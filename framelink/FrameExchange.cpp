@@ -1,0 +1,125 @@
+#include "framelink/FrameExchange.h"
+
+#include "framelink/CommandQueue.h"
+#include "framelink/LinkHost.h"
+#include "framelink/MessageTable.h"
+#include "model/MessageBoxes.h"
+
+namespace {
+// Page indexes of the two sheets.
+enum SetupPage { kSetupHardware = 0, kSetupAttachments = 1, kSetupLinking = 3 };
+enum ConfigurePage {
+    kCfgGroups = 1,
+    kCfgAttachments = 2,
+    kCfgKeys = 3,
+    kCfgDtmf = 4,
+    kCfgLocalPrefs = 5,
+    kCfgGlobalAdvanced = 6,
+    kCfgLocalAdvanced = 7,
+};
+}  // namespace
+
+CFrameExchange::CFrameExchange(CSerialLink* link) : m_link(link) {}
+
+int CFrameExchange::Fail(const std::string& reason) {
+    m_lastError = reason;
+    return 0;
+}
+
+int CFrameExchange::RunTransaction() {
+    ILinkHost& host = LinkHost();
+    const LinkPortSettings settings = host.PortSettings();
+    CSerialLink* link = Link();
+    if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
+        // Shown whatever the report flag says: nothing can work without the port.
+        ShowError(IDS_PORT_NOT_INITIALIZED);
+        return Fail(link ? link->LastError() : "no serial link");
+    }
+    if (!g_CommandQueue.HasPending()) return 1;
+
+    // Messages queued while this runs wait for the next transaction.
+    const int n = g_CommandQueue.GetCount();
+    if (n < kProgressThreshold) {
+        for (int i = 0; i < n; ++i) {
+            if (!ExchangeMessage()) return 0;
+        }
+        return 1;
+    }
+    ProgressScope progress(host.Progress(), n);
+    for (int i = 0; i < n; ++i) {
+        progress.Step();
+        if (!ExchangeMessage()) return 0;
+    }
+    return 1;
+}
+
+int CFrameExchange::ExchangeMessage() {
+    CSerialLink* link = Link();
+    const int length = g_CommandQueue.BuildNextMessage(m_transmit.data(), m_transmit.size());
+    if (length <= 0) return Fail("no message could be built");
+
+    int total = link ? link->Transact(m_receive.data(), m_transmit.data(), length, m_receive.size()) : -1;
+    std::string reason;
+    bool ok = total >= 0;
+    if (!ok) {
+        reason = link ? link->LastError() : "no serial link";
+    } else if (total > static_cast<int>(wire::kCommandOverhead)) {
+        const std::size_t replyLength = static_cast<std::size_t>(total) - wire::kCommandOverhead;
+        ok = g_CommandQueue.ParseReply(m_receive.data(), replyLength, &reason) != 0;
+        if (ok && (LinkHost().IsPolling() || LinkHost().DispatchAlways())) {
+            DispatchReply(m_receive.data(), replyLength);
+        }
+    }
+    if (!ok) {
+        // A reply that could not be stored is as good as none.
+        if (m_reportErrors) ShowError(IDS_FRAME_NOT_RESPONDING);
+        return Fail(reason);
+    }
+    return 1;
+}
+
+void DispatchReply(const std::uint8_t* reply, std::size_t length) {
+    ILinkHost& host = LinkHost();
+    for (std::size_t pos = 0; pos < length;) {
+        const std::size_t recordLength = g_CommandQueue.RecordLength(reply + pos, length - pos);
+        if (recordLength == 0) break;
+        switch (reply[pos]) {
+        case kMsgLabelKinds:
+            host.RefreshSetupPage(kSetupHardware);
+            host.RefreshSetupPage(kSetupAttachments);
+            if (host.IsLinking()) host.RefreshSetupPage(kSetupLinking);
+            for (int page : {kCfgGroups, kCfgAttachments, kCfgKeys, kCfgDtmf, kCfgLocalPrefs,
+                             kCfgGlobalAdvanced, kCfgLocalAdvanced}) {
+                host.RefreshConfigurePage(page);
+            }
+            break;
+        case kMsgGlobalLabelOptions:
+            host.RefreshSetupPage(kSetupHardware);
+            host.RefreshConfigurePage(kCfgGlobalAdvanced);
+            break;
+        case kMsgFixedGroupMembers:
+            host.RefreshConfigurePage(kCfgGroups);
+            break;
+        case kMsgHardware:
+            host.RefreshSetupPage(kSetupHardware);
+            host.RefreshConfigurePage(kCfgLocalPrefs);
+            break;
+        case kMsgPortRelations:
+            host.RefreshConfigurePage(kCfgGroups);
+            host.RefreshConfigurePage(kCfgLocalAdvanced);
+            break;
+        case kMsgPortKeys:
+            host.RefreshConfigurePage(kCfgKeys);
+            break;
+        case kMsgPortSettings:
+            host.RefreshConfigurePage(kCfgLocalPrefs);
+            break;
+        case kMsgLinkChange:
+            g_LinkChanged = 1;
+            break;
+        default:
+            break;
+        }
+        pos += recordLength;
+    }
+}

@@ -1,0 +1,233 @@
+#include "framelink/Sequences.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "framelink/BlockQueuers.h"
+#include "framelink/CommandQueue.h"
+#include "framelink/FrameExchange.h"
+#include "framelink/LinkHost.h"
+#include "framelink/SerialLink.h"
+#include "model/ConfigImage.h"
+#include "model/ImageLayout.h"
+#include "model/MessageBoxes.h"
+#include "model/VersionCode.h"
+
+CFrameExchange* g_pFrameExchange = nullptr;
+
+int RunLinkTransaction() {
+    static CFrameExchange fallback;
+    return (g_pFrameExchange ? *g_pFrameExchange : fallback).RunTransaction();
+}
+
+namespace {
+
+namespace L = model::layout;
+
+constexpr int kTwoConfigurations = 2;
+
+int Transaction() { return RunLinkTransaction(); }
+
+bool IsConfig(int config) { return config >= 0 && config <= 3; }
+
+std::uint8_t U8(int value) { return static_cast<std::uint8_t>(value); }
+
+// The template named by the frame, or the defaults. The program's path
+// follows the file only when it was really loaded, so a later save never
+// writes the defaults over a file it could not read.
+void LoadTemplate(const std::string& path) {
+    ILinkHost& host = LinkHost();
+    if (path.empty()) {
+        g_pConfig->ResetConfiguration();
+        host.SetFilePath("");
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        ShowError(IDS_TEMPLATE_NOT_FOUND, path);
+        g_pConfig->ResetConfiguration();
+        host.SetFilePath("");
+        return;
+    }
+    std::string reason;
+    if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {
+        // A file of a newer version or a declined conversion: its names and
+        // descriptions are not known, so they come from the defaults, not from
+        // whatever configuration was in memory before.
+        ShowError(IDS_TEMPLATE_NOT_LOADED, path + (reason.empty() ? "" : "\n\n" + reason));
+        g_pConfig->ResetConfiguration();
+        host.SetFilePath("");
+        return;
+    }
+    host.SetFilePath(path);
+    host.AddToRecentFileList(path);
+}
+
+bool Differs(const model::Region& region) {
+    return !g_pConfig->SameBytes(*g_pConfigSnapshot, region.first, region.size);
+}
+
+bool SliceDiffers(const model::Region& region, int n) {
+    return !g_pConfig->SameBytes(*g_pConfigSnapshot, region.at(static_cast<std::size_t>(n)), region.elementSize);
+}
+
+}  // namespace
+
+int CheckFrameVersion() {
+    ILinkHost& host = LinkHost();
+    const LinkPortSettings settings = host.PortSettings();
+    CSerialLink* link = g_pSerialLink;
+    if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
+        ShowError(IDS_PORT_NOT_INITIALIZED);
+        return 0;
+    }
+    link->SendControlPacket(0);
+    if (!link->ReceiveControlPacket()) {
+        ShowError(IDS_FRAME_NOT_RESPONDING);
+        return 0;
+    }
+    int status = 0, info = 0, version = 0;
+    const std::uint8_t* configurations = link->GetControlFields(&status, &info, &version);
+    // Known before the version is judged: the Transfers dialog relies on it.
+    host.SetTwoConfigFrame(*configurations == kTwoConfigurations);
+    if (status != 0 || !IsConfigCardFirmwareSupported(static_cast<unsigned>(version))) {
+        int major = 0, minor = 0, build = 0, kind = 0;
+        UnpackVersionCode(static_cast<unsigned>(version), major, minor, build, kind);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d.%d.%d.", major, minor, build);
+        ShowError(IDS_FIRMWARE_INCOMPATIBLE, text);
+        return 0;
+    }
+    return 1;
+}
+
+int GoOnLine() {
+    if (CheckFrameVersion() != 1) return 0;
+    QueueCommand(kCmdBeginSession);
+    if (Transaction() != 1) return 0;
+    // Not run now: it goes first with the read's first transaction.
+    QueueBlockRequest(kMsgFrameStatus);
+    return ReadConfiguration(LinkHost().OperatingConfig());
+}
+
+int ReadConfiguration(int config) {
+    if (!IsConfig(config) || !g_pConfig) return 0;
+    QueueCommand(kCmdSelectConfig, U8(config));
+    QueueBlockRequest(kMsgTemplateFileName);
+    QueueBlockRequest(kMsgLabelKinds);
+    const int selected = Transaction();
+    if (selected != 1) return selected;
+
+    LoadTemplate(g_pConfig->GetTemplateFileName());
+
+    // The load replaced both with the file's: ask the frame again.
+    QueueBlockRequest(kMsgTemplateFileName);
+    Transaction();
+    QueueBlockRequest(kMsgLabelKinds);
+    Transaction();
+
+    for (int i = 1; i <= 4; ++i) QueueBlockRequest(kMsgTalkLabels, i);
+    for (int i = 1; i <= 2; ++i) QueueBlockRequest(kMsgListenLabels, i);
+    QueueBlockRequest(kMsgGlobalLabelOptions);
+    for (int i = 1; i <= 2; ++i) QueueBlockRequest(kMsgFixedGroupMembers, i);
+    QueueBlockRequest(kMsgSystemBlock);
+    QueueBlockRequest(kMsgHardware);
+    for (int i = 1; i <= 4; ++i) QueueBlockRequest(kMsgAttachmentLists, i);
+    QueueBlockRequest(kMsgAttachmentFlags);
+    QueueBlockRequest(kMsgRoutes);
+    QueueBlockRequest(kMsgAutoDialSequences);
+    QueueBlockRequest(kMsgTemplateFileName);
+    QueueBlockRequest(kMsgPortPriorities);
+    for (int port = 1; port <= model::kMaxPort; ++port) {
+        if (g_pConfig->GetPortFunction(port) == 0) continue;
+        QueueBlockRequest(kMsgPortRelations, port);
+        QueueBlockRequest(kMsgPortKeys, port);
+        QueueBlockRequest(kMsgPortSettings, port);
+    }
+    if (LinkHost().IsLinking()) {
+        for (int i = 1; i <= 4; ++i) QueueBlockRequest(kMsgAliasTalkLabels, i);
+        for (int i = 1; i <= 2; ++i) QueueBlockRequest(kMsgAliasListenLabels, i);
+        QueueBlockRequest(kMsgLinkAvailability);
+        QueueBlockRequest(kMsgLinkingSetup);
+    }
+    return Transaction();
+}
+
+int SendConfiguration(int config) {
+    if (!IsConfig(config) || !g_pConfig) return 0;
+    ILinkHost& host = LinkHost();
+    QueueCommand(kCmdBeginSession);
+    if (Transaction() != 1) return 0;
+
+    QueueCommand(kCmdSelectConfig, U8(config));
+    QueueTalkLabels();
+    QueueListenLabels();
+    QueuePortTypes();
+    QueueGlobalOptions();
+    QueueGroupMembers();
+    QueueSystemOptions();
+    QueueAttachmentLists();
+    QueueAttachmentOptions();
+    QueueBlock40();
+    QueueFileNameBlock();
+    QueuePriorities();
+    QueueRoutes();
+    if (host.IsLinking()) {
+        QueueAliasTalkLabels();
+        QueueAliasListenLabels();
+        QueueLinkAvailability();
+        QueueLinkingSetup();
+    }
+    for (int port = 1; port <= model::kMaxPort; ++port) {
+        if (g_pConfig->GetPortFunction(port) == 0) continue;
+        QueuePortRelations(port);
+        QueuePortKeys(port);
+        QueuePortSettings(port);
+    }
+    const int first = Transaction();
+    // Whatever a failure left queued goes now.
+    const int rest = Transaction();
+    // The frame must end up working on its operating configuration, or the
+    // next send of changes would land in configuration n. After a failed
+    // second run the selection waits in the queue behind what is left.
+    QueueCommand(kCmdSelectConfig, U8(host.OperatingConfig()));
+    if (rest != 1) return 0;
+    const int reselected = Transaction();
+    return reselected == 1 ? first : 0;
+}
+
+int SendChanges() {
+    if (!g_pConfig || !g_pConfigSnapshot) return 0;
+    if (Differs(L::LabelKinds)) QueuePortTypes();
+    // Not QueueSystemOptions: bringing the frame model in line may itself send
+    // the changes, and this is that send.
+    if (Differs(L::SystemBlock)) g_CommandQueue.Enqueue(kMsgSystemBlock, 0, nullptr);
+    if (Differs(L::TalkLabels)) QueueTalkLabels();
+    if (Differs(L::ListenLabels)) QueueListenLabels();
+    if (Differs(L::AttachmentFlags)) QueueAttachmentOptions();
+    if (Differs(L::AutoDialSequences)) QueueBlock40();
+    if (Differs(L::Routes)) QueueRoutes();
+    if (Differs(L::GlobalLabelOptions)) QueueGlobalOptions();
+    if (Differs(L::PortPriorities)) QueuePriorities();
+    if (Differs(L::FixedGroupMembers)) QueueGroupMembers();
+    if (Differs(L::AttachmentTable)) QueueAttachmentLists();
+    for (int port = 1; port <= model::kMaxPort; ++port) {
+        if (SliceDiffers(L::StationKeys, port)) QueuePortKeys(port);
+        if (SliceDiffers(L::PortLabelRelation, port)) QueuePortRelations(port);
+        if (SliceDiffers(L::PortSettings, port)) QueuePortSettings(port);
+    }
+    if (LinkHost().IsLinking()) {
+        if (Differs(L::AliasTalkLabels)) QueueAliasTalkLabels();
+        if (Differs(L::AliasListenLabels)) QueueAliasListenLabels();
+        if (Differs(L::LinkAvailability)) QueueLinkAvailability();
+        if (Differs(L::LinkingSetup)) QueueLinkingSetup();
+    }
+    return Transaction();
+}
+
+int SetOperatingConfiguration(int config) {
+    if (!IsConfig(config)) return 0;
+    QueueCommand(kCmdSetOperatingConfig, U8(config));
+    return Transaction();
+}

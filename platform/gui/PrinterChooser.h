@@ -1,0 +1,56 @@
+#pragma once
+// Asks which printer a print job goes to. The Qt chooser shows the standard
+// print dialog, or, where no printer is installed, asks for a PDF file; tests
+// install a scripted chooser that prints to a PDF file of their own.
+#include <QString>
+#include <deque>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace platform {
+
+struct PrintDialogOptions {
+    bool printToFile = false;  // offer "print to file"
+    bool pageRange = false;    // offer page numbers
+    bool selection = false;    // offer "selection"
+};
+
+class PrinterChooser {
+public:
+    virtual ~PrinterChooser() = default;
+    // Null when the user cancelled.
+    virtual std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) = 0;
+};
+
+class QtPrinterChooser : public PrinterChooser {
+public:
+    std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) override;
+};
+
+// Test double: each call takes the next queued PDF path; an empty path, or an
+// empty queue, answers as a cancelled dialog.
+class ScriptedPrinterChooser : public PrinterChooser {
+public:
+    ScriptedPrinterChooser();
+    ~ScriptedPrinterChooser() override;  // restores the previous chooser
+    std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) override;
+    void PrintTo(const QString& pdfPath) { m_paths.push_back(pdfPath); }
+    void Cancel() { m_paths.push_back(QString()); }
+    int Calls() const { return m_calls; }
+    const PrintDialogOptions& LastOptions() const { return m_last; }
+
+private:
+    PrinterChooser* m_previous;
+    std::deque<QString> m_paths;
+    int m_calls = 0;
+    PrintDialogOptions m_last;
+};
+
+// The chooser in use: a QtPrinterChooser unless one was installed (not owned).
+PrinterChooser* CurrentPrinterChooser();
+PrinterChooser* SetPrinterChooser(PrinterChooser* chooser);
+std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const PrintDialogOptions& options = {});
+
+}  // namespace platform

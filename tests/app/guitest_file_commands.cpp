@@ -1,0 +1,240 @@
+#include "tests/app/AppFixture.h"
+
+using FileCommands = AppTest;
+
+TEST_F(FileCommands, NewWithoutChangesAsksNothingAndResets) {
+    ASSERT_TRUE(Start());
+    files.openPath = MakeConfigFile("a.cfg", "Loaded");
+    ASSERT_EQ(View()->OnFileOpen(), 1);
+    ASSERT_TRUE(Enabled(cmd::FileClose));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FileClose));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(ConfigNameInImage(), "");
+    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
+    EXPECT_FALSE(Enabled(cmd::FileClose));
+    EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
+}
+
+TEST_F(FileCommands, SaveQuestionCancelledAnywhereChangesNothing) {
+    struct Case { const char* name; std::vector<int> answers; } cases[] = {
+        {"Cancel in the question", {platform::IDCANCEL}},
+        {"Yes, no file name chosen, Cancel in the retry box", {platform::IDYES, platform::IDCANCEL}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        ChangeImage("Pending");
+        for (int a : c.answers) boxes.Answer(a);
+        files.savePath = "";
+        View()->OnFileNew();
+        EXPECT_EQ(boxes.PendingAnswers(), 0u);
+        EXPECT_EQ(ConfigNameInImage(), "Pending");
+        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
+        boxes.Clear();
+        Stop();
+    }
+}
+
+TEST_F(FileCommands, SaveQuestionRetriesUntilTheSaveWorks) {
+    ASSERT_TRUE(Start());
+    ChangeImage("Pending");
+    files.savePath = dir.file("missing-folder/x.cfg");
+    boxes.Answer(platform::IDYES);
+    boxes.Answer(platform::IDRETRY);
+    int asked = 0;
+    // The second attempt chooses a folder that exists.
+    struct Switcher : CFileDialogs {
+        ScriptedFiles* inner;
+        int* asked;
+        std::string good;
+        std::string AskOpenPath() override { return {}; }
+        std::string AskSavePath() override { return ++*asked == 1 ? inner->savePath : good; }
+    } switcher;
+    switcher.inner = &files;
+    switcher.asked = &asked;
+    switcher.good = dir.file("saved.cfg");
+    View()->SetFileDialogs(&switcher);
+    View()->OnFileNew();
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[1], "Error: Could not save the configuration file!");
+    CConfigImage saved(0);
+    ASSERT_EQ(saved.LoadConfigFile(dir.file("saved.cfg")), 1);
+    EXPECT_EQ(saved.SlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size), "Pending");
+    EXPECT_EQ(ConfigNameInImage(), "");  // then New went on
+}
+
+TEST_F(FileCommands, OpenLoadsTakesThePathAndGoesOffLine) {
+    ASSERT_TRUE(Start());
+    GoOnLine();
+    std::string path = MakeConfigFile("studio.cfg", "Studio");
+    files.openPath = path;
+    ChangeImage("Unsaved");  // a loaded file replaces changes without asking
+    ASSERT_EQ(View()->OnFileOpen(), 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(ConfigNameInImage(), "Studio");
+    EXPECT_EQ(app->m_strFilePath, path);
+    EXPECT_EQ(app->RecentFiles().Entry(1), path);
+    EXPECT_EQ(Title(), "Orvanta 3 - studio.cfg - Off-Line");
+    EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
+    // On-line the link data came from the frame, off-line from the files.
+    EXPECT_EQ(link.readLinkCalls, 1);
+    EXPECT_EQ(link.linkFilesCalls, 1);
+}
+
+TEST_F(FileCommands, OpenCancelledOrRefusedChangesNothing) {
+    ASSERT_TRUE(Start());
+    files.openPath = MakeConfigFile("first.cfg", "First");
+    ASSERT_EQ(View()->OnFileOpen(), 1);
+    CConfigImage before = *g_pConfig;
+
+    files.openPath = "";
+    EXPECT_EQ(View()->OnFileOpen(), 0);
+    EXPECT_TRUE(boxes.Shown().empty());
+
+    testsupport::WriteFile(dir.file("short.cfg"), std::string(1, '\x16') + "too short");
+    files.openPath = dir.file("short.cfg");
+    EXPECT_EQ(View()->OnFileOpen(), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].title, "Error!");
+    EXPECT_EQ(boxes.Shown()[0].text.rfind("Error: The configuration file was not opened!\n\n", 0), 0u);
+    EXPECT_GT(boxes.Shown()[0].text.size(), std::string("Error: The configuration file was not opened!\n\n").size());
+    EXPECT_TRUE(*g_pConfig == before);
+    EXPECT_EQ(app->m_strFilePath, dir.file("first.cfg"));
+    EXPECT_EQ(app->RecentFiles().Entry(1), dir.file("first.cfg"));
+}
+
+TEST_F(FileCommands, SaveWithoutPathAsksForANameAndCancelReturnsZero) {
+    ASSERT_TRUE(Start());
+    files.savePath = "";
+    EXPECT_EQ(View()->OnFileSave(), 0);
+    EXPECT_EQ(files.saveAsked, 1);
+    files.savePath = dir.file("new.cfg");
+    EXPECT_EQ(View()->OnFileSave(), 1);
+    EXPECT_EQ(app->m_strFilePath, dir.file("new.cfg"));
+    EXPECT_EQ(Title(), "Orvanta 3 - new.cfg - Off-Line");
+    EXPECT_EQ(app->RecentFiles().Count(), 0);  // Save As does not add to the list
+}
+
+TEST_F(FileCommands, SaveLeavesModifiedFlagAndSnapshotAlone) {
+    ASSERT_TRUE(Start());
+    files.savePath = dir.file("a.cfg");
+    ASSERT_EQ(View()->OnFileSave(), 1);
+    ChangeImage("Edited");
+    EXPECT_EQ(View()->OnFileSave(), 1);
+    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
+}
+
+TEST_F(FileCommands, FailedSaveIsReportedAndKeepsThePath) {
+    ASSERT_TRUE(Start());
+    files.savePath = dir.file("good.cfg");
+    ASSERT_EQ(View()->OnFileSave(), 1);
+    files.savePath = dir.file("no-such-folder/bad.cfg");
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FileSaveAs));
+    EXPECT_EQ(app->m_strFilePath, dir.file("good.cfg"));
+    EXPECT_EQ(Title(), "Orvanta 3 - good.cfg - Off-Line");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind("Error: Could not save the configuration file!\n\n", 0), 0u);
+}
+
+TEST_F(FileCommands, SaveOnLineSendsTheFileNameAndReportsAFailedSend) {
+    ASSERT_TRUE(Start());
+    GoOnLine();
+    app->m_strFilePath = dir.file("live.cfg");
+    EXPECT_EQ(View()->OnFileSave(), 1);
+    EXPECT_EQ(link.fileNameCalls, 1);
+    EXPECT_EQ(link.lastFileNameSent, dir.file("live.cfg"));
+    EXPECT_TRUE(link.busyDuringExchange);
+    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    link.fileNameResult = 0;
+    EXPECT_EQ(View()->OnFileSave(), 0);  // the file was written all the same
+    EXPECT_TRUE(std::filesystem::exists(dir.file("live.cfg")));
+}
+
+TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
+    struct Case { const char* name; int answer; int sendResult; int staysOnLine; int nameSends; std::vector<std::string> texts; } cases[] = {
+        {"No goes off-line", platform::IDNO, 1, 0, 0,
+         {"Should this file name become the new default for this configuration?"}},
+        {"Yes and a good answer stays on-line", platform::IDYES, 1, 1, 1,
+         {"Should this file name become the new default for this configuration?"}},
+        {"Yes and a failed transfer goes off-line", platform::IDYES, 0, 0, 1,
+         {"Should this file name become the new default for this configuration?",
+          "Error: Could not transfer file name to frame!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link = ScriptedLink();
+        ASSERT_TRUE(Start());
+        GoOnLine();
+        ChangeImage("Changed");
+        files.savePath = dir.file("as.cfg");
+        link.fileNameResult = c.sendResult;
+        boxes.Answer(c.answer);
+        View()->OnFileSaveAs();
+        EXPECT_EQ(app->m_bOnLine, c.staysOnLine);
+        EXPECT_EQ(link.fileNameCalls, c.nameSends);
+        EXPECT_EQ(link.sendChangesCalls, 0);
+        EXPECT_EQ(app->m_bModified, 0);
+        EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
+        EXPECT_EQ(boxes.Texts(), c.texts);
+        boxes.Clear();
+        Stop();
+    }
+}
+
+TEST_F(FileCommands, RecentFileThatVanishedLeavesEverythingButGoesOffLine) {
+    ASSERT_TRUE(Start());
+    std::string path = MakeConfigFile("gone.cfg", "Gone");
+    std::string kept = MakeConfigFile("kept.cfg", "Kept");
+    app->AddToRecentFileList(path);
+    files.openPath = kept;
+    ASSERT_EQ(View()->OnFileOpen(), 1);
+    GoOnLine();
+    app->m_strFilePath = kept;
+    app->UpdateTitle();
+    std::filesystem::remove(path);
+    CConfigImage before = *g_pConfig, snapshot = *g_pConfigSnapshot;
+    ASSERT_TRUE(Frame()->RunCommand(cmd::RecentFile1 + 1));  // entry 2 is gone.cfg
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_TRUE(*g_pConfig == before);
+    EXPECT_TRUE(*g_pConfigSnapshot == snapshot);
+    EXPECT_EQ(app->m_strFilePath, kept);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
+}
+
+TEST_F(FileCommands, RecentFileLoadsAndMovesToTheTopAndTheListSurvivesTheRun) {
+    ASSERT_TRUE(Start());
+    std::string a = MakeConfigFile("a.cfg", "A"), b = MakeConfigFile("b.cfg", "B");
+    app->AddToRecentFileList(a);
+    app->AddToRecentFileList(b);
+    ASSERT_TRUE(Frame()->RunCommand(cmd::RecentFile1 + 1));
+    EXPECT_EQ(ConfigNameInImage(), "A");
+    EXPECT_EQ(app->m_strFilePath, a);
+    EXPECT_EQ(app->RecentFiles().Entry(1), a);
+    EXPECT_EQ(app->RecentFiles().Entry(2), b);
+    Stop();
+    CRecentFileList list;
+    list.Load(dir.file("profile/ORVEDIT.INI"));
+    EXPECT_EQ(list.Entry(1), a);
+    EXPECT_EQ(list.Entry(2), b);
+}
+
+TEST_F(FileCommands, GoOffLineAfterYesWithAFailedSendKeepsTheChangesPending) {
+    ASSERT_TRUE(Start());
+    GoOnLine();
+    app->m_strFilePath = dir.file("pending.cfg");
+    ChangeImage("Pending");
+    link.sendChangesResult = 0;
+    boxes.Answer(platform::IDYES);
+    View()->OnGoOffLine();
+    EXPECT_EQ(boxes.Texts().back(), "ERROR: Could not transfer Configuration to frame!");
+    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_TRUE(link.busyDuringExchange);
+}

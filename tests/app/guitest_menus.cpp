@@ -1,0 +1,139 @@
+#include <QWidget>
+
+#include "tests/app/AppFixture.h"
+
+using Menus = AppTest;
+
+TEST_F(Menus, WindowsOfOtherPartsAreDisabledUntilInstalled) {
+    ASSERT_TRUE(Start());
+    const int commands[] = {cmd::Transfers, cmd::ToolTransfers, cmd::Reports, cmd::PcSetup, cmd::EventLog,
+                            cmd::FirmwareVersionReport, cmd::HardwareStatus, cmd::PrintSetup, cmd::HelpIndex,
+                            cmd::HelpUsing, cmd::AppAbout, cmd::FilePrint, cmd::SetupHardwareLabels,
+                            cmd::ConfigKeyAssignments, cmd::ToolDtmfAccess};
+    for (int c : commands) {
+        EXPECT_FALSE(Enabled(c)) << c;
+        EXPECT_FALSE(Frame()->RunCommand(c)) << c;
+    }
+    int transfers = 0;
+    View()->SetCommandHandler(cmd::Transfers, [&] { ++transfers; });
+    EXPECT_TRUE(Enabled(cmd::ToolTransfers));
+    EXPECT_TRUE(Frame()->RunCommand(cmd::ToolTransfers));
+    EXPECT_TRUE(Frame()->RunCommand(cmd::Transfers));
+    EXPECT_EQ(transfers, 2);
+}
+
+TEST_F(Menus, ReportsGreyWhileAReportOrStripWindowIsOpenAndPrintTheOpposite) {
+    ASSERT_TRUE(Start());
+    int reports = 0, prints = 0;
+    View()->SetCommandHandler(cmd::Reports, [&] { ++reports; });
+    View()->SetCommandHandler(cmd::FirmwareVersionReport, [] {});
+    View()->SetCommandHandler(cmd::FilePrint, [&] { ++prints; });
+    EXPECT_TRUE(Enabled(cmd::Reports));
+    EXPECT_TRUE(Enabled(cmd::FirmwareVersionReport));
+    EXPECT_FALSE(Enabled(cmd::FilePrint));
+    QWidget report;
+    app->m_pReportView = &report;
+    EXPECT_FALSE(Enabled(cmd::Reports));
+    EXPECT_FALSE(Enabled(cmd::FirmwareVersionReport));
+    EXPECT_TRUE(Enabled(cmd::FilePrint));
+    // Print prints only the window that was active last.
+    Frame()->RunCommand(cmd::FilePrint);
+    EXPECT_EQ(prints, 0);
+    app->m_pLastPrintView = &report;
+    Frame()->RunCommand(cmd::FilePrint);
+    EXPECT_EQ(prints, 1);
+    app->m_pReportView = app->m_pLastPrintView = nullptr;
+}
+
+TEST_F(Menus, SheetsOpenOnceOnThePageAndTheMenusCheckThatPage) {
+    ASSERT_TRUE(Start());
+    RecordingSheet setup;
+    std::vector<int> created;
+    app->SetSheetFactories(
+        [&](QWidget* parent, int page) -> CEditorSheet* {
+            created.push_back(page);
+            setup.active = page;
+            EXPECT_EQ(parent, View());
+            return &setup;
+        },
+        nullptr);
+    EXPECT_TRUE(Enabled(cmd::SetupAttachments));
+    EXPECT_FALSE(Enabled(cmd::ConfigGroups));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::SetupAttachments));
+    EXPECT_EQ(created, std::vector<int>{1});
+    EXPECT_EQ(app->m_pSetupSheet, &setup);
+    EXPECT_EQ(setup.layoutCalls, 1);
+    EXPECT_EQ(setup.current, std::vector<int>{1});
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(Frame()->Action(cmd::SetupAttachments)->isChecked());
+    EXPECT_FALSE(Frame()->Action(cmd::SetupHardwareLabels)->isChecked());
+    // The open sheet is brought forward on the new page.
+    ASSERT_TRUE(Frame()->RunCommand(cmd::ToolHardwareLabels));
+    EXPECT_EQ(created.size(), 1u);
+    EXPECT_EQ(setup.activated, std::vector<int>{0});
+    Frame()->UpdateCommandUI();
+    EXPECT_TRUE(Frame()->Action(cmd::SetupHardwareLabels)->isChecked());
+    app->m_pSetupSheet = nullptr;
+}
+
+TEST_F(Menus, PageRefreshReloadsOnlyTheShownPageOfTheLastActiveSheet) {
+    ASSERT_TRUE(Start());
+    RecordingSheet setup, configure;
+    app->m_pSetupSheet = &setup;
+    app->m_pConfigSheet = &configure;
+    configure.active = 3;
+    app->m_pLastActiveSheet = &setup;
+    app->RefreshConfigurePage(3);
+    EXPECT_EQ(configure.stale, std::vector<int>{3});
+    EXPECT_TRUE(configure.activated.empty());
+    app->m_pLastActiveSheet = &configure;
+    app->RefreshConfigurePage(3);
+    EXPECT_EQ(configure.activated, std::vector<int>{3});
+    app->RefreshConfigurePage(5);
+    EXPECT_EQ(configure.activated.size(), 1u);
+    // SetOnLine(0) reloads Hardware and Labels even when already off-line.
+    setup.active = 0;
+    app->m_pLastActiveSheet = &setup;
+    app->SetOnLine(0);
+    EXPECT_EQ(setup.stale, std::vector<int>{0});
+    EXPECT_EQ(setup.activated, std::vector<int>{0});
+    app->m_pSetupSheet = app->m_pConfigSheet = app->m_pLastActiveSheet = nullptr;
+}
+
+TEST_F(Menus, SaveQuestionYesMarksChangesAppliedThroughTheOpenSheet) {
+    ASSERT_TRUE(Start());
+    RecordingSheet setup;
+    app->m_pSetupSheet = &setup;
+    files.savePath = dir.file("x.cfg");
+    ChangeImage("Applied");
+    boxes.Answer(platform::IDYES);
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FileNew));
+    EXPECT_EQ(setup.clearModifiedCalls, 1);
+    EXPECT_EQ(setup.refreshCalls, 1);  // New replaced the image
+    app->m_pSetupSheet = nullptr;
+}
+
+TEST_F(Menus, ColourCommandsNeedTheColoursDialogAndEditTheirOwnPair) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Enabled(cmd::ChangeColors));
+    Frame()->SetColorsDialog([](std::uint32_t& off, std::uint32_t& on) {
+        off = 0x111111;
+        on = 0x222222;
+        return true;
+    });
+    EXPECT_TRUE(View()->OnChangeColors());
+    EXPECT_EQ(app->m_pSettings->m_crOffLine, 0x111111u);
+    EXPECT_EQ(app->m_pSettings->m_crOnLine, 0x222222u);
+    EXPECT_EQ(app->m_pSettings->m_crOffLineStatus, 0x0000FFu);
+    EXPECT_TRUE(Frame()->Indicator()->OnChangeColors());
+    EXPECT_EQ(app->m_pSettings->m_crOnLineStatus, 0x222222u);
+}
+
+TEST_F(Menus, IndicatorShowsTheStateInItsColours) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->Indicator()->Text(), "   Off-Line   ");
+    EXPECT_EQ(Frame()->Indicator()->Colour(), QColor(255, 0, 0));
+    app->SetOnLine(1);
+    EXPECT_EQ(Frame()->Indicator()->Text(), "On-Line ");
+    EXPECT_EQ(Frame()->Indicator()->Colour(), QColor(0, 255, 0));
+}

@@ -1,0 +1,157 @@
+#include <QMenu>
+
+#include "platform/IniFile.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+class Jobs : public CCommandLineJobs {
+public:
+    std::vector<std::string> firmware, scripts;
+    void DownloadFirmware(const std::string& type) override { firmware.push_back(type); }
+    void RunScriptFunction(const std::string& name) override { scripts.push_back(name); }
+};
+
+bool MenuHas(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return true;
+    return false;
+}
+}  // namespace
+
+using StartUp = AppTest;
+
+TEST_F(StartUp, StartsOffLineUntitledWithTheDefaultConfiguration) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_TRUE(*g_pConfig == CConfigImage(1));
+    EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
+    EXPECT_TRUE(Frame()->IsPollTimerRunning());
+    EXPECT_EQ(app->m_bTablesLoaded, 1);
+    EXPECT_FALSE(app->PortFunctionNames.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(StartUp, MenusAreTrimmedAndLinkingItemsNeedTheSwitch) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(MenuHas(Frame()->TopMenu(4), "&Active Audio Paths"));
+    EXPECT_FALSE(MenuHas(Frame()->TopMenu(4), "&Link Map ..."));
+    EXPECT_FALSE(MenuHas(Frame()->TopMenu(2), "&Linking"));
+    EXPECT_TRUE(MenuHas(Frame()->TopMenu(4), "&Event Log"));
+    Stop();
+    ASSERT_TRUE(Start({"/K"}));
+    EXPECT_FALSE(MenuHas(Frame()->TopMenu(4), "&Active Audio Paths"));
+    EXPECT_TRUE(MenuHas(Frame()->TopMenu(4), "&Link Map ..."));
+    EXPECT_TRUE(MenuHas(Frame()->TopMenu(2), "&Linking"));
+    EXPECT_EQ(app->m_bLinking, 1);
+}
+
+TEST_F(StartUp, InvalidSwitchIsShownAndStartUpGoesOn) {
+    ASSERT_TRUE(Start({"/s", "/X", "notes.cfg"}));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"/s\n\nInvalid command line parameter!\n"});
+    EXPECT_EQ(app->m_bExpert, 1);
+    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
+}
+
+TEST_F(StartUp, SettingsAreReadFromTheProgramFolderAndWrittenAtTheEnd) {
+    testsupport::WriteFile(dir.file("ORVEDIT.INI"), "[ORVEDIT]\nSerial Port=/dev/ttyUSB0\nOther=keep\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->m_pSettings->m_strSerialPort, "/dev/ttyUSB0");
+    EXPECT_EQ(app->LinkHostAdapter().PortSettings().portName, "/dev/ttyUSB0");
+    app->m_pSettings->m_nBaudRate = 9600;
+    Stop();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir.file("ORVEDIT.INI")));
+    EXPECT_EQ(ini.GetInt("ORVEDIT", "Baud Rate", 0), 9600);
+    EXPECT_EQ(ini.GetString("ORVEDIT", "Other", ""), "keep");
+}
+
+TEST_F(StartUp, WithoutAnIniFileOneIsCreatedAtTheEnd) {
+    ASSERT_TRUE(Start());
+    Stop();
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.Load(dir.file("ORVEDIT.INI")));
+    EXPECT_EQ(ini.GetString("ORVEDIT", "Serial Port", ""), "COM1");
+}
+
+TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {
+    struct Case { std::vector<std::string> args; std::vector<std::string> firmware, scripts; } cases[] = {
+        {{"/F", "SCC"}, {"SCC"}, {}},
+        {{"/S", "NIGHT"}, {}, {"NIGHT"}},
+        {{"/F", "SCC", "/S", "NIGHT"}, {"SCC"}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string ini = "[ORVEDIT]\nPassword=PLAIN\n";
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), ini);
+        testsupport::WriteFile(dir.file("ColumnSizes.Dat"), "junk");
+        Jobs jobs;
+        Create();
+        app->SetCommandLineJobs(&jobs);
+        EXPECT_FALSE(Start(c.args));
+        EXPECT_EQ(jobs.firmware, c.firmware);
+        EXPECT_EQ(jobs.scripts, c.scripts);
+        EXPECT_EQ(app->m_endReason, CORVEDITApp::EndReason::Job);
+        Stop();
+        EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")), ini);
+        EXPECT_EQ(testsupport::ReadFile(dir.file("ColumnSizes.Dat")), "junk");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("SortOrders.Dat")));
+    }
+}
+
+TEST_F(StartUp, JobWithoutItsProviderEndsWithAMessage) {
+    EXPECT_FALSE(Start({"/S", "NIGHT"}));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "This function is not available in this version of the program.");
+}
+
+TEST_F(StartUp, PasswordIsAskedForAndAWrongOneEndsTheProgramLeavingFilesAsTheyWere) {
+    const std::string ini = "[ORVEDIT]\nPassword=OPENSESAME\n";
+    struct Case { bool given; std::string typed; bool runs; } cases[] = {
+        {true, "OPENSESAME", true},
+        {true, "WRONG", false},
+        {false, "OPENSESAME", false},  // Cancel
+    };
+    for (const Case& c : cases) {
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), ini);
+        std::filesystem::remove(dir.file("ColumnSizes.Dat"));
+        int asked = 0;
+        Create();
+        app->SetPasswordPrompt([&](std::string* entered) {
+            ++asked;
+            *entered = c.typed;
+            return c.given;
+        });
+        EXPECT_EQ(Start(), c.runs) << c.typed;
+        EXPECT_EQ(asked, 1);
+        Stop();
+        std::string after = testsupport::ReadFile(dir.file("ORVEDIT.INI"));
+        if (c.runs) {
+            // A run that got going writes the record in place of the plain text.
+            EXPECT_EQ(after.find("OPENSESAME"), std::string::npos);
+            EXPECT_NE(after.find("Password=pbkdf2:"), std::string::npos);
+            EXPECT_TRUE(std::filesystem::exists(dir.file("ColumnSizes.Dat")));
+        } else {
+            EXPECT_EQ(after, ini);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("ColumnSizes.Dat")));
+        }
+    }
+}
+
+TEST_F(StartUp, NoPasswordMeansNoQuestion) {
+    Create();
+    bool asked = false;
+    app->SetPasswordPrompt([&](std::string*) { return asked = true; });
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(StartUp, ShutDownClosesThePortAndFreesTheImages) {
+    ASSERT_TRUE(Start());
+    Stop();
+    EXPECT_EQ(link.closePortCalls, 1);
+    EXPECT_EQ(g_pConfig, nullptr);
+    EXPECT_EQ(g_pConfigSnapshot, nullptr);
+    EXPECT_EQ(GetApp(), nullptr);
+}
