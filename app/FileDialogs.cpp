@@ -7,18 +7,21 @@
 
 #include "res/StringTable.h"
 
-namespace {
-
-// "Name|pattern|Name|pattern||" -> Qt's "Name (pattern);;Name (pattern)".
-QStringList Filters() {
+// "Name|pattern|Name|pattern||" -> Qt's "Name (pattern)" list.
+QStringList ConfigFileFilters() {
     QStringList parts = QString::fromStdString(res::LoadString(58416)).split('|', Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString name = parts[i];
-        filters << (name.contains('(') ? name : name + " (" + parts[i + 1] + ")");
+        // Qt takes the patterns from the parentheses of the name, so the
+        // name's own "(*.*)" must change with the pattern.
+        QString name = parts[i].section('(', 0, 0).trimmed();
+        QString pattern = parts[i + 1] == "*.*" ? QString("*") : parts[i + 1];
+        filters << name + " (" + pattern + ")";
     }
     return filters;
 }
+
+namespace {
 
 QFileDialog::Options Options() { return {}; }
 
@@ -26,7 +29,7 @@ QFileDialog::Options Options() { return {}; }
 
 std::string CQtFileDialogs::AskOpenPath() {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath());
-    dialog.setNameFilters(Filters());
+    dialog.setNameFilters(ConfigFileFilters());
     dialog.setDefaultSuffix("CFG");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -37,7 +40,7 @@ std::string CQtFileDialogs::AskOpenPath() {
 
 std::string CQtFileDialogs::AskSavePath() {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath());
-    dialog.setNameFilters(Filters());
+    dialog.setNameFilters(ConfigFileFilters());
     dialog.setDefaultSuffix("cfg");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOptions(Options());  // asks before overwriting

@@ -1,6 +1,8 @@
 #pragma once
 // The file-open and file-save questions of the view, behind a service so that
 // tests can answer them. Paths come back empty when the user cancelled.
+#include <QStringList>
+
 #include <string>
 
 class CFileDialogs {
@@ -18,3 +20,8 @@ public:
     std::string AskOpenPath() override;
     std::string AskSavePath() override;
 };
+
+// The dialogs' name filters: configuration files, then all files. The
+// program's "*.*" becomes "*", which on this system also shows files
+// without an extension.
+QStringList ConfigFileFilters();

@@ -45,6 +45,7 @@ public:
 class CCommandLineJobs {
 public:
     virtual ~CCommandLineJobs() = default;
-    virtual void DownloadFirmware(const std::string& firmwareType) = 0;
-    virtual void RunScriptFunction(const std::string& functionName) = 0;
+    // Both return the process's exit status: 0 when everything succeeded.
+    virtual int DownloadFirmware(const std::string& firmwareType) = 0;
+    virtual int RunScriptFunction(const std::string& functionName) = 0;
 };

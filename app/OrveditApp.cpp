@@ -1,4 +1,6 @@
 #include "app/OrveditApp.h"
+#include "app/WindowCommands.h"
+#include "app/TransfersDlg.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +188,8 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
 
     m_pDoc = std::make_unique<CORVEDITDoc>(this);
     m_pMainFrame = new CMainFrame(this);
+    InstallWindowCommands(this, m_pMainFrame);
+    InstallTransfersCommand(*this);
 
     m_strProgramDir = FindProgramDir();
     if (chdir(m_strProgramDir.c_str()) != 0) {
@@ -207,10 +211,11 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
         if (!m_pJobs) {
             platform::AppMessageBox(res::LoadString(kNotAvailable), platform::BoxButtons::Ok,
                                     platform::BoxIcon::Error);
+            m_nJobExitCode = 1;
         } else if (!info.m_strFirmwareType.empty()) {
-            m_pJobs->DownloadFirmware(info.m_strFirmwareType);
+            m_nJobExitCode = m_pJobs->DownloadFirmware(info.m_strFirmwareType);
         } else {
-            m_pJobs->RunScriptFunction(info.m_strScriptFunction);
+            m_nJobExitCode = m_pJobs->RunScriptFunction(info.m_strScriptFunction);
         }
         m_pSettings->m_bRead = false;
         m_endReason = EndReason::Job;

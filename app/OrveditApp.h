@@ -131,6 +131,9 @@ public:
     // Set by InitInstance: why start-up ended early (for tests and logs).
     enum class EndReason { None, MainWindow, Job, Password };
     EndReason m_endReason = EndReason::None;
+    // Exit status of the command-line job (/F or /S) that ended start-up.
+    int m_nJobExitCode = 0;
+    int JobExitCode() const { return m_nJobExitCode; }
 
 private:
     bool RunPasswordCheck();

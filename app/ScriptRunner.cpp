@@ -2,6 +2,7 @@
 
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
+#include "framelink/Sequences.h"
 
 CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration,
                                  ConfigSequence sendConfiguration)
@@ -39,4 +40,9 @@ int RunScriptFunction(CORVEDITApp& app, const std::string& functionName,
     CAppScriptFrame frame(app, std::move(setOperatingConfiguration), std::move(sendConfiguration));
     CScriptFile script(frame, app.ProgramDir());
     return script.RunScriptFile(functionName);
+}
+
+int RunScriptFunction(CORVEDITApp& app, const std::string& functionName) {
+    return RunScriptFunction(app, functionName, [](int config) { return ::SetOperatingConfiguration(config); },
+                             [](int config) { return ::SendConfiguration(config); });
 }

@@ -31,6 +31,8 @@ private:
 
 // Runs one user function of SCRIPT.TXT and sends the changes when on-line.
 // The process exit status: 0 when everything succeeded, 1 otherwise.
+int RunScriptFunction(CORVEDITApp& app, const std::string& functionName);
+// The same with the two configuration sequences given (tests).
 int RunScriptFunction(CORVEDITApp& app, const std::string& functionName,
                       CAppScriptFrame::ConfigSequence setOperatingConfiguration,
                       CAppScriptFrame::ConfigSequence sendConfiguration);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLineJobs.h"
 #include "app/FrameSequencesImpl.h"
 #include "app/MainFrame.h"
 #include "app/OrveditApp.h"
@@ -21,11 +22,15 @@ int main(int argc, char** argv) {
     {
         CORVEDITApp app;
         app.SetFrameSequences(&sequences);
+        CCommandLineJobsImpl jobs(app);
+        app.SetCommandLineJobs(&jobs);
         if (app.InitInstance(arguments)) {
             // For the start-up test: end as soon as the event loop runs.
             if (std::getenv("ORVEDIT_QUIT_AFTER_STARTUP"))
                 QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->close(); });
             code = qapp.exec();
+        } else if (app.m_endReason == CORVEDITApp::EndReason::Job) {
+            code = app.JobExitCode();
         }
         app.ExitInstance();
     }

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "framelink/FirmwareMessages.h"
-#include "platform/IniFile.h"
 
 namespace {
 
@@ -32,7 +31,9 @@ std::string_view Trim(std::string_view s) {
 // The lines of the section "[name]": from the first line that is exactly its
 // header up to the next line that begins with "[". false when there is none.
 bool SectionText(std::string_view text, std::string_view name, std::string* body) {
-    const std::string header = "[" + std::string(name) + "]";
+    std::string header(1, '[');  // built piecewise: GCC 12 warns falsely on "[" + s + "]"
+    header.append(name);
+    header.push_back(']');
     bool inside = false;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -49,6 +50,24 @@ bool SectionText(std::string_view text, std::string_view name, std::string* body
         start = end + 1;
     }
     return inside;
+}
+
+// The value of the first line of the section that begins with the key, in
+// the key's own case: the text after the first "=", leading blanks removed.
+// Empty when no line begins with the key.
+std::string KeyValue(std::string_view body, std::string_view key) {
+    std::size_t start = 0;
+    while (start < body.size()) {
+        std::size_t end = body.find('\n', start);
+        if (end == std::string_view::npos) end = body.size();
+        std::string_view line = body.substr(start, end - start);
+        if (line.substr(0, key.size()) == key) {
+            std::size_t eq = line.find('=');
+            return eq == std::string_view::npos ? std::string() : std::string(Trim(line.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return {};
 }
 
 bool ParseDestination(const std::string& value, std::uint8_t* out) {
@@ -173,14 +192,11 @@ void CFirmwareTable::Parse(std::string_view text, const std::string& programDir)
         if (!SectionText(text, e.name, &body)) continue;
         e.sectionFound = true;
 
-        // The section alone, so that only its own lines are searched for keys.
-        platform::IniFile ini;
-        ini.Parse("[S]\n" + body);
-        const std::string filename = ini.GetString("S", "Filename", "");
-        const std::string destination = ini.GetString("S", "Destination", "");
-        const std::string checksum = ini.GetString("S", "Checksum", "");
-        e.version = ini.GetString("S", "Version", "").substr(0, kMaxVersionLength);
-        e.date = ini.GetString("S", "Date", "").substr(0, kMaxDateLength);
+        const std::string filename = KeyValue(body, "Filename");
+        const std::string destination = KeyValue(body, "Destination");
+        const std::string checksum = KeyValue(body, "Checksum");
+        e.version = KeyValue(body, "Version").substr(0, kMaxVersionLength);
+        e.date = KeyValue(body, "Date").substr(0, kMaxDateLength);
 
         if (filename.empty()) {
             e.refusal = fwtext::Text(fwtext::kNoFilename);

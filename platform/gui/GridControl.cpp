@@ -482,7 +482,9 @@ bool GridControl::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QStr
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Backtab;
     if (m_events.PreTranslateKey && m_events.PreTranslateKey(key, modifiers)) return true;
     int k = key;
-    if (m_events.KeyDown) {
+    // A character posted without a key (katakana entry) is no key press: a
+    // KeyDown handler would read its code 0 as "swallowed".
+    if (m_events.KeyDown && k != 0) {
         m_events.KeyDown(k, modifiers);
         if (k == 0) return true;
     }

@@ -6,20 +6,25 @@ using Menus = AppTest;
 
 TEST_F(Menus, WindowsOfOtherPartsAreDisabledUntilInstalled) {
     ASSERT_TRUE(Start());
-    const int commands[] = {cmd::Transfers, cmd::ToolTransfers, cmd::Reports, cmd::PcSetup, cmd::EventLog,
-                            cmd::FirmwareVersionReport, cmd::HardwareStatus, cmd::PrintSetup, cmd::HelpIndex,
-                            cmd::HelpUsing, cmd::AppAbout, cmd::FilePrint, cmd::SetupHardwareLabels,
+    const int commands[] = {cmd::Reports, cmd::EventLog, cmd::FirmwareVersionReport, cmd::HardwareStatus,
+                            cmd::PrintSetup, cmd::FilePrint, cmd::SetupHardwareLabels,
                             cmd::ConfigKeyAssignments, cmd::ToolDtmfAccess};
     for (int c : commands) {
         EXPECT_FALSE(Enabled(c)) << c;
         EXPECT_FALSE(Frame()->RunCommand(c)) << c;
     }
-    int transfers = 0;
-    View()->SetCommandHandler(cmd::Transfers, [&] { ++transfers; });
-    EXPECT_TRUE(Enabled(cmd::ToolTransfers));
-    EXPECT_TRUE(Frame()->RunCommand(cmd::ToolTransfers));
-    EXPECT_TRUE(Frame()->RunCommand(cmd::Transfers));
-    EXPECT_EQ(transfers, 2);
+    int opened = 0;
+    View()->SetCommandHandler(cmd::EventLog, [&] { ++opened; });
+    EXPECT_TRUE(Enabled(cmd::EventLog));
+    EXPECT_TRUE(Frame()->RunCommand(cmd::EventLog));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Menus, TransfersPcSetupAboutAndHelpAreInstalledAtStartUp) {
+    ASSERT_TRUE(Start());
+    for (int c : {cmd::Transfers, cmd::ToolTransfers, cmd::PcSetup, cmd::AppAbout, cmd::HelpIndex,
+                  cmd::HelpUsing})
+        EXPECT_TRUE(Enabled(c)) << c;
 }
 
 TEST_F(Menus, ReportsGreyWhileAReportOrStripWindowIsOpenAndPrintTheOpposite) {

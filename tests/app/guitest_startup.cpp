@@ -7,8 +7,8 @@ namespace {
 class Jobs : public CCommandLineJobs {
 public:
     std::vector<std::string> firmware, scripts;
-    void DownloadFirmware(const std::string& type) override { firmware.push_back(type); }
-    void RunScriptFunction(const std::string& name) override { scripts.push_back(name); }
+    int DownloadFirmware(const std::string& type) override { firmware.push_back(type); return 0; }
+    int RunScriptFunction(const std::string& name) override { scripts.push_back(name); return 3; }
 };
 
 bool MenuHas(QMenu* menu, const QString& text) {
@@ -93,6 +93,7 @@ TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {
         EXPECT_EQ(jobs.firmware, c.firmware);
         EXPECT_EQ(jobs.scripts, c.scripts);
         EXPECT_EQ(app->m_endReason, CORVEDITApp::EndReason::Job);
+        EXPECT_EQ(app->JobExitCode(), c.scripts.empty() ? 0 : 3);
         Stop();
         EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")), ini);
         EXPECT_EQ(testsupport::ReadFile(dir.file("ColumnSizes.Dat")), "junk");
@@ -104,6 +105,7 @@ TEST_F(StartUp, JobWithoutItsProviderEndsWithAMessage) {
     EXPECT_FALSE(Start({"/S", "NIGHT"}));
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text, "This function is not available in this version of the program.");
+    EXPECT_NE(app->JobExitCode(), 0);
 }
 
 TEST_F(StartUp, PasswordIsAskedForAndAWrongOneEndsTheProgramLeavingFilesAsTheyWere) {

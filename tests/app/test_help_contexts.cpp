@@ -193,6 +193,23 @@ TEST(HelpService, NoHelpInstalledTellsTheUserAndOpensNothing) {
                   "/");
 }
 
+TEST(HelpService, PageTheBrowserCannotOpenIsReported) {
+    class FailingHelp : public platform::HelpService {
+    public:
+        using HelpService::HelpService;
+
+    protected:
+        bool OpenPage(const std::string&) override { return false; }
+    };
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("index.html"), "");
+    FailingHelp service(dir.path().string());
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(service.ShowFinder());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "The help page could not be opened: " + dir.file("index.html"));
+}
+
 TEST(HelpService, HelpFolderIsBesideTheProgram) {
     EXPECT_EQ(platform::DefaultHelpDir("/opt/orvedit"), "/opt/orvedit/ORVEDIT-help/");
     EXPECT_EQ(platform::DefaultHelpDir("/opt/orvedit/"), "/opt/orvedit/ORVEDIT-help/");

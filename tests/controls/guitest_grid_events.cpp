@@ -353,6 +353,41 @@ TEST_F(GridEvents, HeadingRowAndDataRowHeightsAreReadable) {
     EXPECT_GE(rows.GetVisibleCount(2), 5);
 }
 
+// Katakana entry opens the editor when needed and posts the character to it;
+// a page that watches KeyDown (the routes grid) must not swallow it.
+TEST_F(GridEvents, ACharacterPostedToTheEditorIsTypedWhateverThePageWatches) {
+    struct Case {
+        const char* name;
+        bool watchKeyDown;
+        bool editorOpen;
+    };
+    const Case cases[] = {
+        {"no KeyDown handler, editor opened for it", false, false},
+        {"KeyDown handler, editor opened for it", true, false},
+        {"KeyDown handler, editor already open", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> keys;
+        if (c.watchKeyDown)
+            h.grid.Events().KeyDown = [&](int& key, Qt::KeyboardModifiers) { keys.push_back(key); };
+        else
+            h.grid.Events().KeyDown = nullptr;
+        h.grid.GetPosition().SetRow(2);
+        h.grid.GetPosition().SetColumn(kLabel);
+        if (c.editorOpen) h.Type("A");
+        CDatatblPosition pos = h.grid.GetPosition();
+        if (!pos.GetEditHwnd()) pos.BeginEdit();
+        ASSERT_NE(pos.GetEditHwnd(), nullptr);
+        PostCharToEditor(pos.GetEditHwnd(), 0xB6);
+        QApplication::processEvents();
+        h.Key(Qt::Key_Return);
+        EXPECT_EQ(h.Text(2, kLabel), c.editorOpen ? "A\xB6" : "\xB6");
+        for (int k : keys) EXPECT_NE(k, 0) << "a posted character is no key press";
+        h.grid.GetCells().GetCell(2, kLabel).SetValue(GridValue::Text("P3"));
+    }
+}
+
 TEST(GridBinding, UnboundOrDestroyedGridDoesNothing) {
     CDatatbl grid;
     EXPECT_EQ(grid.GetRows().GetCount(), 0);

@@ -124,6 +124,18 @@ TEST_F(EditKeys, TabCommitsAnOpenEditBeforeMoving) {
     EXPECT_EQ(h.Text(2, 1), "new");
 }
 
+TEST_F(EditKeys, TabOutOfAnOpenEditorOnTheLastEditableCellCommitsWrapsAndLeavesTheGrid) {
+    rules.lastEditableColumn = 3;
+    At(3, 3);
+    h.Type("end");
+    ASSERT_NE(h.grid.GetPosition().GetEditHwnd(), nullptr);
+    h.Key(Qt::Key_Tab);
+    EXPECT_EQ(h.Text(3, 3), "end");
+    EXPECT_EQ(h.log.front(), "CellChanged(3,3)");
+    EXPECT_EQ(Pos(), (Cell{0, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), h.after);
+}
+
 TEST_F(EditKeys, UpAndDownMoveOneRowUntilTheEnds) {
     At(1, 3);
     h.Key(Qt::Key_Up);

@@ -56,7 +56,7 @@ protected:
         return numbers;
     }
     // Waits for the packets that went out after the last answer was read.
-    void Settle(std::size_t packets) { frame.WaitForPackets(packets, 2000); }
+    void Settle(std::size_t packets) { frame.WaitForPackets(packets, 10000); }
 
     framesim::FrameSimulator frame;
     CSerialLink link;

@@ -103,6 +103,37 @@ TEST_F(FirmwareTableTest, NamesAndSectionsMatchOnlyInTheirOwnCase) {
     EXPECT_EQ(table.Lookup("VKS-999"), nullptr);
 }
 
+TEST_F(FirmwareTableTest, KeysMatchInTheirOwnCaseAndTheFirstLineCounts) {
+    struct Case {
+        const char* lines;
+        const char* wantFile;  // null: no Filename found
+        int wantDestination;
+    };
+    const Case cases[] = {
+        {"filename=a.bin", nullptr, 255},
+        {"FILENAME=a.bin\r\nFilename=b.bin", "b.bin", 255},
+        {"Filename=a.bin\r\ndestination=7", "a.bin", 255},
+        {"Filename=a.bin\r\nDESTINATION=7\r\nDestination=8", "a.bin", 8},
+        {"Filename=a.bin\r\nFilename=b.bin", "a.bin", 255},
+    };
+    Firmware("a.bin");
+    Firmware("b.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        LoadIni(std::string("[VKS-720]\r\n") + c.lines + "\r\n");
+        const FirmwareEntry* e = table.Lookup("VKS-720");
+        ASSERT_TRUE(e->sectionFound);
+        if (!c.wantFile) {
+            EXPECT_FALSE(e->refusal.empty());
+            EXPECT_EQ(table.FindByName("VKS-720"), nullptr);
+            continue;
+        }
+        ASSERT_NE(table.FindByName("VKS-720"), nullptr) << e->refusal;
+        EXPECT_EQ(e->path, dir.file(c.wantFile));
+        EXPECT_EQ(e->destination, c.wantDestination);
+    }
+}
+
 TEST_F(FirmwareTableTest, TheFirstSectionCountsAndEndsAtTheNextBracketLine) {
     Firmware("first.bin");
     Firmware("second.bin");

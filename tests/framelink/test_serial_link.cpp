@@ -120,16 +120,18 @@ TEST_F(SerialLinkTest, ALongTimeOutSurvivesTheDrainOfTheNextOpen) {
 }
 
 TEST_F(SerialLinkTest, OpeningDrainsWhatArrivedBefore) {
-    // An answer nobody read is waiting in the input.
+    // An answer nobody read is waiting in the input. Waiting for the answer
+    // itself (not only for the request) keeps a loaded machine from opening
+    // before it is there; the pause covers the terminal's own hand-over.
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForPackets(1, 1000));
+    ASSERT_TRUE(frame.WaitForAnswers(1, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), -1);
 
     link.DisableFlushOnOpen();
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForPackets(2, 1000));
+    ASSERT_TRUE(frame.WaitForAnswers(2, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), 9);

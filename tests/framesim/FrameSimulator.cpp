@@ -211,6 +211,10 @@ bool FrameSimulator::WaitForPackets(std::size_t n, int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= n; });
 }
+bool FrameSimulator::WaitForAnswers(std::size_t n, int timeoutMs) const {
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_answersSent >= n; });
+}
 
 // ---- the frame's thread ----------------------------------------------------------------
 
@@ -302,6 +306,7 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
                 answer = {0, 0, 0, 0, 0, 0, packet[6], packet[7]};
             }
         }
+        rec.kind = kind;
         m_received.push_back(rec);
     }
     m_arrived.notify_all();
@@ -353,6 +358,12 @@ void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind) {
             ::poll(&p, 1, 50);
         }
     }
+    if (sent < bytes.size()) return;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_answersSent;
+    }
+    m_arrived.notify_all();
 }
 
 // ---- answers (called with the mutex held) -----------------------------------------------

@@ -139,6 +139,9 @@ public:
     void ClearReceived();
     // Waits until at least n packets arrived; false on time-out.
     bool WaitForPackets(std::size_t n, int timeoutMs) const;
+    // Waits until at least n answers were written whole to the line (a
+    // silenced answer is not written); false on time-out.
+    bool WaitForAnswers(std::size_t n, int timeoutMs) const;
 
 private:
     struct Answer {
@@ -183,6 +186,7 @@ private:
     std::deque<Fault> m_faults;
     std::vector<ReceivedPacket> m_received;
     std::vector<FirmwareBlock> m_blocks;
+    std::size_t m_answersSent = 0;
 };
 
 }  // namespace framesim

@@ -1,0 +1,288 @@
+// The Transfers dialog on a started application talking to the simulated
+// frame: what the combo and the two lists offer, how clicks choose source and
+// destination, and what OK and Reset System do to the frame, the image, the
+// program's state and the files.
+#include <QComboBox>
+#include <QPushButton>
+
+#include "app/FrameSequencesImpl.h"
+#include "app/TransfersDlg.h"
+#include "framelink/LinkHost.h"
+#include "tests/app/AppFixture.h"
+#include "tests/framesim/FrameSimulator.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+
+const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+const std::string kDiscard =
+    "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
+const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
+
+class TransfersDialog : public AppTest {
+protected:
+    framesim::FrameSimulator frame;
+    CFrameSequencesImpl sequences;
+    std::unique_ptr<CViewTransferShell> shell;
+    std::unique_ptr<CTransfersDlg> dlg;
+
+    void SetUp() override {
+        Create(false);
+        app->SetFrameSequences(&sequences);
+        ASSERT_TRUE(Start({}, false));
+        app->m_pSettings->m_strSerialPort = frame.PortPath();
+        shell = std::make_unique<CViewTransferShell>(app.get());
+    }
+    void TearDown() override {
+        EXPECT_EQ(app->m_bExchangeBusy, 0) << "the transfer flag was left set";
+        dlg.reset();
+        AppTest::TearDown();
+    }
+    void Open() {
+        dlg = std::make_unique<CTransfersDlg>(shell.get(), Frame());
+        dlg->OnInitDialog();
+    }
+    static Strings Names(CDatatbl& list) {
+        Strings names;
+        for (int r = 0; r < list.GetRows().GetCount(); ++r)
+            names.push_back(list.GetCells().GetCell(r, 1).GetValue().ToText());
+        return names;
+    }
+    static std::vector<int> Pictures(CDatatbl& list) {
+        std::vector<int> pictures;
+        for (int r = 0; r < list.GetRows().GetCount(); ++r)
+            pictures.push_back(list.GetCells().GetCell(r, 0).GetValue().PictureIndex());
+        return pictures;
+    }
+    static void Click(CDatatbl& list, int row) { list.Control()->UserPress(1, row, 1); }
+    // Chooses by name in the source list, then in the destination list.
+    void Choose(const std::string& source, const std::string& destination) {
+        ClickName(dlg->SourceList(), source);
+        if (!destination.empty()) ClickName(dlg->DestinationList(), destination);
+    }
+    static void ClickName(CDatatbl& list, const std::string& name) {
+        Strings names = Names(list);
+        auto it = std::find(names.begin(), names.end(), name);
+        ASSERT_NE(it, names.end()) << name;
+        Click(list, int(it - names.begin()));
+    }
+    Strings Commands() const {
+        Strings out;
+        for (const framesim::ReceivedPacket& p : frame.Received()) {
+            const auto& m = p.message;
+            if (p.bytes.empty() || p.bytes[0] != 0xFE || m.size() < 8 || m[0] != 2 || m[3] == 6) continue;
+            out.push_back("cmd " + std::to_string(m[3]) + "/" + std::to_string(m[4]) + "/" + std::to_string(m[5]));
+        }
+        return out;
+    }
+    void StoreLabel(int config, const std::string& text) {
+        CConfigImage image(1);
+        image.SetLabelText(1, text);
+        frame.SetImage(config, image.Data());
+    }
+    std::string StoredLabel(int config) const {
+        CConfigImage image(0);
+        const auto bytes = frame.Image(config);
+        std::copy(bytes.begin(), bytes.end(), image.Data());
+        return image.GetLabelText(1);
+    }
+};
+
+const Strings kAllSources = {"System Configuration #1", "System Configuration #2", "System Configuration #3",
+                             "System Configuration #4", "Computer Memory", "Computer File"};
+
+TEST_F(TransfersDialog, TheCommandIsInstalledInTheMenuAndToolbar) {
+    EXPECT_TRUE(Enabled(cmd::Transfers));
+    EXPECT_TRUE(Enabled(cmd::ToolTransfers));
+}
+
+TEST_F(TransfersDialog, OpeningWithAFourConfigurationFrame) {
+    frame.SetOperatingConfig(2);
+    Open();
+    EXPECT_TRUE(dlg->FrameAnswered());
+    EXPECT_EQ(dlg->OperatingCombo()->count(), 4);
+    EXPECT_EQ(dlg->OperatingCombo()->currentIndex(), 2);
+    EXPECT_TRUE(dlg->OperatingCombo()->isEnabled());
+    EXPECT_TRUE(dlg->ResetButton()->isEnabled());
+    EXPECT_EQ(Names(dlg->SourceList()), kAllSources);
+    EXPECT_EQ(Pictures(dlg->SourceList()), (std::vector<int>{27, 27, 27, 27, 28, 29}));
+    EXPECT_EQ(dlg->DestinationList().GetRows().GetCount(), 0);
+    EXPECT_EQ(dlg->Source(), kTransferNone);
+    EXPECT_EQ(Commands(), Strings{"cmd 1/0/0"});
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(TransfersDialog, ATwoConfigurationFrameOffersOnlyNumbersOneAndTwo) {
+    frame.SetConfigCount(2);
+    Open();
+    EXPECT_EQ(dlg->OperatingCombo()->count(), 2);
+    EXPECT_EQ(Names(dlg->SourceList()),
+              (Strings{"System Configuration #1", "System Configuration #2", "Computer Memory", "Computer File"}));
+    Choose("Computer Memory", "");
+    EXPECT_EQ(Names(dlg->DestinationList()),
+              (Strings{"System Configuration #1", "System Configuration #2", "Computer File", "Trash Can"}));
+}
+
+TEST_F(TransfersDialog, WithoutAFrameOnlyThePcSideIsOffered) {
+    frame.InjectFault(kSilence, 3);
+    Open();
+    EXPECT_FALSE(dlg->FrameAnswered());
+    EXPECT_EQ(boxes.Texts(), Strings{kNotResponding});
+    EXPECT_FALSE(dlg->OperatingCombo()->isEnabled());
+    EXPECT_FALSE(dlg->ResetButton()->isEnabled());
+    EXPECT_EQ(dlg->OperatingAtOpening(), kTransferNone);
+    EXPECT_EQ(Names(dlg->SourceList()), (Strings{"Computer Memory", "Computer File"}));
+    Click(dlg->SourceList(), 0);  // the first row is chosen at once
+    EXPECT_EQ(dlg->Source(), kTransferMemory);
+    EXPECT_EQ(Names(dlg->DestinationList()), (Strings{"Computer File", "Trash Can"}));
+    EXPECT_EQ(Pictures(dlg->DestinationList()), (std::vector<int>{29, 30}));
+}
+
+TEST_F(TransfersDialog, ChoosingASourceRebuildsTheDestinationsWithoutIt) {
+    Open();
+    Choose("System Configuration #2", "Computer Memory");
+    EXPECT_EQ(dlg->Source(), 1);
+    EXPECT_EQ(dlg->Destination(), kTransferMemory);
+    EXPECT_EQ(Names(dlg->DestinationList()),
+              (Strings{"System Configuration #1", "System Configuration #3", "System Configuration #4",
+                       "Computer Memory", "Computer File", "Trash Can"}));
+    // Another source: the destination is chosen afresh.
+    ClickName(dlg->SourceList(), "Computer File");
+    EXPECT_EQ(dlg->Source(), kTransferFile);
+    EXPECT_EQ(dlg->Destination(), kTransferNone);
+    EXPECT_EQ(Names(dlg->DestinationList()).size(), 6u);
+    // Clicking the heading chooses nothing.
+    bool cancel = false;
+    dlg->DestinationList().Events().Click(1, platform::kGridHeadingRow, 1, platform::kGridAreaHeading, cancel);
+    EXPECT_EQ(dlg->Destination(), kTransferNone);
+    // A destination that happens to sit on the list's current row.
+    Click(dlg->DestinationList(), dlg->DestinationList().GetPosition().GetRow());
+    EXPECT_NE(dlg->Destination(), kTransferNone);
+}
+
+TEST_F(TransfersDialog, OkWithoutADestinationOnlyAppliesTheOperatingConfiguration) {
+    Open();
+    ClickName(dlg->SourceList(), "System Configuration #1");
+    dlg->OperatingCombo()->setCurrentIndex(2);
+    boxes.Answer(IDYES);
+    dlg->OnOK();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(dlg->OperatingOutcome(), TransferOutcome::Done);
+    EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Nothing);
+    EXPECT_EQ(Commands(), (Strings{"cmd 1/0/0", "cmd 0/2/0"}));
+    EXPECT_EQ(frame.OperatingConfig(), 2);
+    EXPECT_EQ(app->m_nOperatingConfig, 2);
+}
+
+TEST_F(TransfersDialog, CopyingIntoTheOperatingConfigurationOnLineReadsItAgain) {
+    GoOnLine();
+    StoreLabel(1, "NEW01");
+    frame.ClearReceived();
+    Open();
+    Choose("System Configuration #2", "System Configuration #1");
+    boxes.Answer(IDYES);
+    dlg->OnOK();
+    EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Done);
+    const Strings commands = Commands();
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[1], "cmd 3/1/0");
+    EXPECT_EQ(commands[2], "cmd 1/0/0") << "off-line and on-line again";
+    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_EQ(g_pConfig->GetLabelText(1), "NEW01");
+    EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
+    EXPECT_TRUE(Title().endsWith("On-Line  Current System Configuration: #1."));
+    EXPECT_EQ(boxes.Texts().size(), 1u) << "only the overwrite question";
+}
+
+TEST_F(TransfersDialog, SendingMemoryToTheOperatingConfigurationOffLineGoesOnLine) {
+    g_pConfig->SetLabelText(1, "MEM01");
+    Open();
+    Choose("Computer Memory", "System Configuration #1");
+    boxes.Answer(IDYES);
+    dlg->OnOK();
+    EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Done);
+    EXPECT_EQ(StoredLabel(0), "MEM01");
+    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(Title().contains("On-Line"));
+    EXPECT_EQ(boxes.Texts().size(), 1u) << "only the overwrite question";
+}
+
+TEST_F(TransfersDialog, ReadingTheOperatingConfigurationOverUnappliedChangesAsksFirst) {
+    StoreLabel(0, "RD000");
+    for (int answer : {IDNO, IDYES}) {
+        ChangeImage("Edited");
+        g_pConfig->SetLabelText(1, "EDIT1");
+        boxes.Clear();
+        Open();
+        Choose("System Configuration #1", "Computer Memory");
+        boxes.Answer(answer);
+        dlg->OnOK();
+        EXPECT_EQ(boxes.Texts(), Strings{kDiscard});
+        if (answer == IDNO) {
+            EXPECT_EQ(g_pConfig->GetLabelText(1), "EDIT1");
+            EXPECT_EQ(app->m_bModified, 1);
+            EXPECT_EQ(app->m_bOnLine, 0);
+        } else {
+            EXPECT_EQ(g_pConfig->GetLabelText(1), "RD000");
+            EXPECT_EQ(app->m_bModified, 0);
+            EXPECT_EQ(app->m_bOnLine, 1);
+        }
+    }
+}
+
+TEST_F(TransfersDialog, AStoredConfigurationGoesToAFileThroughSaveAs) {
+    StoreLabel(3, "RD003");
+    files.savePath = dir.file("four.cfg");
+    Open();
+    Choose("System Configuration #4", "Computer File");
+    dlg->OnOK();
+    EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Done);
+    EXPECT_EQ(files.saveAsked, 1);
+    CConfigImage saved(1);
+    ASSERT_EQ(saved.LoadConfigFile(files.savePath), 1);
+    EXPECT_EQ(saved.GetLabelText(1), "RD003");
+    EXPECT_EQ(app->m_bOnLine, 0) << "not the operating configuration";
+}
+
+TEST_F(TransfersDialog, TrashingMemoryIsFileNewWithItsSaveQuestion) {
+    ChangeImage("Edited");
+    Open();
+    Choose("Computer Memory", "Trash Can");
+    boxes.Answer(platform::IDCANCEL);
+    dlg->OnOK();
+    EXPECT_EQ(ConfigNameInImage(), "Edited") << "Cancel in the save question keeps everything";
+    boxes.Answer(IDNO);
+    Open();
+    Choose("Computer Memory", "Trash Can");
+    dlg->OnOK();
+    EXPECT_TRUE(*g_pConfig == CConfigImage(1));
+    EXPECT_EQ(app->m_bModified, 0);
+}
+
+TEST_F(TransfersDialog, ResetSystemClosesTheDialogOnlyWhenTheFrameWasReset) {
+    GoOnLine();
+    Open();
+    frame.InjectFault(kSilence, 3);
+    boxes.Answer(IDYES);
+    boxes.Answer(IDOK);
+    dlg->OnResetSystem();
+    EXPECT_NE(dlg->result(), QDialog::Accepted) << "the dialog stays open after a failure";
+    EXPECT_EQ(boxes.Texts().back(), "Error: Could not reset system to factory defaults!");
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_TRUE(Title().endsWith("Off-Line"));
+
+    boxes.Clear();
+    frame.ClearReceived();
+    boxes.Answer(IDYES);
+    boxes.Answer(IDOK);
+    dlg->OnResetSystem();
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(Commands(), Strings{"cmd 10/0/0"});
+    EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Nothing) << "no transfer runs after a reset";
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+// The version check, going on-line, reading, sending all and sending the
+// changes, against the simulated frame over a pseudo-terminal.
+#include "tests/framelink/test_sequences_support.h"
+
+#include <cstring>
+
+#include "framelink/BlockQueuers.h"
+#include "framelink/CommandQueue.h"
+#include "model/ImageLayout.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace seqtest;
+namespace L = model::layout;
+
+const std::string kIncompatible =
+    "Error:  This software version is incompatible with the Configuration Card firmware version ";
+
+// The requests of a read of configuration n, from its SelectConfig on.
+std::vector<std::string> ReadRequests(int config, const std::vector<int>& ports, bool linking) {
+    std::vector<std::string> r = {"cmd 2/" + std::to_string(config), "req 41/0", "req 10/0", "req 41/0", "req 10/0"};
+    Append(r, Series("req", 11, 1, 4));
+    Append(r, Series("req", 12, 1, 2));
+    r.push_back("req 14/0");
+    Append(r, Series("req", 15, 1, 2));
+    Append(r, {"req 16/0", "req 17/0"});
+    Append(r, Series("req", 34, 1, 4));
+    Append(r, {"req 35/0", "req 38/0", "req 40/0", "req 41/0", "req 36/0"});
+    for (int p : ports) Append(r, {"req 20/" + std::to_string(p), "req 21/" + std::to_string(p), "req 22/" + std::to_string(p)});
+    if (linking) {
+        Append(r, Series("req", 42, 1, 4));
+        Append(r, Series("req", 43, 1, 2));
+        Append(r, {"req 44/0", "req 45/0"});
+    }
+    return r;
+}
+
+void SetFrameTemplateName(framesim::FrameSimulator& frame, int config, const std::string& path) {
+    Bytes name(L::TemplateFileName.size, 0);
+    std::memcpy(name.data(), path.data(), std::min(path.size(), name.size() - 1));
+    frame.SetImageBytes(config, L::TemplateFileName.first, name);
+}
+
+void SetFramePortFunction(framesim::FrameSimulator& frame, int config, int port, std::uint8_t function) {
+    frame.SetImageBytes(config, L::LabelKinds.at(static_cast<std::size_t>(port)), {function});
+}
+
+// ---- version check ---------------------------------------------------------------------
+
+using VersionCheck = SequenceTest;
+
+TEST_F(VersionCheck, AcceptsFirmware24And23AndRefusesOthersWithTheVersionInTheMessage) {
+    struct Case {
+        std::uint16_t firmware;
+        std::uint8_t configs;
+        std::uint8_t status;
+        int result;
+        const char* shown;  // the version text at the end of the message, or null
+        bool twoConfig;
+    } cases[] = {
+        {0x0142, 4, 0, 1, nullptr, false},   // 2.4.1
+        {0x0032, 4, 0, 1, nullptr, false},   // 2.3.0
+        {0x0F42, 2, 0, 1, nullptr, true},    // 2.4.15, a two-configuration frame
+        {0x0052, 4, 0, 0, "2.5.0.", false},
+        {0x0043, 4, 0, 0, "3.4.0.", false},
+        {0x0041, 4, 0, 0, "1.4.0.", false},
+        {0x0052, 2, 0, 0, "2.5.0.", true},   // the flag is set before the version is judged
+        {0x0142, 4, 1, 0, "2.4.1.", false},  // the frame refuses the exchange
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.firmware << " status " << int(c.status));
+        boxes.Clear();
+        host.twoConfig = !c.twoConfig;
+        frame.SetFirmwareVersion(c.firmware);
+        frame.SetConfigCount(c.configs);
+        frame.SetIdentifyStatus(c.status);
+        EXPECT_EQ(CheckFrameVersion(), c.result);
+        EXPECT_EQ(host.twoConfig, c.twoConfig);
+        if (c.shown) {
+            ASSERT_EQ(Boxes().size(), 1u);
+            EXPECT_EQ(Boxes()[0], kIncompatible + c.shown);
+            EXPECT_EQ(boxes.Shown()[0].title, "Error!");
+        } else {
+            EXPECT_TRUE(Boxes().empty());
+        }
+    }
+    // Only identify packets went out: no command was sent to a refused frame.
+    EXPECT_TRUE(Wire().empty());
+}
+
+TEST_F(VersionCheck, SilenceAndAPortThatCannotOpenAreReported) {
+    frame.InjectFault(kSilence);
+    EXPECT_EQ(CheckFrameVersion(), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
+
+    boxes.Clear();
+    link.ClosePort();
+    host.settings.portName = "/dev/orvedit-no-such-port";
+    EXPECT_EQ(CheckFrameVersion(), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string> {"Error:  Specified Serial Comunications Port could not be initialized."});
+}
+
+TEST_F(VersionCheck, AGoOnLineToARefusedFrameSendsNothingAndReadsNothing) {
+    frame.SetFirmwareVersion(0x0052);
+    Image().SetLabelText(5, "KEEP");
+    EXPECT_EQ(GoOnLine(), 0);
+    EXPECT_TRUE(Wire().empty());
+    EXPECT_EQ(Image().GetLabelText(5), "KEEP");
+}
+
+// ---- going on-line and reading ---------------------------------------------------------------
+
+using Reading = SequenceTest;
+
+TEST_F(Reading, GoingOnLineReadsTheOperatingConfigurationWithExactlyTheseRequests) {
+    frame.SetOperatingConfig(2);
+    SetFramePortFunction(frame, 2, 3, 1);
+    SetFramePortFunction(frame, 2, 150, 21);
+    frame.SetImageBytes(2, L::StationKeys.at(3), Bytes(400, 0x33));
+    frame.SetImageBytes(2, L::PortSettings.at(150), Bytes(30, 0x15));
+    frame.SetImageBytes(2, L::TalkLabels.at(5), {'F', 'R', 'A', 'M', 'E'});
+    frame.SetImageBytes(2, L::HardwareBlock.first, Bytes(25, 7));
+    Image().SetSlotText(L::ConfigurationName.first, L::ConfigurationName.size, "Previous");
+
+    EXPECT_EQ(GoOnLine(), 1);
+
+    EXPECT_TRUE(FirstPacketIsIdentify());
+    std::vector<std::string> expected = {"cmd 1/0", "req 50/0"};
+    Append(expected, ReadRequests(2, {3, 150}, false));
+    EXPECT_EQ(Wire(), expected);
+    EXPECT_EQ(host.operatingConfig, 2);
+    // No template: the defaults, with the frame's blocks laid over them.
+    EXPECT_EQ(Image().SlotText(L::ConfigurationName.first, L::ConfigurationName.size), "");
+    EXPECT_EQ(Image().GetLabelText(5), "FRAME");
+    EXPECT_EQ(ImageBytes(L::StationKeys.at(3), 400), Bytes(400, 0x33));
+    EXPECT_EQ(ImageBytes(L::PortSettings.at(150), 30), Bytes(30, 0x15));
+    EXPECT_EQ(Image().Byte(L::HardwareBlock.first), 7);
+    EXPECT_EQ(host.filePath, "");
+    EXPECT_TRUE(host.recent.empty());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(g_CommandQueue.HasPending());
+    // Nothing is marked stale: the caller refreshes the sheets.
+    EXPECT_TRUE(host.configurePages.empty());
+}
+
+TEST_F(Reading, TheTemplateFileGivesThePcOnlyPartsAndTheFrameEverythingElse) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("studio.cfg");
+    {
+        CConfigImage file(1);
+        file.SetSlotText(L::ConfigurationName.first, L::ConfigurationName.size, "Studio A");
+        file.SetLabelDescription(5, "Director desk");
+        file.SetLabelText(5, "FILE");
+        file.SetAttachmentName(3, "Door relay");
+        ASSERT_EQ(file.SaveConfigFile(path), 1);
+    }
+    SetFrameTemplateName(frame, 1, path);
+    frame.SetImageBytes(1, L::TalkLabels.at(5), {'F', 'R', 'A', 'M', 'E'});
+
+    EXPECT_EQ(ReadConfiguration(1), 1);
+
+    EXPECT_EQ(Wire(), ReadRequests(1, {}, false));
+    EXPECT_EQ(Image().SlotText(L::ConfigurationName.first, L::ConfigurationName.size), "Studio A");
+    EXPECT_EQ(Image().GetLabelDescription(5), "Director desk");
+    EXPECT_EQ(Image().GetAttachmentName(3), "Door relay");
+    EXPECT_EQ(Image().GetLabelText(5), "FRAME");
+    EXPECT_EQ(Image().GetTemplateFileName(), path);
+    EXPECT_EQ(host.filePath, path);
+    EXPECT_EQ(host.recent, std::vector<std::string> {path});
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Reading, ATemplateThatCannotBeUsedGivesDefaultsAndNoFilePath) {
+    testsupport::TempDir dir;
+    const std::string newer = dir.file("newer.cfg");
+    {
+        Bytes bytes(model::kFileSize, 0);
+        bytes[0] = 23;  // written by a newer program
+        testsupport::WriteFile(newer, std::string(bytes.begin(), bytes.end()));
+    }
+    struct Case {
+        std::string path;
+        std::string box;  // start of the message shown
+    } cases[] = {
+        {dir.file("gone.cfg"), "Warning: Cannot locate the following template configuration file:" + dir.file("gone.cfg")},
+        {newer, "Warning: The following template configuration file could not be loaded, the defaults are used "
+                "instead:" + newer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        boxes.Clear();
+        frame.ClearReceived();
+        host.filePath = "/old/file.cfg";
+        Image().SetSlotText(L::ConfigurationName.first, L::ConfigurationName.size, "Previous");
+        Image().SetLabelDescription(9, "Old description");
+        SetFrameTemplateName(frame, 0, c.path);
+
+        EXPECT_EQ(ReadConfiguration(0), 1);  // reading goes on with the defaults
+
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].substr(0, c.box.size()), c.box);
+        EXPECT_EQ(Image().SlotText(L::ConfigurationName.first, L::ConfigurationName.size), "");
+        EXPECT_EQ(Image().GetLabelDescription(9), "");
+        EXPECT_EQ(host.filePath, "");  // a later save asks for a name
+        EXPECT_TRUE(host.recent.empty());
+        // The frame's name is read again after the reset.
+        EXPECT_EQ(Image().GetTemplateFileName(), c.path);
+        EXPECT_EQ(Wire(), ReadRequests(0, {}, false));
+    }
+}
+
+TEST_F(Reading, WithTheLinkingFeaturesTheLinkingBlocksAreReadLast) {
+    host.linking = true;
+    SetFramePortFunction(frame, 0, 200, 1);
+    frame.SetImageBytes(0, L::LinkingSetup.first, {3, 'H', 'u', 'b'});
+    EXPECT_EQ(ReadConfiguration(0), 1);
+    EXPECT_EQ(Wire(), ReadRequests(0, {200}, true));
+    EXPECT_EQ(Image().GetFrameId(), 3);
+}
+
+TEST_F(Reading, AFailedSelectionEndsTheReadBeforeAnyFileIsTouched) {
+    Image().SetLabelText(5, "KEEP");
+    frame.InjectFault(kSilence, 3);
+    EXPECT_EQ(ReadConfiguration(0), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
+    EXPECT_EQ(Image().GetLabelText(5), "KEEP");
+    EXPECT_EQ(host.filePath, "(not set)");
+}
+
+TEST_F(Reading, AConfigurationNumberOutsideZeroToThreeIsRefusedWithoutTraffic) {
+    for (int config : {-1, 4, 255}) {
+        EXPECT_EQ(ReadConfiguration(config), 0);
+        EXPECT_EQ(SendConfiguration(config), 0);
+        EXPECT_EQ(SetOperatingConfiguration(config), 0);
+    }
+    EXPECT_FALSE(g_CommandQueue.HasPending());
+    EXPECT_EQ(frame.ReceivedCount(), 0u);
+}
+
+// ---- sending all -----------------------------------------------------------------------------
+
+using SendAll = SequenceTest;
+
+std::vector<std::string> SendAllBlocks(const std::vector<int>& ports, bool linking) {
+    std::vector<std::string> r = Series("blk", 11, 1, 4);
+    Append(r, Series("blk", 12, 1, 2));
+    Append(r, {"blk 10/0", "blk 14/0"});
+    Append(r, Series("blk", 15, 1, 2));
+    r.push_back("blk 16/0");
+    Append(r, Series("blk", 34, 1, 4));
+    Append(r, {"blk 35/0", "blk 40/0", "blk 41/0", "blk 36/0", "blk 38/0"});
+    if (linking) {
+        Append(r, Series("blk", 42, 1, 4));
+        Append(r, Series("blk", 43, 1, 2));
+        Append(r, {"blk 44/0", "blk 45/0"});
+    }
+    for (int p : ports) Append(r, {"blk 20/" + std::to_string(p), "blk 21/" + std::to_string(p), "blk 22/" + std::to_string(p)});
+    return r;
+}
+
+TEST_F(SendAll, TenPortsInUseGoOutInOneTransactionAndTheOperatingConfigurationIsSelectedAgain) {
+    const std::vector<int> ports = {1, 2, 3, 4, 5, 6, 7, 8, 9, 150};
+    for (bool linking : {false, true}) {
+        SCOPED_TRACE(linking ? "linking" : "no linking");
+        frame.ClearReceived();
+        host.progress.clear();
+        host.linking = linking;
+        host.syncCalls = 0;
+        frame.SetOperatingConfig(1);
+        for (int p : ports) {
+            Image().SetPortFunction(p, 1);
+            std::memset(Image().Data() + L::StationKeys.at(static_cast<std::size_t>(p)), p, 400);
+        }
+        Image().SetLabelText(7, linking ? "LNK" : "NOLNK");
+        Image().SetFrameId(linking ? 2 : 0);
+
+        EXPECT_EQ(SendConfiguration(3), 1);
+
+        std::vector<std::string> expected = {"cmd 1/0", "cmd 2/3"};
+        Append(expected, SendAllBlocks(ports, linking));
+        expected.push_back("cmd 2/1");
+        EXPECT_EQ(Wire(), expected);
+        const std::size_t blockMessages = linking ? 59 : 51;
+        EXPECT_EQ(expected.size(), blockMessages + 2);
+        EXPECT_EQ(host.progress.front(), "begin " + std::to_string(blockMessages));
+        EXPECT_EQ(host.syncCalls, 1);
+        EXPECT_EQ(frame.SelectedConfig(), 1);
+        EXPECT_EQ(FrameBytes(3, L::TalkLabels.first, L::TalkLabels.size), ImageBytes(L::TalkLabels.first, L::TalkLabels.size));
+        EXPECT_EQ(FrameBytes(3, L::StationKeys.at(150), 400), Bytes(400, 150));
+        EXPECT_EQ(frame.Image(3)[L::LinkFrameId], linking ? 2 : 0);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+TEST_F(SendAll, TheBlocksGoOutWithTheBytesTheModelChangeLeft) {
+    // The frame model is brought in line before the system block is queued.
+    host.onSync = [&] { Image().SetFrameModel(2); };
+    EXPECT_EQ(SendConfiguration(0), 1);
+    EXPECT_EQ(frame.Image(0)[L::FrameModel], 2);
+}
+
+TEST_F(SendAll, AFailureAtTheFifthMessageSendsTheRestAndStillReselectsButFails) {
+    frame.SetOperatingConfig(1);
+    Image().SetLabelText(1, "FIRST");
+    frame.InjectFault(kNoFault, 1 + 4);  // BeginSession, then the first four
+    frame.InjectFault(kSilence, 3);      // all three tries of the fifth (11/4)
+
+    EXPECT_EQ(SendConfiguration(2), 0);
+
+    std::vector<std::string> expected = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2", "blk 11/3",
+                                         "blk 11/4", "blk 11/4", "blk 11/4"};
+    std::vector<std::string> rest = SendAllBlocks({}, false);
+    expected.insert(expected.end(), rest.begin() + 4, rest.end());
+    expected.push_back("cmd 2/1");
+    EXPECT_EQ(Wire(), expected);
+    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
+    EXPECT_EQ(frame.SelectedConfig(), 1);
+    EXPECT_EQ(FrameBytes(2, L::TalkLabels.first, 5), Bytes({'F', 'I', 'R', 'S', 'T'}));
+    EXPECT_EQ(FrameBytes(2, L::SystemBlock.first, L::SystemBlock.size), ImageBytes(L::SystemBlock.first, L::SystemBlock.size));
+}
+
+TEST_F(SendAll, WhenTheRestFailsTooTheReselectionWaitsBehindItInTheQueue) {
+    frame.SetOperatingConfig(1);
+    frame.InjectFault(kNoFault, 1 + 4);
+    frame.InjectFault(kSilence, 3 + 3);  // the fifth, then the sixth in the second run
+
+    EXPECT_EQ(SendConfiguration(2), 0);
+    EXPECT_EQ(Boxes().size(), 2u);
+    EXPECT_EQ(frame.SelectedConfig(), 2);
+    ASSERT_TRUE(g_CommandQueue.HasPending());
+
+    // Whoever runs the next transaction leaves the frame on its operating
+    // configuration, so later changes cannot land in configuration #3.
+    frame.ClearReceived();
+    EXPECT_EQ(RunLinkTransaction(), 1);
+    EXPECT_EQ(Wire().back(), "cmd 2/1");
+    EXPECT_EQ(frame.SelectedConfig(), 1);
+}
+
+// ---- sending the changes ---------------------------------------------------------------------
+
+using SendChangesTest = SequenceTest;
+
+TEST_F(SendChangesTest, OnlyTheBlocksThatDifferFromTheSnapshotGoOutInTheirOrder) {
+    struct Case {
+        const char* what;
+        bool linking;
+        std::function<void(CConfigImage&)> edit;
+        std::vector<std::string> wire;
+    } cases[] = {
+        {"nothing", false, [](CConfigImage&) {}, {}},
+        {"one talk label", false, [](CConfigImage& i) { i.SetLabelText(5, "NEWLB"); }, Series("blk", 11, 1, 4)},
+        {"the system block", false, [](CConfigImage& i) { i.SetIfbInterruptsTalks(); }, {"blk 16/0"}},
+        {"the file name only", false, [](CConfigImage& i) { i.SetTemplateFileName("/tmp/other.cfg"); }, {}},
+        {"the hardware only", false, [](CConfigImage& i) { i.SetCardType(1, 3); }, {}},
+        {"a description only", false, [](CConfigImage& i) { i.SetLabelDescription(5, "Desk"); }, {}},
+        {"port blocks", false,
+         [](CConfigImage& i) {
+             i.SetPriority(9, 5);
+             i.SetRowKeyTalkLabel(7, 0, 0, 1, 12);
+             i.SetNetworkDelay(7, 250);
+             i.SetForceListen(9, 3);
+         },
+         {"blk 36/0", "blk 21/7", "blk 22/7", "blk 20/9"}},
+        {"kinds, labels and flags", false,
+         [](CConfigImage& i) {
+             i.SetAttachmentAvailable(5);
+             i.SetLabelText(250, "PLX");
+             i.SetPortFunction(3, 1);
+         },
+         [] {
+             std::vector<std::string> w = {"blk 10/0"};
+             Append(w, Series("blk", 11, 1, 4));
+             w.push_back("blk 35/0");
+             return w;
+         }()},
+        {"an alias without linking", false, [](CConfigImage& i) { i.SetAliasText(5, "ALIAS"); }, {}},
+        {"an alias with linking", true, [](CConfigImage& i) { i.SetAliasText(6, "ALIAS"); }, Series("blk", 42, 1, 4)},
+        {"the frame id with linking", true, [](CConfigImage& i) { i.SetFrameId(2); }, {"blk 45/0"}},
+        {"groups and attachments", false,
+         [](CConfigImage& i) {
+             i.AddFixedGroupMember(265, 4);
+             i.AddAttachment(5, 201);
+         },
+         [] {
+             std::vector<std::string> w = Series("blk", 15, 1, 2);
+             Append(w, Series("blk", 34, 1, 4));
+             return w;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearReceived();
+        host.linking = c.linking;
+        snapshot.CopyFrom(Image());
+        c.edit(Image());
+        EXPECT_EQ(SendChanges(), 1);
+        EXPECT_EQ(Wire(), c.wire);
+        // What went out is what the image holds.
+        for (const auto& region : {L::TalkLabels, L::SystemBlock, L::StationKeys, L::PortSettings,
+                                   L::PortLabelRelation, L::LabelKinds, L::AttachmentFlags, L::FixedGroupMembers,
+                                   L::AttachmentTable, L::PortPriorities})
+            EXPECT_EQ(FrameBytes(0, region.first, region.size), ImageBytes(region.first, region.size)) << region.name;
+    }
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(host.syncCalls, 0);  // sending the changes never starts another send
+}
+
+TEST_F(SendChangesTest, AFailedSendReportsZeroAndLeavesTheSnapshotAlone) {
+    Image().SetLabelText(5, "NEWLB");
+    const CConfigImage before = snapshot;
+    frame.InjectFault(kSilence, 3);
+    EXPECT_EQ(SendChanges(), 0);
+    EXPECT_TRUE(snapshot == before);
+    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
+    g_CommandQueue.DiscardAll();
+}
+
+// ---- the operating configuration -------------------------------------------------------
+
+TEST_F(SequenceTest, SettingTheOperatingConfigurationSendsOneCommand) {
+    EXPECT_EQ(SetOperatingConfiguration(3), 1);
+    EXPECT_EQ(WireBytes(), std::vector<Bytes> {Bytes({2, 0, 5, 0, 3, 0, 0, 0})});
+    EXPECT_EQ(frame.OperatingConfig(), 3);
+    EXPECT_EQ(host.operatingConfig, 3);  // from the frame's echo
+}
+
+}  // namespace

@@ -1,0 +1,552 @@
+// The Transfers actions against the simulated frame: what goes on the wire,
+// what lands in the frame's stored configurations, the working image and the
+// files, the questions answered both ways and the failures of a silent frame.
+// Every exchange must run under the transfer flag (checked after each test).
+#include <filesystem>
+
+#include "tests/framelink/test_transfer_support.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace transfertest;
+using platform::IDCANCEL;
+using platform::IDNO;
+using platform::IDOK;
+using platform::IDYES;
+using Strings = std::vector<std::string>;
+
+const framesim::Fault kAnswered {framesim::FaultKind::Late, 0, {}};
+constexpr int M = kTransferMemory, F = kTransferFile;
+
+class TransferActions : public TransferTest {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(host.exchangesWithoutFlag, 0) << "an exchange ran without the transfer flag";
+        EXPECT_FALSE(host.busy) << "the transfer flag was left set";
+        EXPECT_EQ(shell.waitDepth, 0);
+        TransferTest::TearDown();
+    }
+    int DefaultTimeout() const { return 400 + 5000000 / 115200; }
+    std::string WriteConfigFile(const std::string& name, const std::string& label) {
+        CConfigImage image(1);
+        image.SetLabelText(1, label);
+        const std::string path = dir.file(name);
+        EXPECT_EQ(image.SaveConfigFile(path), 1);
+        return path;
+    }
+    std::string DefaultLabel() const { return CConfigImage(1).GetLabelText(1); }
+
+    testsupport::TempDir dir;
+};
+
+// ---- opening ---------------------------------------------------------------------------------
+
+TEST_F(TransferActions, OpeningChecksTheFrameAndBeginsASessionThatNamesTheOperatingConfiguration) {
+    frame.SetOperatingConfig(2);
+    frame.SetConfigCount(2);
+    EXPECT_TRUE(OpenTransferSession());
+    EXPECT_EQ(Wire(), Strings{"cmd 1/0/0"});
+    EXPECT_EQ(host.OperatingConfig(), 2);
+    EXPECT_TRUE(host.twoConfig);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(TransferActions, OpeningWithASilentFrameReportsItAndOffersNoFrame) {
+    frame.InjectFault(kSilence, 3);
+    EXPECT_FALSE(OpenTransferSession());
+    EXPECT_EQ(Boxes(), Strings{kNotResponding});
+    EXPECT_TRUE(Wire().empty());
+}
+
+// ---- copies between stored configurations ----------------------------------------------------
+
+TEST_F(TransferActions, CopyingAStoredConfigurationAsksThenCopiesWithTheLongTimeOut) {
+    OpenSession();
+    StoreLabel(0, "SRC01");
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToFrame(0, 2, shell), TransferOutcome::Done);
+    EXPECT_EQ(Boxes(), Strings{kOverwrite});
+    EXPECT_EQ(Wire(), Strings{"cmd 3/0/2"});
+    EXPECT_EQ(StoredLabel(2), "SRC01");
+    EXPECT_EQ(host.timeouts, std::vector<int>{1000 + 5000000 / 115200});
+    EXPECT_EQ(link.ReadTimeout(), DefaultTimeout()) << "the default time-out is back";
+    EXPECT_TRUE(shell.calls.empty()) << "no re-read: the destination is not in use";
+}
+
+TEST_F(TransferActions, CopyDeclinedSendsNothing) {
+    OpenSession();
+    StoreLabel(2, "KEEP2");
+    boxes.Answer(IDNO);
+    EXPECT_EQ(TransferToFrame(0, 2, shell), TransferOutcome::Declined);
+    EXPECT_TRUE(Wire().empty());
+    EXPECT_EQ(StoredLabel(2), "KEEP2");
+}
+
+TEST_F(TransferActions, CopyIntoTheOperatingConfigurationWhileOnLineReadsItAgain) {
+    struct Case {
+        bool modified;
+        std::vector<int> answers;
+        TransferOutcome outcome;
+    } cases[] = {
+        {false, {IDYES}, TransferOutcome::Done},
+        {true, {IDYES, IDYES}, TransferOutcome::Done},
+        {true, {IDYES, IDNO}, TransferOutcome::Declined},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modified " << c.modified << " answers " << c.answers.size());
+        OpenSession();
+        boxes.Clear();
+        shell.calls.clear();
+        host.onLine = true;
+        host.onLineCalls.clear();
+        shell.modified = c.modified;
+        StoreLabel(0, "OLD00");
+        StoreLabel(1, "NEW01");
+        Image().SetLabelText(1, "EDIT1");
+        for (int a : c.answers) boxes.Answer(a);
+
+        EXPECT_EQ(TransferToFrame(1, 0, shell), c.outcome);
+        if (c.outcome == TransferOutcome::Done) {
+            const Strings wire = Wire();
+            ASSERT_GE(wire.size(), 3u);
+            EXPECT_EQ(wire[0], "cmd 3/1/0");
+            EXPECT_EQ(wire[1], "cmd 1/0/0") << "the program goes on-line again";
+            EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
+            EXPECT_EQ(host.onLineCalls, (std::vector<bool>{false, true}));
+            EXPECT_EQ(Image().GetLabelText(1), "NEW01");
+            EXPECT_EQ(Boxes().size(), c.modified ? 2u : 1u);
+        } else {
+            EXPECT_TRUE(Wire().empty());
+            EXPECT_EQ(Image().GetLabelText(1), "EDIT1") << "the unapplied change is kept";
+            EXPECT_TRUE(shell.modified);
+            EXPECT_EQ(StoredLabel(0), "OLD00");
+        }
+        EXPECT_EQ(Boxes().back(), c.modified ? kDiscard : kOverwrite);
+    }
+}
+
+TEST_F(TransferActions, FailedCopyIsReportedAndNotFollowedByARead) {
+    OpenSession();
+    host.onLine = true;
+    frame.InjectFault(kSilence, 3);
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToFrame(1, 0, shell), TransferOutcome::Failed);
+    EXPECT_EQ(Boxes(), (Strings{kOverwrite, kNotResponding}));
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(host.onLine);
+    EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
+}
+
+// ---- sending memory or a file -----------------------------------------------------------------
+
+TEST_F(TransferActions, SendingMemoryToAStoredConfigurationWritesItAndSelectsTheOperatingOneAgain) {
+    OpenSession();
+    Image().SetLabelText(1, "MEM01");
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToFrame(M, 2, shell), TransferOutcome::Done);
+    EXPECT_EQ(StoredLabel(2), "MEM01");
+    EXPECT_EQ(StoredLabel(0), DefaultLabel());
+    EXPECT_EQ(frame.SelectedConfig(), 0);
+    EXPECT_TRUE(WireHas("cmd 2/2/0"));
+    EXPECT_FALSE(host.onLine);
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(TransferActions, SendingMemoryToTheOperatingConfigurationOffLineGoesOnLineOnlyWhenItWorked) {
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent frame" : "answering frame");
+        OpenSession();
+        boxes.Clear();
+        shell.calls.clear();
+        host.onLine = false;
+        Image().SetLabelText(1, "MEM00");
+        if (silent) frame.InjectFault(kSilence, 3);
+        boxes.Answer(IDYES);
+        const TransferOutcome outcome = TransferToFrame(M, 0, shell);
+        if (silent) {
+            EXPECT_EQ(outcome, TransferOutcome::Failed);
+            EXPECT_EQ(Boxes(), (Strings{kOverwrite, kNotResponding}));
+            EXPECT_FALSE(host.onLine) << "a failed send is not reported as success";
+            EXPECT_TRUE(shell.calls.empty());
+        } else {
+            EXPECT_EQ(outcome, TransferOutcome::Done);
+            EXPECT_EQ(StoredLabel(0), "MEM00");
+            EXPECT_TRUE(host.onLine);
+            EXPECT_EQ(shell.calls, Strings{"refresh"});
+        }
+    }
+}
+
+TEST_F(TransferActions, SendingAFileLoadsItFirstAndAsksBeforeReplacingUnappliedChanges) {
+    const std::string path = WriteConfigFile("desk.cfg", "FIL01");
+    struct Case {
+        bool modified;
+        std::string openPath;
+        std::vector<int> answers;
+        TransferOutcome outcome;
+        Strings calls;
+    } cases[] = {
+        {false, path, {IDYES}, TransferOutcome::Done, {"open", "refresh"}},
+        {true, path, {IDYES, IDYES}, TransferOutcome::Done, {"open", "refresh"}},
+        {true, path, {IDYES, IDNO}, TransferOutcome::Declined, {}},
+        {false, "", {IDYES}, TransferOutcome::Declined, {"open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modified " << c.modified << " path '" << c.openPath << "'");
+        OpenSession();
+        StoreLabel(3, "OLD03");
+        shell.calls.clear();
+        shell.modified = c.modified;
+        shell.openPath = c.openPath;
+        for (int a : c.answers) boxes.Answer(a);
+        EXPECT_EQ(TransferToFrame(F, 3, shell), c.outcome);
+        EXPECT_EQ(shell.calls, c.calls);
+        EXPECT_EQ(StoredLabel(3), c.outcome == TransferOutcome::Done ? "FIL01" : "OLD03");
+        if (c.outcome != TransferOutcome::Done) {
+            EXPECT_TRUE(Wire().empty());
+        }
+    }
+}
+
+// ---- reading into memory or a file -------------------------------------------------------------
+
+TEST_F(TransferActions, ReadingAnotherStoredConfigurationChangesNeitherTheStateNorTheSheets) {
+    OpenSession();
+    host.onLine = true;
+    StoreLabel(2, "RD002");
+    EXPECT_EQ(TransferToPc(2, M, shell), TransferOutcome::Done);
+    EXPECT_EQ(Image().GetLabelText(1), "RD002");
+    EXPECT_EQ(Wire().front(), "cmd 2/2/0");
+    EXPECT_TRUE(host.onLineCalls.empty());
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(TransferActions, ReadingTheOperatingConfigurationGoesOnLineAndRefreshes) {
+    OpenSession();
+    StoreLabel(0, "RD000");
+    EXPECT_EQ(TransferToPc(0, M, shell), TransferOutcome::Done);
+    EXPECT_EQ(Image().GetLabelText(1), "RD000");
+    EXPECT_TRUE(host.onLine);
+    EXPECT_EQ(shell.calls, Strings{"refresh"});
+}
+
+TEST_F(TransferActions, ReadingOverUnappliedChangesNeedsConsent) {
+    OpenSession();
+    StoreLabel(2, "RD002");
+    Image().SetLabelText(1, "EDIT1");
+    shell.modified = true;
+    boxes.Answer(IDNO);
+    EXPECT_EQ(TransferToPc(2, M, shell), TransferOutcome::Declined);
+    EXPECT_EQ(Boxes(), Strings{kDiscard});
+    EXPECT_TRUE(Wire().empty());
+    EXPECT_EQ(Image().GetLabelText(1), "EDIT1");
+}
+
+TEST_F(TransferActions, AReadThatStopsHalfWayLeavesTheWorkingImageAndPathAsTheyWere) {
+    OpenSession();
+    StoreLabel(2, "RD002");
+    Image().SetLabelText(1, "MINE1");
+    host.filePath = dir.file("mine.cfg");
+    const CConfigImage before = Image();
+    // Select and the first requests are answered, then the frame falls silent.
+    for (int i = 0; i < 8; ++i) frame.InjectFault(kAnswered);
+    frame.InjectFault(kSilence, 3);
+    EXPECT_EQ(TransferToPc(2, F, shell), TransferOutcome::Failed);
+    EXPECT_EQ(Boxes(), Strings{kNotResponding});
+    EXPECT_GT(Wire().size(), 8u) << "the read was under way";
+    EXPECT_TRUE(Image() == before);
+    EXPECT_EQ(host.filePath, dir.file("mine.cfg"));
+    EXPECT_TRUE(shell.calls.empty()) << "nothing is saved after a failed read";
+}
+
+TEST_F(TransferActions, StoredConfigurationToFileIsReadThenSaved) {
+    OpenSession();
+    StoreLabel(3, "RD003");
+    shell.savePath = dir.file("copy3.cfg");
+    EXPECT_EQ(TransferToPc(3, F, shell), TransferOutcome::Done);
+    EXPECT_EQ(shell.calls, Strings{"save as"});
+    CConfigImage saved(1);
+    ASSERT_EQ(saved.LoadConfigFile(shell.savePath), 1);
+    EXPECT_EQ(saved.GetLabelText(1), "RD003");
+}
+
+TEST_F(TransferActions, PcSideTransfersNeverTouchTheFrame) {
+    const std::string path = WriteConfigFile("in.cfg", "FIL01");
+    struct Case {
+        int source, destination;
+        Strings calls;
+    } cases[] = {
+        {M, F, {"save as"}},
+        {F, M, {"open", "refresh"}},
+    };
+    for (const Case& c : cases) {
+        shell.calls.clear();
+        shell.openPath = path;
+        shell.savePath = dir.file("out.cfg");
+        EXPECT_EQ(TransferToPc(c.source, c.destination, shell), TransferOutcome::Done) << c.source;
+        EXPECT_EQ(shell.calls, c.calls) << c.source << "->" << c.destination;
+    }
+    EXPECT_EQ(frame.ReceivedCount(), 0u);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// ---- the trash can ------------------------------------------------------------------------------
+
+TEST_F(TransferActions, TrashCanSetsAStoredConfigurationBackToFactoryDefaults) {
+    for (int answer : {IDNO, IDYES}) {
+        OpenSession();
+        boxes.Clear();
+        StoreLabel(2, "OLD02");
+        boxes.Answer(answer);
+        const TransferOutcome outcome = TransferToTrash(2, shell);
+        EXPECT_EQ(Boxes(), Strings{kToDefaults});
+        if (answer == IDNO) {
+            EXPECT_EQ(outcome, TransferOutcome::Declined);
+            EXPECT_TRUE(Wire().empty());
+            EXPECT_EQ(StoredLabel(2), "OLD02");
+        } else {
+            EXPECT_EQ(outcome, TransferOutcome::Done);
+            EXPECT_EQ(Wire(), Strings{"cmd 4/2/0"});
+            EXPECT_EQ(StoredLabel(2), DefaultLabel());
+            EXPECT_EQ(host.timeouts, std::vector<int>{4000 + 5000000 / 115200});
+            EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
+        }
+    }
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(TransferActions, FactoryDefaultsOfTheOperatingConfigurationOnLineAreReadBack) {
+    OpenSession();
+    host.onLine = true;
+    StoreLabel(0, "OLD00");
+    Image().SetLabelText(1, "OLD00");
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToTrash(0, shell), TransferOutcome::Done);
+    EXPECT_EQ(Wire().front(), "cmd 4/0/0");
+    EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
+    EXPECT_EQ(Image().GetLabelText(1), DefaultLabel());
+    EXPECT_TRUE(host.onLine);
+}
+
+TEST_F(TransferActions, FailedFactoryDefaultsAreReported) {
+    OpenSession();
+    host.onLine = true;
+    frame.InjectFault(kSilence, 3);
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToTrash(0, shell), TransferOutcome::Failed);
+    EXPECT_EQ(Boxes(), (Strings{kToDefaults, kNotResponding}));
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
+}
+
+TEST_F(TransferActions, TrashCanDeletesAChosenFile) {
+    const std::string path = WriteConfigFile("old.cfg", "OLD01");
+    shell.deletePath = "";
+    EXPECT_EQ(TransferToTrash(F, shell), TransferOutcome::Declined);
+    EXPECT_TRUE(std::filesystem::exists(path));
+
+    shell.deletePath = path;
+    EXPECT_EQ(TransferToTrash(F, shell), TransferOutcome::Done);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(frame.ReceivedCount(), 0u);
+}
+
+TEST_F(TransferActions, AFileThatCannotBeDeletedIsReported) {
+    const std::string folder = dir.file("folder.cfg");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {folder, dir.file("missing.cfg")}) {
+        boxes.Clear();
+        shell.deletePath = path;
+        EXPECT_EQ(TransferToTrash(F, shell), TransferOutcome::Failed) << path;
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].rfind("Could not delete the file " + path, 0), 0u) << Boxes()[0];
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(TransferActions, TrashingMemoryIsFileNew) {
+    EXPECT_EQ(TransferToTrash(M, shell), TransferOutcome::Done);
+    EXPECT_EQ(shell.calls, Strings{"new"});
+    EXPECT_EQ(frame.ReceivedCount(), 0u);
+}
+
+// ---- Reset System -----------------------------------------------------------------------------
+
+TEST_F(TransferActions, ResetSystemNeedsBothConfirmations) {
+    struct Case {
+        std::vector<int> answers;
+        TransferOutcome outcome;
+        Strings boxes;
+    } cases[] = {
+        {{IDNO}, TransferOutcome::Declined, {kResetStop}},
+        {{IDYES, IDCANCEL}, TransferOutcome::Declined, {kResetStop, kResetConfirm}},
+        {{IDYES, IDOK}, TransferOutcome::Done, {kResetStop, kResetConfirm}},
+    };
+    for (const Case& c : cases) {
+        OpenSession();
+        boxes.Clear();
+        host.onLine = true;
+        host.titleUpdates = 0;
+        for (int a : c.answers) boxes.Answer(a);
+        EXPECT_EQ(ResetSystem(), c.outcome);
+        EXPECT_EQ(Boxes(), c.boxes);
+        if (c.outcome == TransferOutcome::Done) {
+            EXPECT_EQ(Wire(), Strings{"cmd 10/0/0"});
+            EXPECT_FALSE(host.onLine);
+            EXPECT_EQ(host.titleUpdates, 1);
+        } else {
+            EXPECT_TRUE(Wire().empty());
+            EXPECT_TRUE(host.onLine);
+        }
+    }
+    EXPECT_EQ(boxes.Shown().back().icon, platform::BoxIcon::Error);
+}
+
+TEST_F(TransferActions, FailedResetSaysSoAndStillGoesOffLine) {
+    OpenSession();
+    host.onLine = true;
+    frame.InjectFault(kSilence, 3);
+    boxes.Answer(IDYES);
+    boxes.Answer(IDOK);
+    EXPECT_EQ(ResetSystem(), TransferOutcome::Failed);
+    EXPECT_EQ(Boxes(), (Strings{kResetStop, kResetConfirm, kNotResponding, kResetFailed}));
+    EXPECT_FALSE(host.onLine);
+    EXPECT_EQ(host.titleUpdates, 1);
+}
+
+// ---- the operating configuration ----------------------------------------------------------------
+
+TEST_F(TransferActions, AnInvalidOperatingConfigurationStopsEverything) {
+    OpenSession();
+    EXPECT_EQ(ChangeOperatingConfiguration(-1, 0, shell), TransferOutcome::Invalid);
+    frame.SetConfigCount(2);
+    OpenSession();
+    EXPECT_EQ(ChangeOperatingConfiguration(2, 0, shell), TransferOutcome::Invalid);
+    EXPECT_EQ(Boxes(), (Strings{kInvalid, kInvalid}));
+    EXPECT_EQ(boxes.Shown()[0].icon, platform::BoxIcon::Error);
+    EXPECT_TRUE(Wire().empty());
+}
+
+TEST_F(TransferActions, AnUnchangedOperatingConfigurationAsksNothing) {
+    OpenSession();
+    EXPECT_EQ(ChangeOperatingConfiguration(0, 0, shell), TransferOutcome::Nothing);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Wire().empty());
+}
+
+TEST_F(TransferActions, ChangingTheOperatingConfigurationOffLine) {
+    for (int answer : {IDNO, IDYES}) {
+        OpenSession();
+        boxes.Clear();
+        boxes.Answer(answer);
+        const TransferOutcome outcome = ChangeOperatingConfiguration(2, 0, shell);
+        EXPECT_EQ(Boxes(), Strings{kChangeOperating});
+        if (answer == IDNO) {
+            EXPECT_EQ(outcome, TransferOutcome::Declined);
+            EXPECT_TRUE(Wire().empty());
+            EXPECT_EQ(frame.OperatingConfig(), 0);
+        } else {
+            EXPECT_EQ(outcome, TransferOutcome::Done);
+            EXPECT_EQ(Wire(), Strings{"cmd 0/2/0"});
+            EXPECT_EQ(frame.OperatingConfig(), 2);
+            EXPECT_EQ(host.OperatingConfig(), 2) << "taken from the frame's answer";
+        }
+    }
+    EXPECT_FALSE(host.onLine);
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+TEST_F(TransferActions, ChangingTheOperatingConfigurationOnLineReadsTheNewOne) {
+    struct Case {
+        bool modified;
+        std::vector<int> answers;
+        TransferOutcome outcome;
+    } cases[] = {
+        {false, {IDYES}, TransferOutcome::Done},
+        {true, {IDYES, IDNO}, TransferOutcome::Declined},
+        {true, {IDYES, IDYES}, TransferOutcome::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modified " << c.modified << " answers " << c.answers.size());
+        frame.SetOperatingConfig(0);
+        OpenSession();
+        boxes.Clear();
+        shell.calls.clear();
+        host.onLine = true;
+        shell.modified = c.modified;
+        StoreLabel(1, "OPR01");
+        Image().SetLabelText(1, "EDIT1");
+        for (int a : c.answers) boxes.Answer(a);
+        EXPECT_EQ(ChangeOperatingConfiguration(1, 0, shell), c.outcome);
+        if (c.outcome == TransferOutcome::Done) {
+            EXPECT_EQ(Wire().front(), "cmd 0/1/0");
+            EXPECT_TRUE(WireHas("cmd 2/1/0")) << "the new operating configuration is read";
+            EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
+            EXPECT_EQ(Image().GetLabelText(1), "OPR01");
+            EXPECT_TRUE(host.onLine);
+        } else {
+            EXPECT_TRUE(Wire().empty());
+            EXPECT_EQ(frame.OperatingConfig(), 0);
+            EXPECT_EQ(Image().GetLabelText(1), "EDIT1");
+        }
+        EXPECT_EQ(Boxes().back(), c.modified ? kDiscard : kChangeOperating);
+    }
+}
+
+TEST_F(TransferActions, AFailedOperatingConfigurationChangeIsNotFollowedByARead) {
+    OpenSession();
+    host.onLine = true;
+    frame.InjectFault(kSilence, 3);
+    boxes.Answer(IDYES);
+    EXPECT_EQ(ChangeOperatingConfiguration(3, 0, shell), TransferOutcome::Failed);
+    EXPECT_EQ(Boxes(), (Strings{kChangeOperating, kNotResponding}));
+    EXPECT_TRUE(shell.calls.empty());
+    EXPECT_TRUE(host.onLine);
+}
+
+// ---- dispatch and the status poll ---------------------------------------------------------------
+
+TEST_F(TransferActions, NothingChosenDoesNothingAndImpossibleChoicesAreRefused) {
+    OpenSession();
+    frame.SetConfigCount(2);
+    OpenSession();
+    EXPECT_EQ(RunTransfer(kTransferNone, 2, shell), TransferOutcome::Nothing);
+    EXPECT_EQ(RunTransfer(0, kTransferNone, shell), TransferOutcome::Nothing);
+    EXPECT_EQ(RunTransfer(1, 1, shell), TransferOutcome::Invalid);
+    EXPECT_EQ(RunTransfer(kTransferTrash, M, shell), TransferOutcome::Invalid);
+    EXPECT_EQ(RunTransfer(0, 3, shell), TransferOutcome::Invalid) << "#4 on a two-configuration frame";
+    EXPECT_EQ(RunTransfer(3, M, shell), TransferOutcome::Invalid);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Wire().empty());
+}
+
+TEST_F(TransferActions, WhileAPollExchangeRunsEveryFrameActionIsRefusedWithoutWaiting) {
+    OpenSession();
+    host.polling = true;
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy", {IDYES}, [&] { return TransferToFrame(0, 1, shell); }},
+        {"send", {IDYES}, [&] { return TransferToFrame(M, 1, shell); }},
+        {"read", {}, [&] { return TransferToPc(1, M, shell); }},
+        {"defaults", {IDYES}, [&] { return TransferToTrash(1, shell); }},
+        {"operating", {IDYES}, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+        {"reset", {IDYES, IDOK}, [&] { return ResetSystem(); }},
+    };
+    for (const Case& c : cases) {
+        boxes.Clear();
+        for (int a : c.answers) boxes.Answer(a);
+        EXPECT_EQ(c.run(), TransferOutcome::Refused) << c.name;
+        ASSERT_FALSE(Boxes().empty()) << c.name;
+        EXPECT_EQ(Boxes().back(), kBusy) << c.name;
+    }
+    EXPECT_FALSE(OpenTransferSession());
+    EXPECT_EQ(frame.ReceivedCount(), 0u);
+    EXPECT_TRUE(shell.calls.empty());
+}
+
+}  // namespace
