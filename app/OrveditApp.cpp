@@ -106,7 +106,7 @@ CORVEDITApp::CORVEDITApp() : m_pLinkHost(std::make_unique<CAppLinkHost>(this)) {
     g_pSerialLink = new CSerialLink();
     g_pConfig = new CConfigImage(1);
     g_pConfigSnapshot = new CConfigImage(0);
-    g_pLinkDirectory = new CLinkedFrameDirectory();
+    g_pLinkedFrames = new CLinkedFrameDirectory();
     g_pConfigSnapshot->CopyFrom(*g_pConfig);
     m_pSettings = new CPcSettings();
     // After the working image: the table's blocks are slices of it.
@@ -128,8 +128,8 @@ CORVEDITApp::~CORVEDITApp() {
     g_pConfig = nullptr;
     delete g_pConfigSnapshot;
     g_pConfigSnapshot = nullptr;
-    delete g_pLinkDirectory;
-    g_pLinkDirectory = nullptr;
+    delete g_pLinkedFrames;
+    g_pLinkedFrames = nullptr;
     // Last: the INI file, and only when start-up read it.
     std::string reason;
     if (!m_pSettings->SaveIfRead(&reason))

@@ -134,6 +134,7 @@ int CORVEDITView::OnFileSave() {
 }
 
 int CORVEDITView::SaveFileAs() {
+    m_strLastSaveError.clear();
     CheckDirectory();
     std::string path = m_pFileDialogs->AskSavePath();
     if (path.empty()) return 0;
@@ -145,7 +146,6 @@ int CORVEDITView::SaveFileAs() {
 }
 
 void CORVEDITView::OnFileSaveAs() {
-    m_strLastSaveError.clear();
     if (SaveFileAs() != 1) {
         ReportSaveFailure();
         return;

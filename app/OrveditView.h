@@ -53,6 +53,10 @@ public:
 
     int m_bOnLineRefused = 0;
 
+    // After a failed File > Save or Save As, why the file was not written
+    // (nothing when the user cancelled the file dialog).
+    void ReportSaveFailure();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -65,8 +69,6 @@ private:
     int SendFileName();
     void RunHandler(int command);
     void ShowSheet(bool setup, int page);
-    // After a failed File > Save or Save As, why the file was not written.
-    void ReportSaveFailure();
     bool PrintableWindowOpen() const;
 
     std::string m_strLastSaveError;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/Commands.h"
+#include "app/FileDialogs.h"
 #include "app/HelpContexts.h"
 #include "app/MainFrame.h"
 #include "app/OrveditApp.h"
@@ -38,15 +39,6 @@ int PictureOf(int item) {
     }
 }
 
-// "Name|pattern|Name|pattern||" -> Qt's "Name (pattern)" list.
-QStringList FileFilters() {
-    QStringList parts =
-        QString::fromStdString(res::LoadString(IDS_CONFIG_FILE_FILTER)).split('|', Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
-    return filters;
-}
 
 }  // namespace
 
@@ -68,7 +60,10 @@ int CViewTransferShell::OpenFile() {
 
 int CViewTransferShell::SaveFileAs() {
     CORVEDITView* view = m_pApp->ActiveView();
-    return view ? view->SaveFileAs() : 0;
+    if (!view) return 0;
+    const int saved = view->SaveFileAs();
+    if (saved != 1) view->ReportSaveFailure();  // silent when the user cancelled
+    return saved;
 }
 
 void CViewTransferShell::FileNew() {
@@ -84,7 +79,7 @@ void CViewTransferShell::RefreshAfterLoad() { m_pApp->RefreshAfterLoad(); }
 std::string CViewTransferShell::AskFileToDelete() {
     QFileDialog dialog(QApplication::activeWindow(),
                        QString::fromStdString(res::LoadString(IDS_DELETE_FILE_TITLE)), QDir::currentPath());
-    dialog.setNameFilters(FileFilters());
+    dialog.setNameFilters(ConfigFileFilters());
     dialog.setDefaultSuffix("CFG");
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -95,7 +95,7 @@ int DefaultLoader(CConfigImage& scratch, const std::string& path) { return scrat
 }  // namespace
 
 int ReadLinkData() {
-    CLinkedFrameDirectory* directory = g_pLinkDirectory;
+    CLinkedFrameDirectory* directory = g_pLinkedFrames;
     if (!directory || !g_pConfig) return LinkDataFailed();
     if (RequestLinkBlock(kMsgLinkDirectory, 0) != 1) return LinkDataFailed();
 
@@ -142,7 +142,7 @@ void LoadLinkDirectoryFromFiles(const std::string& programDir, const std::string
 
 void LoadLinkDirectoryFromFiles(const std::string& programDir, const std::string& currentPath,
                                 const LinkFileLoader& loader) {
-    CLinkedFrameDirectory* directory = g_pLinkDirectory;
+    CLinkedFrameDirectory* directory = g_pLinkedFrames;
     if (!directory) return;
     std::ifstream in(JoinProgramDir(programDir, kLinkListFile), std::ios::binary);
     if (!in) return;

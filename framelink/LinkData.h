@@ -1,5 +1,5 @@
 #pragma once
-// Filling the linked-frame directory (g_pLinkDirectory): from the frame's link
+// Filling the linked-frame directory (g_pLinkedFrames): from the frame's link
 // data when on-line, from the configuration files listed in link.ini when
 // off-line.
 #include <functional>

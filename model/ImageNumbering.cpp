@@ -66,7 +66,7 @@ int AttachmentBitmapIndex(int id) {
 std::string CConfigImage::GetLabelText(int id, int set) const {
     if (id < 0 || id > 0xFFFF) return {};  // no 16-bit label id
     if (labelid::IsRemote(id)) {
-        if (g_pLinkDirectory) return g_pLinkDirectory->GetRemoteLabelText(id, set);
+        if (g_pLinkedFrames) return g_pLinkedFrames->GetRemoteLabelText(id, set);
         return Format("%d:%03d", labelid::FrameOf(id), labelid::LocalPart(id));
     }
     if (id == labelid::kNone) return "     ";

@@ -6,7 +6,7 @@
 
 #include "model/LabelIds.h"
 
-CLinkedFrameDirectory* g_pLinkDirectory = nullptr;
+CLinkedFrameDirectory* g_pLinkedFrames = nullptr;
 
 namespace {
 

@@ -96,4 +96,4 @@ private:
 };
 
 // The application's one directory; null until the application creates it.
-extern CLinkedFrameDirectory* g_pLinkDirectory;
+extern CLinkedFrameDirectory* g_pLinkedFrames;

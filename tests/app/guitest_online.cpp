@@ -177,8 +177,8 @@ TEST_F(FrameOnLine, ALinkChangeNoticeRereadsTheLinkDataOnce) {
     Frame()->OnTimer();
 
     EXPECT_EQ(Wire(), (std::vector<std::string> {"req 50/0", "req 48/0", "req 49/16"}));
-    EXPECT_EQ(g_pLinkDirectory->GetFrameName(2), "Remote");
-    EXPECT_EQ(g_pLinkDirectory->GetRemoteLabelText(0x2007, 1), "REM07");
+    EXPECT_EQ(g_pLinkedFrames->GetFrameName(2), "Remote");
+    EXPECT_EQ(g_pLinkedFrames->GetRemoteLabelText(0x2007, 1), "REM07");
     EXPECT_EQ(configure.stale, std::vector<int> {3});
     EXPECT_EQ(g_LinkChanged, 0);
     EXPECT_EQ(app->m_bOnLine, 1);

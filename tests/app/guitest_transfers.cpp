@@ -248,6 +248,19 @@ TEST_F(TransfersDialog, AStoredConfigurationGoesToAFileThroughSaveAs) {
     EXPECT_EQ(app->m_bOnLine, 0) << "not the operating configuration";
 }
 
+TEST_F(TransfersDialog, AFileThatCannotBeWrittenIsReportedNotDone) {
+    StoreLabel(3, "RD003");
+    files.savePath = dir.file("no-such-folder/four.cfg");
+    Open();
+    Choose("System Configuration #4", "Computer File");
+    boxes.Clear();
+    dlg->OnOK();
+    EXPECT_NE(dlg->TransferResult(), TransferOutcome::Done);
+    ASSERT_FALSE(boxes.Shown().empty()) << "a failed write must be reported";
+    EXPECT_EQ(boxes.Shown().back().title, "Error!");
+    EXPECT_FALSE(std::filesystem::exists(files.savePath));
+}
+
 TEST_F(TransfersDialog, TrashingMemoryIsFileNewWithItsSaveQuestion) {
     ChangeImage("Edited");
     Open();

@@ -52,11 +52,11 @@ class LinkDataTest : public SequenceTest {
 protected:
     void SetUp() override {
         SequenceTest::SetUp();
-        m_previousDirectory = g_pLinkDirectory;
-        g_pLinkDirectory = &directory;
+        m_previousDirectory = g_pLinkedFrames;
+        g_pLinkedFrames = &directory;
     }
     void TearDown() override {
-        g_pLinkDirectory = m_previousDirectory;
+        g_pLinkedFrames = m_previousDirectory;
         SequenceTest::TearDown();
     }
     // A directory filled before the test: what a failed read must keep.

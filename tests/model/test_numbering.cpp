@@ -93,20 +93,20 @@ TEST_F(NumberingTest, RemoteLabelTextComesFromTheLinkedFrameDirectory) {
     directory.StoreCollection(1);
     directory.SetFramePresent(1);
 
-    CLinkedFrameDirectory* saved = g_pLinkDirectory;
-    g_pLinkDirectory = &directory;
+    CLinkedFrameDirectory* saved = g_pLinkedFrames;
+    g_pLinkedFrames = &directory;
     img.SetLabelText(5, "LOCAL");
     EXPECT_EQ(img.GetLabelText(0x1005, 1), "REMT");
     EXPECT_EQ(img.GetLabelText(0x1005, 2), "REML");
     EXPECT_EQ(img.GetLabelText(0x1006, 1), "1:006");
-    g_pLinkDirectory = saved;
+    g_pLinkedFrames = saved;
 }
 
 TEST_F(NumberingTest, RemoteLabelTextWithoutADirectoryNamesFrameAndId) {
-    CLinkedFrameDirectory* saved = g_pLinkDirectory;
-    g_pLinkDirectory = nullptr;
+    CLinkedFrameDirectory* saved = g_pLinkedFrames;
+    g_pLinkedFrames = nullptr;
     EXPECT_EQ(img.GetLabelText(0x2005), "2:005");
-    g_pLinkDirectory = saved;
+    g_pLinkedFrames = saved;
 }
 
 TEST_F(NumberingTest, ClassMaskOfEveryKindOfId) {
