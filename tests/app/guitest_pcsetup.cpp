@@ -1,3 +1,4 @@
+#include "tests/app/RecordingHelp.h"
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -319,19 +320,6 @@ TEST_F(PcSetupTest, KatakanaChangeWithNoSetupSheetOpenIsStillStored) {
     dlg->accept();
     EXPECT_EQ(settings.m_bEnableKatakana, 1);
 }
-
-// Records which help page would be opened.
-class RecordingHelp : public platform::HelpService {
-public:
-    using HelpService::HelpService;
-    std::vector<std::string> opened;
-
-protected:
-    bool OpenPage(const std::string& path) override {
-        opened.push_back(path);
-        return true;
-    }
-};
 
 TEST_F(PcSetupTest, HelpButtonOpensThePcSetupTopic) {
     testsupport::TempDir helpDir;

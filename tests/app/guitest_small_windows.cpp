@@ -1,3 +1,4 @@
+#include "tests/app/RecordingHelp.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -127,18 +128,6 @@ TEST(ColorsDlg, BothColourPairsRoundTripThroughTheSettingsFile) {
     EXPECT_EQ(reread.m_crOffLineStatus, 0x0A0B0Cu);
     EXPECT_EQ(reread.m_crOnLineStatus, 0x0D0E0Fu);
 }
-
-class RecordingHelp : public platform::HelpService {
-public:
-    using HelpService::HelpService;
-    std::vector<std::string> opened;
-
-protected:
-    bool OpenPage(const std::string& path) override {
-        opened.push_back(path);
-        return true;
-    }
-};
 
 TEST(ColorsDlg, HelpButtonOpensTheFinder) {
     testsupport::TempDir dir;

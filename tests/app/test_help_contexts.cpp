@@ -1,3 +1,4 @@
+#include "tests/app/RecordingHelp.h"
 #include <string>
 #include <vector>
 
@@ -122,18 +123,6 @@ TEST(HelpContexts, GeneralRequestsFollowTheOpenSheet) {
         EXPECT_EQ(got, c.expected) << c.what << ": " << Describe(got);
     }
 }
-
-class RecordingHelp : public platform::HelpService {
-public:
-    using HelpService::HelpService;
-    std::vector<std::string> opened;
-
-protected:
-    bool OpenPage(const std::string& path) override {
-        opened.push_back(path);
-        return true;
-    }
-};
 
 class HelpDispatch : public ::testing::Test {
 protected:
