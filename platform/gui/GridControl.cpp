@@ -28,8 +28,13 @@ protected:
             auto* k = static_cast<QKeyEvent*>(e);
             // While the editor is open, keys belong to it wherever they land.
             if (QWidget* editor = m_control->EditWindow()) {
+                // A key the editor ignores comes back here as its parent:
+                // it ends here instead of going round again.
+                if (m_forwarding) return true;
+                m_forwarding = true;
                 QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
                 QCoreApplication::sendEvent(editor, &copy);
+                m_forwarding = false;
                 return true;
             }
             if (m_control->HandleKey(k->key(), k->modifiers(), k->text(), false)) {
@@ -61,6 +66,7 @@ protected:
 
 private:
     GridControl* m_control;
+    bool m_forwarding = false;
 };
 
 GridControl::GridControl(QWidget* parent) : QWidget(parent), m_model(new GridModel(this)), m_view(new GridView(this)) {

@@ -84,10 +84,12 @@ public:
     std::string Text(int r, int c) const { return grid.GetCells().GetCell(r, c).GetValue().ToText(); }
     int Id(int r, int c) const { return grid.GetCells().GetCell(r, c).GetValue().ToInt16(); }
 
+    // Declared first so it outlives the window: closing an open editor at
+    // the end still reports its change.
+    std::vector<std::string> log;
     QWidget window;
     CDatatbl grid;
     QLineEdit* after = nullptr;
-    std::vector<std::string> log;
     bool refuseClicks = false;
 };
 

@@ -2,6 +2,8 @@
 // placement and reopen guard of drop-down lists.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 
 #include "GridTestSupport.h"
@@ -134,6 +136,18 @@ TEST_F(EditKeys, TabOutOfAnOpenEditorOnTheLastEditableCellCommitsWrapsAndLeavesT
     EXPECT_EQ(h.log.front(), "CellChanged(3,3)");
     EXPECT_EQ(Pos(), (Cell{0, 0}));
     EXPECT_EQ(QApplication::focusWidget(), h.after);
+}
+
+TEST_F(EditKeys, AKeyTheOpenEditorIgnoresIsDroppedNotBouncedForever) {
+    At(3, 3);
+    h.Type("ab");
+    QWidget* editor = h.grid.GetPosition().GetEditHwnd();
+    ASSERT_NE(editor, nullptr);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &f2);
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &f5);
+    EXPECT_EQ(h.grid.GetPosition().GetEditHwnd(), editor);
 }
 
 TEST_F(EditKeys, UpAndDownMoveOneRowUntilTheEnds) {
