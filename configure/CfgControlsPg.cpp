@@ -1,0 +1,403 @@
+#include "configure/CfgControlsPg.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridKeys.h"
+#include "controls/LayoutTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "model/MessageBoxes.h"
+#include "platform/gui/GridText.h"
+#include "res/StringTable.h"
+#include "res/gui/TypePictures.h"
+
+namespace {
+
+constexpr int kInterframeTrunk = 50;
+// No label's list can be longer than the shared attachment table.
+constexpr int kMaxListLength = 600;
+enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kColKind = 5, kColumnCount = 6 };
+
+CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
+
+QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int x, int y) {
+    auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
+    radio->setGeometry(x, y, 124, 20);
+    SetControlId(radio, id);
+    return radio;
+}
+
+void SetUpListGrid(CDatatbl& grid) {
+    CDatatblColumns cols = grid.GetColumns();
+    cols.SetCount(kColumnCount);
+    for (int c = 0; c < kColumnCount; ++c) cols.GetColumn(c).SetEditMode(2);
+    cols.GetColumn(kColId).SetHidden(true);
+    cols.GetColumn(kColKind).SetHidden(true);
+    cols.GetColumn(kColNumber).SetWidth(34);
+    cols.GetColumn(kColType).SetWidth(36);
+    cols.GetColumn(kColName).SetWidth(110);
+    cols.GetColumn(kColInfo).SetWidth(130);
+}
+
+void ColourGrid(CDatatbl& grid, platform::ColorRef colour) {
+    grid.SetBackColor(colour);
+    for (int c = 0; c < kColumnCount; ++c) grid.GetColumns().GetColumn(c).SetBackColor(colour);
+}
+
+struct AttachmentRange {
+    int first, last;
+};
+
+AttachmentRange RangeOfKind(int kind) {
+    switch (kind) {
+    case CCfgControlsPg::kRelays: return {attachid::kFirstPortRelay, attachid::kLastFrameRelay};
+    case CCfgControlsPg::kSequences: return {attachid::kFirstSequence, attachid::kLastSequence};
+    case CCfgControlsPg::kRoutes: return {attachid::kFirstRoute, attachid::kLastRoute};
+    default: return {1, attachid::kLastSlot};
+    }
+}
+
+GridValues AttachmentRow(int id) {
+    GridValues values(kColumnCount);
+    values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetAttachmentNumber(id)));
+    values[kColType] = GridValue::Picture(AttachmentBitmapIndex(id));
+    values[kColName] = GridValue::Text(g_pConfig->GetAttachmentName(id));
+    values[kColInfo] = GridValue::Text(g_pConfig->GetAttachmentFunctionText(id));
+    values[kColId] = GridValue::I2(std::int16_t(id));
+    values[kColKind] = GridValue::I2(std::int16_t(CConfigImage::GetAttachmentKind(id)));
+    return values;
+}
+
+}  // namespace
+
+CCfgControlsPg::CCfgControlsPg(QWidget* parent)
+    : CPropertyPage(IDD, parent),
+      m_pApp(GetApp()),
+      m_labelSorter(gridno::kAttachLabels),
+      m_availableSorter(gridno::kAttachments),
+      m_assignedSorter(gridno::kAttachAssigned) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
+    resize(720, 420);
+
+    m_pLabelBox = new QGroupBox(QStringLiteral("Select Label for Attachment"), this);
+    m_pLabelBox->setGeometry(8, 4, 390, 64);
+    SetControlId(m_pLabelBox, kLabelBoxId);
+    m_pStation = MakeRadio(m_pLabelBox, kStationId, "Station", 10, 18);
+    m_pInterface = MakeRadio(m_pLabelBox, kInterfaceId, "Interface", 136, 18);
+    m_pPartyLines = MakeRadio(m_pLabelBox, kPartyLinesId, "Party Lines", 262, 18);
+    m_pFixedGroups = MakeRadio(m_pLabelBox, kFixedGroupsId, "Fixed Groups", 10, 40);
+    m_pControls = MakeRadio(m_pLabelBox, kControlsId, "Controls", 136, 40);
+    m_pAllLabels = MakeRadio(m_pLabelBox, kAllLabelsId, "All", 262, 40);
+    const std::pair<QRadioButton*, int> labelRadios[] = {
+        {m_pStation, LabelClassStation},       {m_pInterface, LabelClassInterface},
+        {m_pPartyLines, LabelClassPartyLine}, {m_pFixedGroups, LabelClassFixedGroup},
+        {m_pControls, LabelClassControl},     {m_pAllLabels, LabelClassAll}};
+    for (const auto& [radio, mask] : labelRadios)
+        connect(radio, &QRadioButton::clicked, this, [this, mask = mask] { FillLabelGrid(mask); });
+
+    m_pKindBox = new QGroupBox(QStringLiteral("Select Attachment to Assign"), this);
+    m_pKindBox->setGeometry(8, 4, 390, 64);
+    SetControlId(m_pKindBox, kKindBoxId);
+    m_pRelays = MakeRadio(m_pKindBox, kRelaysId, "Relays", 10, 18);
+    m_pSequences = MakeRadio(m_pKindBox, kSequencesId, "DTMF Sequences", 136, 18);
+    m_pRoutes = MakeRadio(m_pKindBox, kRoutesId, "Routes", 10, 40);
+    m_pAllKinds = MakeRadio(m_pKindBox, kAllKindsId, "All", 136, 40);
+    const std::pair<QRadioButton*, int> kindRadios[] = {
+        {m_pRelays, kRelays}, {m_pSequences, kSequences}, {m_pRoutes, kRoutes}, {m_pAllKinds, kAllKinds}};
+    for (const auto& [radio, kind] : kindRadios)
+        connect(radio, &QRadioButton::clicked, this, [this, kind = kind] { FillAttachmentGrid(kind); });
+
+    m_labels.Create(this, kLabelGridId, QRect(8, 74, 390, 310));
+    m_available.Create(this, kAvailableGridId, QRect(8, 74, 390, 310));
+    auto* divider = new QLabel(this);
+    divider->setGeometry(400, 74, 4, 4);
+    divider->hide();
+    SetControlId(divider, kDividerId);
+
+    m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
+    m_pSelectNew->setGeometry(406, 8, 96, 26);
+    SetControlId(m_pSelectNew, kSelectNewId);
+    connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
+    m_pPicture = new QLabel(this);
+    m_pPicture->setGeometry(510, 12, 16, 16);
+    SetControlId(m_pPicture, kPictureId);
+    m_pLabel = new QLabel(this);
+    m_pLabel->setGeometry(532, 4, 80, 20);
+    SetControlId(m_pLabel, kLabelId);
+    m_pDescription = new QLabel(this);
+    m_pDescription->setGeometry(532, 24, 180, 20);
+    SetControlId(m_pDescription, kDescriptionId);
+    auto* caption = new QLabel(QStringLiteral("Attachments Assigned:"), this);
+    caption->setGeometry(406, 52, 200, 18);
+    SetControlId(caption, kAssignedCaptionId);
+    m_assigned.Create(this, kAssignedGridId, QRect(406, 74, 306, 310));
+    m_pHide = new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this);
+    m_pHide->setGeometry(8, 392, 300, 22);
+    SetControlId(m_pHide, kHideId);
+    connect(m_pHide, &QCheckBox::clicked, this, [this] { OnHideUnattached(); });
+
+    for (CDatatbl* grid : {&m_labels, &m_available, &m_assigned}) SetUpListGrid(*grid);
+    m_labels.Events().RowChanged = [this](int) { ShowSelectedLabel(); };
+    m_labels.Events().Click = [this](int, int, int column, int area, bool&) { OnLabelGridClick(column, area); };
+    m_labels.Events().DblClick = [this](int, int row, int, int area, bool&) { EnterAssignMode(area, row); };
+    m_available.Events().Click = [this](int, int row, int column, int area, bool&) {
+        OnAttachmentClick(row, column, area);
+    };
+    m_assigned.Events().Click = [this](int, int row, int column, int area, bool&) {
+        OnAssignedClick(row, column, area);
+    };
+    for (CDatatbl* grid : {&m_labels, &m_available, &m_assigned})
+        grid->Events().PreTranslateKey = [this, grid](int key, Qt::KeyboardModifiers) {
+            return HandleKey(*grid, key);
+        };
+    m_layout = PageLayoutTable(LayoutPage::ConfigureAttachments);
+}
+
+CCfgControlsPg::~CCfgControlsPg() = default;
+
+QWidget* CCfgControlsPg::Control(int id) const { return FindControl(this, id); }
+
+bool CCfgControlsPg::OnInitDialog() {
+    WaitCursor wait;
+    CPropertyPage::OnInitDialog();
+    const int remembered = m_nLabel;
+    const bool first = !m_bInitDone;
+    if (first) RecordControlRects(this, m_layout);
+    if (m_nMode == kChooseMode) {
+        SetGridHeadings();
+        EnterChooseMode();
+    }
+    if (first) {
+        m_pAllLabels->setChecked(true);
+        m_pAllKinds->setChecked(true);
+        if (m_pApp && m_pApp->m_pKatakanaFont) {
+            m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
+            m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
+        }
+        m_bInitDone = true;
+    }
+    if (m_pAllLabels->isChecked()) FillLabelGrid(LabelClassAll);
+    else if (m_pControls->isChecked()) FillLabelGrid(LabelClassControl);
+    else if (m_pFixedGroups->isChecked()) FillLabelGrid(LabelClassFixedGroup);
+    else if (m_pPartyLines->isChecked()) FillLabelGrid(LabelClassPartyLine);
+    else if (m_pInterface->isChecked()) FillLabelGrid(LabelClassInterface);
+    else if (m_pStation->isChecked()) FillLabelGrid(LabelClassStation);
+    if (m_pAllKinds->isChecked()) FillAttachmentGrid(kAllKinds);
+    else if (m_pSequences->isChecked()) FillAttachmentGrid(kSequences);
+    else if (m_pRelays->isChecked()) FillAttachmentGrid(kRelays);
+    else if (m_pRoutes->isChecked()) FillAttachmentGrid(kRoutes);
+    if (m_nMode == kAssignMode) {
+        // The label being edited stays chosen while it is still listed.
+        int found = -1;
+        const int rows = m_labels.GetRows().GetCount();
+        for (int r = 0; r < rows && found < 0; ++r)
+            if (m_labels.GetCells().GetCell(r, kColId).GetValue().ToInt16() == remembered) found = r;
+        if (found >= 0) {
+            m_labels.GetPosition().SetRow(found);
+            ShowSelectedLabel();
+        } else {
+            EnterChooseMode();
+        }
+    }
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
+    return true;
+}
+
+bool CCfgControlsPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
+    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CCfgControlsPg::OnRelayout() {
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp))
+        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    m_pPicture->repaint();
+    m_pLabel->repaint();
+    m_pDescription->repaint();
+}
+
+void CCfgControlsPg::OnDestroy() {
+    StoreColumnWidths(gridno::kAttachLabels, m_labels);
+    StoreColumnWidths(gridno::kAttachments, m_available);
+    StoreColumnWidths(gridno::kAttachAssigned, m_assigned);
+    CPropertyPage::OnDestroy();
+}
+
+void CCfgControlsPg::SetGridHeadings() {
+    CDatatblColumns labels = m_labels.GetColumns();
+    labels.GetColumn(kColType).SetHeading(res::LoadString(58132));
+    labels.GetColumn(kColName).SetHeading(res::LoadString(40150));
+    labels.GetColumn(kColInfo).SetHeading(res::LoadString(58123));
+    for (CDatatbl* grid : {&m_available, &m_assigned}) {
+        CDatatblColumns columns = grid->GetColumns();
+        columns.GetColumn(kColType).SetHeading(res::LoadString(58132));
+        columns.GetColumn(kColName).SetHeading(res::LoadString(58123));
+        columns.GetColumn(kColInfo).SetHeading("Information");
+    }
+    const std::pair<CGridSorter*, CDatatbl*> sorters[] = {
+        {&m_labelSorter, &m_labels}, {&m_availableSorter, &m_available}, {&m_assignedSorter, &m_assigned}};
+    for (const auto& [sorter, grid] : sorters) {
+        sorter->Attach(grid, kColName, kColInfo);
+        sorter->SetKeyColumn(kColNumber, kColId);
+        sorter->SetKeyColumn(kColType, kColKind);
+    }
+    RestoreColumnWidths(gridno::kAttachLabels, m_labels);
+    RestoreColumnWidths(gridno::kAttachments, m_available);
+    RestoreColumnWidths(gridno::kAttachAssigned, m_assigned);
+}
+
+void CCfgControlsPg::FillLabelGrid(int classMask) {
+    WaitCursor wait;
+    if (classMask != 0) m_nLabelMask = classMask;
+    m_labels.SetRedraw(false);
+    CDatatblRows rows = m_labels.GetRows();
+    rows.RemoveAll();
+    GridValues values(kColumnCount);
+    for (int id = 1; id <= labelid::kLast; ++id) {
+        if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & m_nLabelMask) == 0) continue;
+        if (m_bHideUnattached && g_pConfig->GetAttachment(id, 0) == 0) continue;
+        if (g_pConfig->GetPortFunction(id) == kInterframeTrunk) continue;
+        values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
+        values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
+        values[kColName] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
+        values[kColInfo] = GridValue::Text(g_pConfig->GetLabelDescription(id));
+        values[kColId] = GridValue::I2(std::int16_t(id));
+        values[kColKind] = GridValue::I2(std::int16_t(g_pConfig->GetLabelTypeCode(id)));
+        rows.AddRow(kGridAppendRow, values);
+    }
+    m_labelSorter.Reapply();
+    m_labels.SetRedraw(true);
+    ShowSelectedLabel();
+}
+
+void CCfgControlsPg::ShowSelectedLabel() {
+    if (m_labels.GetRows().GetCount() == 0) {
+        m_pLabel->clear();
+        m_pDescription->clear();
+        m_pPicture->clear();
+        m_assigned.GetRows().RemoveAll();
+        return;
+    }
+    const int row = m_labels.GetPosition().GetRow();
+    CDatatblCells cells = m_labels.GetCells();
+    m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
+    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColInfo).GetValue().ToText()));
+    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColName).GetValue().ToText()));
+    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabel)));
+    FillAssignedGrid();
+    FillAttachmentGrid(0);
+}
+
+void CCfgControlsPg::FillAttachmentGrid(int kind) {
+    WaitCursor wait;
+    if (kind != 0) m_nKind = kind;
+    const AttachmentRange range = RangeOfKind(m_nKind);
+    m_available.SetRedraw(false);
+    CDatatblRows rows = m_available.GetRows();
+    rows.RemoveAll();
+    for (int id = range.first; id <= range.last; ++id)
+        if (g_pConfig->GetAttachmentAvailable(id) && !g_pConfig->HasAttachment(m_nLabel, id))
+            rows.AddRow(kGridAppendRow, AttachmentRow(id));
+    m_availableSorter.Reapply();
+    m_available.SetRedraw(true);
+}
+
+void CCfgControlsPg::FillAssignedGrid() {
+    WaitCursor wait;
+    m_assigned.SetRedraw(false);
+    CDatatblRows rows = m_assigned.GetRows();
+    rows.RemoveAll();
+    for (int i = 0; i < kMaxListLength; ++i) {
+        const int id = g_pConfig->GetAttachment(m_nLabel, i);
+        if (id == 0) break;
+        rows.AddRow(kGridAppendRow, AttachmentRow(id));
+    }
+    m_assignedSorter.Reapply();
+    m_assigned.SetRedraw(true);
+}
+
+void CCfgControlsPg::EnterChooseMode() {
+    ColourGrid(m_labels, platform::kColorGrey);
+    ColourGrid(m_assigned, platform::kColorGrey);
+    m_pSelectNew->hide();
+    m_pKindBox->hide();
+    m_available.Widget()->hide();
+    m_pLabelBox->show();
+    m_labels.Widget()->show();
+    m_nMode = kChooseMode;
+}
+
+void CCfgControlsPg::EnterAssignMode(int area, int row) {
+    // An empty list has no label to choose, whatever was chosen before.
+    if (area == platform::kGridAreaHeading || row < 0 || m_labels.GetRows().GetCount() == 0 || m_nLabel == 0)
+        return;
+    WaitCursor wait;
+    m_pSelectNew->show();
+    m_pKindBox->show();
+    m_available.Widget()->show();
+    m_pLabelBox->hide();
+    m_labels.Widget()->hide();
+    ColourGrid(m_available, platform::kColorWhite);
+    ColourGrid(m_assigned, platform::kColorWhite);
+    m_nMode = kAssignMode;
+}
+
+void CCfgControlsPg::OnLabelGridClick(int column, int area) {
+    if (area == platform::kGridAreaHeading && m_labelSorter.SortByColumn(column)) ShowSelectedLabel();
+}
+
+void CCfgControlsPg::OnAttachmentClick(int row, int column, int area) {
+    if (area == platform::kGridAreaHeading) {
+        m_availableSorter.SortByColumn(column);
+        return;
+    }
+    if (m_nMode != kAssignMode || row < 0 || row >= m_available.GetRows().GetCount()) return;
+    const int attachment = m_available.GetCells().GetCell(row, kColId).GetValue().ToInt16();
+    if (g_pConfig->AddAttachment(m_nLabel, attachment)) {
+        m_available.GetRows().DeleteRow(row);
+        FillAssignedGrid();
+    } else {
+        ShowError(57349);
+    }
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+}
+
+void CCfgControlsPg::OnAssignedClick(int row, int column, int area) {
+    if (area == platform::kGridAreaHeading) {
+        m_assignedSorter.SortByColumn(column);
+        return;
+    }
+    if (m_nMode != kAssignMode || row < 0 || row >= m_assigned.GetRows().GetCount()) return;
+    const int attachment = m_assigned.GetCells().GetCell(row, kColId).GetValue().ToInt16();
+    g_pConfig->RemoveAttachment(m_nLabel, attachment);
+    m_assigned.GetRows().DeleteRow(row);
+    FillAttachmentGrid(0);
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+}
+
+void CCfgControlsPg::OnHideUnattached() {
+    m_bHideUnattached = !m_bHideUnattached;
+    if (m_nMode == kChooseMode) FillLabelGrid(0);
+}
+
+bool CCfgControlsPg::HandleKey(CDatatbl& grid, int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const int row = grid.GetPosition().GetRow();
+        if (&grid == &m_labels) EnterAssignMode(platform::kGridAreaCell, row);
+        else if (&grid == &m_available) OnAttachmentClick(row, 0, platform::kGridAreaCell);
+        else OnAssignedClick(row, 0, platform::kGridAreaCell);
+        return true;
+    }
+    return ListGridKeys(grid, key);
+}

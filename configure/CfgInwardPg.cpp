@@ -1,0 +1,610 @@
+#include "configure/CfgInwardPg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <type_traits>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridKeys.h"
+#include "controls/GridNumbers.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "res/gui/TypePictures.h"
+
+namespace {
+
+constexpr std::int32_t kGrey = 0xC0C0C0;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
+                                LabelClassFixedGroup, LabelClassControl, LabelClassAll};
+
+QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+
+CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
+
+template <class W>
+W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) {
+    W* w = nullptr;
+    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
+        w = text ? new W(QString::fromLatin1(text), parent) : new W(parent);
+    else
+        w = new W(parent);
+    w->setGeometry(rect);
+    SetControlId(w, id);
+    return w;
+}
+
+}  // namespace
+
+CCfgInwardPg::CCfgInwardPg(QWidget* parent)
+    : CPropertyPage(kDialogId, parent),
+      m_interfaceSorter(gridno::kDtmfInterfaces),
+      m_pickerSorter(gridno::kDtmfDestinations),
+      m_codeSorter(gridno::kDtmfCodes),
+      m_layout(PageLayoutTable(LayoutPage::DtmfAccess)) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(Dlu(0, 0, 384, 163).size());
+
+    // Left half, choose mode.
+    m_pTitle = Make<QLabel>(this, IDC_INTERFACE_TITLE, Dlu(7, 3, 120, 9), "Interface for Inward Access");
+    m_pOneDigit = Make<QCheckBox>(this, IDC_ONE_DIGIT, Dlu(7, 13, 70, 10), "One Digit Codes");
+    m_pMultiple = Make<QCheckBox>(this, IDC_MULTIPLE, Dlu(90, 13, 70, 10), "Multiple Codes");
+    m_pFirstOnly = Make<QCheckBox>(this, IDC_FIRST_ONLY, Dlu(7, 24, 70, 10), "First Code Only");
+    m_pPrompts = Make<QCheckBox>(this, IDC_PROMPTS, Dlu(90, 24, 100, 10), "Access Prompts / Auto Clear");
+    m_interfaceGrid.Create(this, IDC_INTERFACE_GRID, Dlu(7, 37, 183, 123));
+    // Left half, edit mode.
+    m_pClassGroup = Make<QGroupBox>(this, IDC_CLASS_GROUP, Dlu(7, 2, 130, 33), "Select One of:");
+    const struct { int id; const char* text; QRect r; } radios[6] = {
+        {IDC_CLASS_STATION, "Station", Dlu(11, 11, 38, 10)},
+        {IDC_CLASS_INTERFACE, "Interface", Dlu(50, 11, 42, 10)},
+        {IDC_CLASS_PARTY_LINE, "Party Lines", Dlu(93, 11, 42, 10)},
+        {IDC_CLASS_FIXED_GROUP, "Fixed Groups", Dlu(11, 22, 50, 10)},
+        {IDC_CLASS_CONTROL, "Controls", Dlu(62, 22, 38, 10)},
+        {IDC_CLASS_ALL, "All", Dlu(101, 22, 30, 10)},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto* radio = Make<QRadioButton>(this, radios[i].id, radios[i].r, radios[i].text);
+        m_classRadios.push_back(radio);
+        const int mask = kClassMasks[i];
+        connect(radio, &QRadioButton::clicked, this, [this, mask] { FillDestinationGrid(mask); });
+    }
+    m_pickerGrid.Create(this, IDC_PICKER_GRID, Dlu(7, 37, 183, 123));
+    m_pSelectNew = Make<QPushButton>(this, IDC_SELECT_NEW, Dlu(142, 12, 48, 14), "Select New");
+    // Right half, both modes.
+    m_pPicture = Make<QLabel>(this, IDC_PICTURE, Dlu(197, 3, 11, 10));
+    m_pLabel = Make<QLabel>(this, IDC_LABEL, Dlu(212, 3, 40, 9));
+    m_pDescription = Make<QLabel>(this, IDC_DESCRIPTION, Dlu(255, 3, 120, 9));
+    m_codeGrid.Create(this, IDC_CODE_GRID, Dlu(197, 16, 120, 144));
+    Make<QGroupBox>(this, IDC_QUICK_GROUP, Dlu(322, 14, 55, 36), "Quick Codes");
+    Make<QLabel>(this, IDC_STAR_TEXT, Dlu(326, 24, 6, 9), "*");
+    Make<QLabel>(this, IDC_HASH_TEXT, Dlu(326, 37, 6, 9), "#");
+    m_pStarCode = Make<QComboBox>(this, IDC_STAR_CODE, Dlu(334, 22, 40, 12));
+    m_pHashCode = Make<QComboBox>(this, IDC_HASH_CODE, Dlu(334, 35, 40, 12));
+    for (QComboBox* combo : {m_pStarCode, m_pHashCode}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+    Make<QGroupBox>(this, IDC_PASSWORD_GROUP, Dlu(322, 52, 55, 50), "Enable Passwds");
+    for (int n = 0; n < 8; ++n) {
+        const QByteArray caption = QByteArray::number(n + 1);
+        m_pPasswords[n] = Make<QCheckBox>(this, IDC_PASSWORD_FIRST + n,
+                                          Dlu(326 + 25 * (n / 4), 62 + 10 * (n % 4), 22, 10), caption.constData());
+        connect(m_pPasswords[n], &QCheckBox::clicked, this, [this, n] {
+            if (!m_nPort) return;
+            g_pConfig->TogglePasswordEnabled(m_nPort, n);
+            NotifyModified();
+        });
+    }
+    m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, Dlu(322, 104, 55, 56), "Enable Codes");
+    const char* groupCaptions[5] = {"10-19", "20-29", "30-39", "40-49", "50-59"};
+    for (int g = 0; g < 5; ++g) {
+        m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], Dlu(326, 114 + 9 * g, 45, 9), groupCaptions[g]);
+        connect(m_pCodeGroups[g], &QCheckBox::clicked, this, [this, g] {
+            if (!m_nPort) return;
+            g_pConfig->ToggleCodeGroup(m_nPort, g);
+            NotifyModified();
+        });
+    }
+    auto* reference = Make<QLabel>(this, IDC_REFERENCE, Dlu(190, 16, 7, 4));
+    reference->hide();
+
+    // The option boxes flip their bit; the box itself already shows the new state.
+    const std::pair<QCheckBox*, std::function<void(int)>> options[3] = {
+        {m_pMultiple, [](int p) { g_pConfig->ToggleMultipleCodes(p); }},
+        {m_pFirstOnly, [](int p) { g_pConfig->ToggleFirstCodeOnly(p); }},
+        {m_pPrompts, [](int p) { g_pConfig->ToggleAccessPromptsAutoClear(p); }},
+    };
+    for (const auto& [box, toggle] : options) {
+        connect(box, &QCheckBox::clicked, this, [this, toggle = toggle] {
+            if (!m_nPort) return;
+            toggle(m_nPort);
+            NotifyModified();
+        });
+    }
+    connect(m_pOneDigit, &QCheckBox::clicked, this, [this] {
+        if (!m_nPort) return;
+        g_pConfig->ToggleOneDigitCodes(m_nPort);
+        m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
+        ShowInterfaceOptions();
+        FillCodeGrid();
+        NotifyModified();
+    });
+    connect(m_pStarCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pStarCode, 1, index); });
+    connect(m_pHashCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pHashCode, 0, index); });
+    connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
+
+    m_pMenu = new QMenu(this);
+    QAction* selectNew = m_pMenu->addAction(QStringLiteral("&Select New"));
+    selectNew->setData(int(IDC_SELECT_NEW));
+    connect(selectNew, &QAction::triggered, this, [this] { OnSelectNew(); });
+    m_pMenu->addSeparator();
+    QAction* clearAll = m_pMenu->addAction(QStringLiteral("&Clear All"));
+    clearAll->setData(kClearAllCommand);
+    connect(clearAll, &QAction::triggered, this, [this] { OnClearAll(); });
+
+    // Columns.
+    m_interfaceGrid.GetColumns().SetCount(5);
+    m_pickerGrid.GetColumns().SetCount(6);
+    m_codeGrid.GetColumns().SetCount(6);
+    for (CDatatbl* g : {&m_interfaceGrid, &m_pickerGrid, &m_codeGrid}) {
+        CDatatblColumns cols = g->GetColumns();
+        for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
+    }
+    m_interfaceGrid.GetColumns().GetColumn(4).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(4).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(5).SetHidden(true);
+    m_codeGrid.GetColumns().GetColumn(5).SetHidden(true);
+
+    // Grid events.
+    platform::GridEvents& ie = m_interfaceGrid.Events();
+    ie.RowChanged = [this](int) { SelectInterface(); };
+    ie.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading && m_interfaceSorter.SortByColumn(column)) SelectInterface();
+    };
+    ie.DblClick = [this](int, int, int, int area, bool&) {
+        if (area == platform::kGridAreaCell) EditCodes();
+    };
+    ie.PreTranslateKey = [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EditCodes();
+            return true;
+        }
+        return ListGridKeys(m_interfaceGrid, key);
+    };
+
+    platform::GridEvents& pe = m_pickerGrid.Events();
+    pe.RowChanged = [this](int) { SelectDestination(); };
+    pe.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading && m_pickerSorter.SortByColumn(column)) SelectDestination();
+    };
+    pe.PreTranslateKey = [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        return ListGridKeys(m_pickerGrid, key);
+    };
+
+    platform::GridEvents& ce = m_codeGrid.Events();
+    ce.Click = [this](int, int row, int column, int area, bool&) { AssignCodeCell(row, column, area); };
+    ce.DblClick = [this](int, int row, int column, int area, bool&) {
+        if (area == platform::kGridAreaCell) ClearCodeCell(row, column);
+    };
+    ce.KeyDown = [this](int& key, Qt::KeyboardModifiers) { OnCodeGridKeyDown(key); };
+    ce.RightClick = [this](int, int row, int, int area, bool&) { OnCodeGridContextMenu(row, area); };
+    ce.PreTranslateKey = [this](int key, Qt::KeyboardModifiers m) {
+        if (m_nMode != 1) return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AssignCodeCell(m_codeGrid.GetPosition().GetRow(), m_codeGrid.GetPosition().GetColumn(),
+                           platform::kGridAreaCell);
+            return true;
+        }
+        EditGridRules rules;
+        rules.lastEditableColumn = 4;
+        return EditGridKeys(m_codeGrid, rules, key, m);
+    };
+}
+
+CCfgInwardPg::~CCfgInwardPg() = default;
+
+// ---- initialisation ---------------------------------------------------------------------------
+
+bool CCfgInwardPg::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    WaitCursor wait;
+    const int previous = m_nPort;
+    const bool first = !m_bInitDone;
+    if (first) RecordControlRects(this, m_layout);
+    if (m_nMode == 0) SetGridHeadings();
+    FillInterfaceGrid();
+    if (first) {
+        m_classRadios[0]->setChecked(true);
+        ShowChooseControls();
+        if (CORVEDITApp* app = GetApp(); app && app->m_pKatakanaFont) {
+            m_pLabel->setFont(*app->m_pKatakanaFont);
+            m_pDescription->setFont(*app->m_pKatakanaFont);
+        }
+    }
+    m_bInitDone = true;
+    RunSelectedClassRadio();
+    if (m_nMode == 1 && m_nPort != previous) {
+        int found = -1;
+        for (int r = 0; r < m_interfaceGrid.GetRows().GetCount(); ++r)
+            if (m_interfaceGrid.GetCells().GetCell(r, 0).GetValue().ToInt16() == previous) found = r;
+        if (found >= 0) {
+            m_interfaceGrid.GetPosition().SetRow(found);
+            SelectInterface();
+            RunSelectedClassRadio();
+        } else {
+            OnSelectNew();
+        }
+    }
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    return true;
+}
+
+bool CCfgInwardPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    CEditorSheet* sheet = ConfigSheet();
+    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CCfgInwardPg::OnRelayout() {
+    CEditorSheet* sheet = ConfigSheet();
+    if (!sheet || sheet->PageLayoutRect().isNull()) return;
+    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    for (QWidget* w : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pLabel),
+                       static_cast<QWidget*>(m_pDescription)})
+        w->repaint();
+    if (QWidget* quick = FindControl(this, IDC_QUICK_GROUP)) repaint(QRect(quick->x(), 0, width() - quick->x(), height()));
+}
+
+void CCfgInwardPg::OnDestroy() {
+    StoreColumnWidths(gridno::kDtmfInterfaces, m_interfaceGrid);
+    StoreColumnWidths(gridno::kDtmfDestinations, m_pickerGrid);
+    StoreColumnWidths(gridno::kDtmfCodes, m_codeGrid);
+    CPropertyPage::OnDestroy();
+}
+
+void CCfgInwardPg::SetGridHeadings() {
+    CDatatblColumns ic = m_interfaceGrid.GetColumns();
+    ic.GetColumn(1).SetHeading("Type");
+    ic.GetColumn(2).SetHeading("Label");
+    ic.GetColumn(3).SetHeading("Description");
+    CDatatblColumns pc = m_pickerGrid.GetColumns();
+    pc.GetColumn(1).SetHeading("Type");
+    pc.GetColumn(2).SetHeading("Label");
+    pc.GetColumn(3).SetHeading("Description");
+    CDatatblColumns cc = m_codeGrid.GetColumns();
+    const char* codeHeadings[5] = {"DTMF Code", "Talk 1", "Talk 2", "Talk 3", "Listen"};
+    for (int c = 0; c < 5; ++c) cc.GetColumn(c).SetHeading(codeHeadings[c]);
+
+    m_pickerGrid.SetBackColor(kGrey);
+    m_codeGrid.SetBackColor(kGrey);
+    for (int c = 1; c <= 3; ++c) pc.GetColumn(c).SetBackColor(kGrey);
+    for (int c = 0; c <= 4; ++c) cc.GetColumn(c).SetBackColor(kGrey);
+
+    m_interfaceSorter.Attach(&m_interfaceGrid, 2, 3);
+    m_interfaceSorter.SetKeyColumn(1, 4);
+    m_pickerSorter.Attach(&m_pickerGrid, 2, 3);
+    m_pickerSorter.SetKeyColumn(0, 4);
+    m_pickerSorter.SetKeyColumn(1, 5);
+    m_codeSorter.Attach(&m_codeGrid, 0, -1);
+    m_codeSorter.SetKeyColumn(0, 5);
+    EnableOptionControls(true);
+    RestoreColumnWidths(gridno::kDtmfInterfaces, m_interfaceGrid);
+    RestoreColumnWidths(gridno::kDtmfDestinations, m_pickerGrid);
+    RestoreColumnWidths(gridno::kDtmfCodes, m_codeGrid);
+}
+
+void CCfgInwardPg::EnableOptionControls(bool enable) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pOneDigit, m_pMultiple, m_pFirstOnly, m_pPrompts,
+                                                      m_pStarCode, m_pHashCode})
+        w->setEnabled(enable);
+    for (QCheckBox* box : m_pPasswords) box->setEnabled(enable);
+    for (QCheckBox* box : m_pCodeGroups) box->setEnabled(enable);
+}
+
+void CCfgInwardPg::ShowChooseControls() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pTitle, m_pOneDigit, m_pMultiple, m_pFirstOnly, m_pPrompts,
+                                                      m_interfaceGrid.Widget()})
+        w->show();
+    m_pClassGroup->hide();
+    for (QRadioButton* r : m_classRadios) r->hide();
+    m_pickerGrid.Widget()->hide();
+    m_pSelectNew->hide();
+}
+
+void CCfgInwardPg::ShowEditControls() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pTitle, m_pOneDigit, m_pMultiple, m_pFirstOnly, m_pPrompts,
+                                                      m_interfaceGrid.Widget()})
+        w->hide();
+    m_pClassGroup->show();
+    for (QRadioButton* r : m_classRadios) r->show();
+    m_pickerGrid.Widget()->show();
+    m_pSelectNew->show();
+}
+
+// ---- the interface list ---------------------------------------------------------------------------
+
+void CCfgInwardPg::FillInterfaceGrid() {
+    const CConfigImage& image = *g_pConfig;
+    m_interfaceGrid.SetRedraw(false);
+    m_interfaceGrid.GetRows().RemoveAll();
+    GridValues row(5);
+    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
+        if (!image.IsLabelDefined(p) || image.GetLabelClassMask(p) != LabelClassInterface || !image.GetDtmfDecoding(p))
+            continue;
+        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
+        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
+        row[2] = GridValue::Text(image.GetLabelText(p, 1));
+        row[3] = GridValue::Text(image.GetLabelDescription(p));
+        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
+        m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
+    }
+    m_interfaceSorter.Reapply();
+    m_interfaceGrid.SetRedraw(true);
+    SelectInterface();
+}
+
+void CCfgInwardPg::ShowSelectedTexts(const std::string& label, const std::string& description, int picture) {
+    m_pLabel->setText(QString::fromLatin1(label.c_str()));
+    m_pDescription->setText(QString::fromLatin1(description.c_str()));
+    if (picture < 0 || picture == res::kEmptyTypePicture)
+        m_pPicture->clear();
+    else
+        m_pPicture->setPixmap(res::TypePicture(picture));
+}
+
+void CCfgInwardPg::SelectInterface() {
+    if (m_interfaceGrid.GetRows().GetCount() == 0) {
+        ShowSelectedTexts({}, {}, -1);
+        EnableOptionControls(false);
+        m_nPort = 0;
+        m_bOneDigit = false;
+        m_codeGrid.GetRows().RemoveAll();
+        return;
+    }
+    const int row = m_interfaceGrid.GetPosition().GetRow();
+    CDatatblCells cells = m_interfaceGrid.GetCells();
+    m_nPort = cells.GetCell(row, 0).GetValue().ToInt16();
+    ShowSelectedTexts(cells.GetCell(row, 2).GetValue().ToText(), cells.GetCell(row, 3).GetValue().ToText(),
+                      GetLabelBitmapIndex(*g_pConfig, m_nPort));
+    m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
+    EnableOptionControls(true);
+    ShowInterfaceOptions();
+    FillCodeGrid();
+}
+
+void CCfgInwardPg::ShowInterfaceOptions() {
+    const CConfigImage& image = *g_pConfig;
+    const int p = m_nPort;
+    m_pCodesGroup->setVisible(!m_bOneDigit);
+    for (QCheckBox* box : m_pCodeGroups) box->setVisible(!m_bOneDigit);
+    m_pOneDigit->setChecked(image.GetOneDigitCodes(p));
+    m_pFirstOnly->setChecked(image.GetFirstCodeOnly(p));
+    m_pPrompts->setChecked(image.GetAccessPromptsAutoClear(p));
+    m_pMultiple->setChecked(image.GetMultipleCodes(p));
+    for (int g = 0; g < 5; ++g) m_pCodeGroups[g]->setChecked(image.GetCodeGroupEnabled(p, g));
+    for (int n = 0; n < 8; ++n) {
+        // A password the System Preferences do not define cannot be enabled.
+        m_pPasswords[n]->setEnabled(!image.GetDtmfAccessCode(n).empty());
+        m_pPasswords[n]->setChecked(image.GetPasswordEnabled(p, n));
+    }
+    FillQuickCodeLists();
+    ShowQuickCode(m_pStarCode, image.GetQuickCode(p, 1));
+    ShowQuickCode(m_pHashCode, image.GetQuickCode(p, 0));
+}
+
+void CCfgInwardPg::FillQuickCodeLists() {
+    QStringList items;
+    for (int c = m_bOneDigit ? 0 : 10; c <= (m_bOneDigit ? 9 : 59); ++c) items << QString::number(c);
+    items << QStringLiteral("91") << QStringLiteral("92") << QStringLiteral("93") << QStringLiteral("99");
+    items.sort();  // the lists are sorted combo boxes
+    for (QComboBox* combo : {m_pStarCode, m_pHashCode}) {
+        combo->clear();
+        combo->addItems(items);
+    }
+}
+
+void CCfgInwardPg::ShowQuickCode(QComboBox* combo, int code) {
+    if (code == 0) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+        return;
+    }
+    const int shown = m_bOneDigit && code < 20 ? code - 10 : code;
+    const int index = combo->findText(QString::number(shown), Qt::MatchStartsWith);
+    combo->setCurrentIndex(index);
+    if (index < 0) combo->setEditText(QString::number(shown));
+}
+
+void CCfgInwardPg::StoreQuickCode(QComboBox* combo, int which, int index) {
+    // Only a chosen item is stored, never text typed into the box.
+    if (!m_nPort || index < 0 || index >= combo->count()) return;
+    bool ok = false;
+    int number = combo->itemText(index).toInt(&ok);
+    if (!ok || number < 0 || number > 255) return;
+    if (m_bOneDigit && number < 10) number += 10;
+    g_pConfig->SetQuickCode(m_nPort, which, number);
+    NotifyModified();
+}
+
+// ---- the code grid --------------------------------------------------------------------------------
+
+void CCfgInwardPg::FillCodeGrid() {
+    const CConfigImage& image = *g_pConfig;
+    m_codeGrid.SetRedraw(false);
+    m_codeGrid.GetRows().RemoveAll();
+    if (m_nPort) {
+        GridValues row(6);
+        const int first = 10, last = m_bOneDigit ? 19 : 59;
+        for (int c = first; c <= last; ++c) {
+            const int shown = m_bOneDigit ? c - 10 : c;
+            row[0] = GridValue::Text("Code   " + std::to_string(shown));
+            for (int s = 1; s <= 3; ++s) {
+                const int label = image.GetInwardCodeTalkLabel(m_nPort, c, s);
+                row[static_cast<std::size_t>(s)] = GridValue::Text(label ? image.GetLabelText(label, 1) : std::string());
+            }
+            const int listen = image.GetInwardCodeListenLabel(m_nPort, c);
+            row[4] = GridValue::Text(listen ? image.GetLabelText(listen, 2) : std::string());
+            row[5] = GridValue::I2(static_cast<std::int16_t>(c));
+            m_codeGrid.GetRows().AddRow(kGridAppendRow, row);
+        }
+    }
+    m_codeSorter.Reapply();
+    m_codeGrid.SetRedraw(true);
+}
+
+void CCfgInwardPg::SetCodeColumnsEditable(bool editable) {
+    CDatatblColumns cc = m_codeGrid.GetColumns();
+    for (int c = 1; c <= 4; ++c) cc.GetColumn(c).SetBackColor(editable ? kWhite : kGrey);
+}
+
+void CCfgInwardPg::EditCodes() {
+    if (!m_nPort) return;
+    SetCodeColumnsEditable(true);
+    ShowEditControls();
+    m_nMode = 1;
+    // The picker never offers the interface being edited.
+    RunSelectedClassRadio();
+}
+
+void CCfgInwardPg::OnSelectNew() {
+    SetCodeColumnsEditable(false);
+    ShowChooseControls();
+    m_nMode = 0;
+}
+
+void CCfgInwardPg::AssignCodeCell(int row, int column, int area) {
+    if (area == platform::kGridAreaHeading) {
+        m_codeSorter.SortByColumn(column);
+        return;
+    }
+    if (area != platform::kGridAreaCell || m_nMode != 1 || !m_nPort || !m_nDestination || column < 1 || column > 4)
+        return;
+    if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
+    CConfigImage& image = *g_pConfig;
+    CDatatblCells cells = m_codeGrid.GetCells();
+    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    bool changed = false;
+    if (column == 1 || column == 4) {
+        image.SetInwardCodeListenLabel(m_nPort, c, m_nDestination);
+        cells.GetCell(row, 4).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 2)));
+        changed = true;
+    }
+    if (column >= 1 && column <= 3) {
+        const int n = column;
+        if (n == 1 || image.GetInwardCodeTalkLabel(m_nPort, c, n - 1) != 0) {
+            image.SetInwardCodeTalkLabel(m_nPort, c, n, m_nDestination);
+            cells.GetCell(row, n).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 1)));
+            changed = true;
+        }
+    }
+    if (changed) NotifyModified();
+}
+
+void CCfgInwardPg::ClearCodeCell(int row, int column) {
+    if (m_nMode != 1 || !m_nPort || column < 1 || column > 4) return;
+    if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
+    CConfigImage& image = *g_pConfig;
+    CDatatblCells cells = m_codeGrid.GetCells();
+    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    if (column == 1 || column == 4) {
+        image.SetInwardCodeListenLabel(m_nPort, c, 0);
+        cells.GetCell(row, 4).SetValue(GridValue::Text(std::string()));
+    }
+    if (column <= 3) {
+        image.SetInwardCodeTalkLabel(m_nPort, c, column, 0);
+        cells.GetCell(row, column).SetValue(GridValue::Text(std::string()));
+    }
+    NotifyModified();
+}
+
+void CCfgInwardPg::OnCodeGridKeyDown(int& key) {
+    if (key == Qt::Key_Insert) {
+        key = 0;
+    } else if (key == Qt::Key_Delete) {
+        ClearCodeCell(m_codeGrid.GetPosition().GetRow(), m_codeGrid.GetPosition().GetColumn());
+        key = 0;
+    }
+}
+
+void CCfgInwardPg::OnCodeGridContextMenu(int row, int area) {
+    if (area == platform::kGridAreaHeading || row < 0 || m_nMode != 1) return;
+    m_pMenu->popup(QCursor::pos());
+}
+
+void CCfgInwardPg::OnClearAll() {
+    if (!m_nPort) return;
+    CConfigImage& image = *g_pConfig;
+    CDatatblCells cells = m_codeGrid.GetCells();
+    for (int r = 0; r < m_codeGrid.GetRows().GetCount(); ++r) {
+        const int c = cells.GetCell(r, 5).GetValue().ToInt16();
+        image.SetInwardCodeListenLabel(m_nPort, c, 0);
+        for (int s = 1; s <= 3; ++s) image.SetInwardCodeTalkLabel(m_nPort, c, s, 0);
+        for (int col = 1; col <= 4; ++col) cells.GetCell(r, col).SetValue(GridValue::Text(std::string()));
+    }
+    NotifyModified();
+}
+
+// ---- the destination picker ---------------------------------------------------------------------
+
+void CCfgInwardPg::RunSelectedClassRadio() {
+    for (std::size_t i = 0; i < m_classRadios.size(); ++i)
+        if (m_classRadios[i]->isChecked()) {
+            FillDestinationGrid(kClassMasks[i]);
+            return;
+        }
+}
+
+void CCfgInwardPg::FillDestinationGrid(int classMask) {
+    const CConfigImage& image = *g_pConfig;
+    m_pickerGrid.SetRedraw(false);
+    m_pickerGrid.GetRows().RemoveAll();
+    GridValues row(6);
+    for (int i = 1; i <= labelid::kLast; ++i) {
+        if (!image.IsLabelDefined(i) || !(image.GetLabelClassMask(i) & classMask) || i == m_nPort) continue;
+        if (image.GetGlobalLabelHideMode(i) == HideBoth) continue;
+        if (m_nPort && image.GetLocalLabelHideMode(m_nPort, i) == HideBoth) continue;
+        row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(i)));
+        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, i));
+        row[2] = GridValue::Text(image.GetLabelText(i, 1));
+        row[3] = GridValue::Text(image.GetLabelDescription(i));
+        row[4] = GridValue::I2(static_cast<std::int16_t>(i));
+        row[5] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(i)));
+        m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
+        if (image.HasSplitLabel(i)) {
+            row[2] = GridValue::Text(image.GetLabelText(i, 2));
+            m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
+        }
+    }
+    m_pickerSorter.Reapply();
+    m_pickerGrid.SetRedraw(true);
+    SelectDestination();
+}
+
+void CCfgInwardPg::SelectDestination() {
+    if (m_pickerGrid.GetRows().GetCount() == 0) {
+        m_nDestination = 0;
+        return;
+    }
+    m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), 4).GetValue().ToInt16();
+}
+
+void CCfgInwardPg::NotifyModified() {
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
+}

@@ -1,0 +1,297 @@
+#include "configure/CfgLocalPrefPg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "configure/CfgLocalPrefPgRows.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridKeys.h"
+#include "controls/GridNumbers.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "model/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr std::int32_t kGrey = 0xC0C0C0;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+
+// Dialog units of the page's template to pixels.
+QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+
+CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
+
+}  // namespace
+
+CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
+    : CPropertyPage(kDialogId, parent),
+      m_portSorter(gridno::kLocalPrefPorts),
+      m_optionSorter(gridno::kLocalPrefOptions),
+      m_settingSorter(gridno::kLocalPrefSettings),
+      m_layout(PageLayoutTable(LayoutPage::LocalPreferences)) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(Dlu(0, 0, 384, 163).size());
+
+    m_pStations = new QRadioButton(QStringLiteral("Stations"), this);
+    m_pStations->setGeometry(Dlu(7, 4, 55, 10));
+    SetControlId(m_pStations, IDC_STATIONS);
+    m_pInterfaces = new QRadioButton(QStringLiteral("Interfaces"), this);
+    m_pInterfaces->setGeometry(Dlu(70, 4, 60, 10));
+    SetControlId(m_pInterfaces, IDC_INTERFACES);
+    m_pRestore = new QPushButton(QStringLiteral("Restore Defaults"), this);
+    m_pRestore->setGeometry(Dlu(157, 2, 70, 13));
+    SetControlId(m_pRestore, IDC_RESTORE_DEFAULTS);
+
+    m_portGrid.Create(this, IDC_PORT_GRID, Dlu(7, 18, 183, 77));
+    m_optionGrid.Create(this, IDC_OPTION_GRID, Dlu(195, 18, 182, 77));
+    m_settingGrid.Create(this, IDC_SETTING_GRID, Dlu(7, 99, 370, 61));
+    auto* reference = new QLabel(this);
+    reference->setGeometry(Dlu(190, 95, 5, 4));
+    reference->hide();
+    SetControlId(reference, IDC_REFERENCE);
+
+    m_portGrid.GetColumns().SetCount(5);
+    m_optionGrid.GetColumns().SetCount(3);
+    m_settingGrid.GetColumns().SetCount(3);
+    for (CDatatbl* g : {&m_portGrid, &m_optionGrid, &m_settingGrid}) {
+        CDatatblColumns cols = g->GetColumns();
+        for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
+    }
+    m_portGrid.GetColumns().GetColumn(4).SetHidden(true);
+    m_optionGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::Toggle);
+    m_optionGrid.GetColumns().GetColumn(1).SetEditMode(0);
+    m_optionGrid.GetColumns().GetColumn(2).SetHidden(true);
+    m_settingGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::List);
+    m_settingGrid.GetColumns().GetColumn(1).SetEditMode(0);
+    m_settingGrid.GetColumns().GetColumn(2).SetHidden(true);
+
+    connect(m_pStations, &QRadioButton::clicked, this, [this] { OnStations(); });
+    connect(m_pInterfaces, &QRadioButton::clicked, this, [this] { OnInterfaces(); });
+    connect(m_pRestore, &QPushButton::clicked, this, [this] { OnRestoreDefaults(); });
+
+    platform::GridEvents& pe = m_portGrid.Events();
+    pe.RowChanged = [this](int) { SelectCurrentPort(); };
+    pe.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading && m_portSorter.SortByColumn(column)) SelectCurrentPort();
+    };
+    pe.PreTranslateKey = [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+        return ListGridKeys(m_portGrid, key);
+    };
+
+    platform::GridEvents& oe = m_optionGrid.Events();
+    oe.CellChanged = [this](int row, int) { OnOptionToggled(row); };
+    oe.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading) m_optionSorter.SortByColumn(column);
+    };
+    EditGridRules rules;
+    rules.lastEditableColumn = 1;
+    oe.PreTranslateKey = [this, rules](int key, Qt::KeyboardModifiers m) {
+        return EditGridKeys(m_optionGrid, rules, key, m);
+    };
+
+    platform::GridEvents& se = m_settingGrid.Events();
+    se.RowChanged = [this](int) { LoadSettingChoices(); };
+    se.CellChanged = [this](int row, int) { OnSettingChanged(row); };
+    se.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading) m_settingSorter.SortByColumn(column);
+    };
+    se.DropDown = [this](int row, int column) { OnDropDownOpened(row, column); };
+    se.CloseUp = [this](int, int) { OnDropDownClosed(); };
+    se.PreTranslateKey = [this, rules](int key, Qt::KeyboardModifiers m) {
+        return EditGridKeys(m_settingGrid, rules, key, m);
+    };
+}
+
+CCfgLocalPrefPg::~CCfgLocalPrefPg() = default;
+
+bool CCfgLocalPrefPg::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    WaitCursor wait;
+    const bool first = !m_bInitDone;
+    if (first) RecordControlRects(this, m_layout);
+    SetGridHeadings();
+    if (first) m_pStations->setChecked(true);
+    m_bInitDone = true;
+    if (m_pStations->isChecked())
+        OnStations();
+    else if (m_pInterfaces->isChecked())
+        OnInterfaces();
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    m_dropDown.Reset();
+    return true;
+}
+
+bool CCfgLocalPrefPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    CEditorSheet* sheet = ConfigSheet();
+    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CCfgLocalPrefPg::OnRelayout() {
+    CEditorSheet* sheet = ConfigSheet();
+    if (!sheet || sheet->PageLayoutRect().isNull()) return;
+    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+}
+
+void CCfgLocalPrefPg::OnDestroy() {
+    StoreColumnWidths(gridno::kLocalPrefPorts, m_portGrid);
+    StoreColumnWidths(gridno::kLocalPrefOptions, m_optionGrid);
+    StoreColumnWidths(gridno::kLocalPrefSettings, m_settingGrid);
+    CPropertyPage::OnDestroy();
+}
+
+void CCfgLocalPrefPg::SetGridHeadings() {
+    CDatatblColumns pc = m_portGrid.GetColumns();
+    pc.GetColumn(1).SetHeading("Type");
+    pc.GetColumn(2).SetHeading("Label");
+    pc.GetColumn(3).SetHeading("Description");
+    for (CDatatbl* g : {&m_optionGrid, &m_settingGrid}) {
+        CDatatblColumns oc = g->GetColumns();
+        oc.GetColumn(0).SetHeading("Option Description");
+        oc.GetColumn(1).SetHeading("Setting");
+        oc.GetColumn(0).SetBackColor(kGrey);
+        oc.GetColumn(1).SetBackColor(kWhite);
+    }
+    m_portSorter.Attach(&m_portGrid, 2, -1);
+    m_portSorter.SetKeyColumn(1, 4);
+    m_optionSorter.Attach(&m_optionGrid, 0, -1);
+    m_settingSorter.Attach(&m_settingGrid, 0, -1);
+    RestoreColumnWidths(gridno::kLocalPrefPorts, m_portGrid);
+    RestoreColumnWidths(gridno::kLocalPrefOptions, m_optionGrid);
+    RestoreColumnWidths(gridno::kLocalPrefSettings, m_settingGrid);
+}
+
+void CCfgLocalPrefPg::OnStations() {
+    m_nMode = localpref::kStations;
+    FillPortGrid(LabelClassStation);
+}
+
+void CCfgLocalPrefPg::OnInterfaces() {
+    m_nMode = localpref::kInterfaces;
+    FillPortGrid(LabelClassInterface);
+}
+
+void CCfgLocalPrefPg::FillPortGrid(int classMask) {
+    WaitCursor wait;
+    const CConfigImage& image = *g_pConfig;
+    m_portGrid.SetRedraw(false);
+    m_portGrid.GetRows().RemoveAll();
+    GridValues row(5);
+    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
+        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
+            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
+            continue;
+        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
+        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
+        row[2] = GridValue::Text(image.GetLabelText(p, 1));
+        row[3] = GridValue::Text(image.GetLabelDescription(p));
+        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
+        m_portGrid.GetRows().AddRow(kGridAppendRow, row);
+    }
+    // Rows stay in port order until a heading is clicked.
+    m_portGrid.SetRedraw(true);
+    SelectCurrentPort();
+}
+
+void CCfgLocalPrefPg::SelectCurrentPort() {
+    if (m_portGrid.GetRows().GetCount() > 0) {
+        const int row = m_portGrid.GetPosition().GetRow();
+        m_nPort = m_portGrid.GetCells().GetCell(row, 0).GetValue().ToInt16();
+        FillOptionGrids();
+    } else {
+        m_nPort = 0;
+        m_settingRows.clear();
+        m_optionRows.clear();
+        m_optionGrid.GetRows().RemoveAll();
+        m_settingGrid.GetRows().RemoveAll();
+    }
+}
+
+void CCfgLocalPrefPg::BuildOptionRowLists() {
+    m_settingRows.clear();
+    m_optionRows.clear();
+    if (m_nPort == 0) return;
+    const int p = g_pConfig->GetPortFunction(m_nPort);
+    const int c = g_pConfig->GetCardType(m_nPort);
+    m_settingCaptions.assign(20, std::string());
+    m_optionCaptions.assign(28, std::string());
+    LoadNameList(localpref::SettingCaptionsId(m_nMode), m_settingCaptions, 0);
+    LoadNameList(localpref::OptionCaptionsId(m_nMode), m_optionCaptions, 0);
+    m_settingRows = localpref::SettingRowsFor(m_nMode, p, c);
+    m_optionRows = localpref::OptionRowsFor(m_nMode, p, c);
+}
+
+void CCfgLocalPrefPg::FillOptionGrids() {
+    m_optionGrid.SetRedraw(false);
+    m_settingGrid.SetRedraw(false);
+    m_optionGrid.GetRows().RemoveAll();
+    m_settingGrid.GetRows().RemoveAll();
+    BuildOptionRowLists();
+    const CConfigImage& image = *g_pConfig;
+    GridValues row(3);
+    for (int r : m_settingRows) {
+        row[0] = GridValue::Text(m_settingCaptions[static_cast<std::size_t>(r)]);
+        row[1] = GridValue::Text(localpref::SettingText(image, m_nMode, r, m_nPort));
+        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+        m_settingGrid.GetRows().AddRow(kGridAppendRow, row);
+    }
+    for (int r : m_optionRows) {
+        row[0] = GridValue::Text(m_optionCaptions[static_cast<std::size_t>(r)]);
+        row[1] = GridValue::I2(static_cast<std::int16_t>(localpref::ReadOption(image, m_nMode, r, m_nPort)));
+        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+        m_optionGrid.GetRows().AddRow(kGridAppendRow, row);
+    }
+    m_optionGrid.SetRedraw(true);
+    m_settingGrid.SetRedraw(true);
+    LoadSettingChoices();
+}
+
+void CCfgLocalPrefPg::LoadSettingChoices() {
+    if (m_settingGrid.GetRows().GetCount() == 0) return;
+    const int gridRow = m_settingGrid.GetPosition().GetRow();
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    const unsigned id = localpref::SettingChoicesId(m_nMode, r);
+    if (id) m_settingGrid.GetColumns().GetColumn(1).SetListItems(res::LoadString(id));
+}
+
+void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
+    if (m_nPort == 0) return;
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    const std::string text = m_settingGrid.GetCells().GetCell(gridRow, 1).GetValue().ToText();
+    const int i = localpref::FindChoice(m_nMode, r, text);
+    if (i < 0) return;
+    if (!localpref::StoreSettingChoice(*g_pConfig, m_nMode, r, m_nPort, i, text)) return;
+    NotifyModified();
+}
+
+void CCfgLocalPrefPg::OnOptionToggled(int gridRow) {
+    if (m_nPort == 0) return;
+    const int r = m_optionGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    localpref::ToggleOption(*g_pConfig, m_nMode, r, m_nPort);
+    NotifyModified();
+}
+
+void CCfgLocalPrefPg::OnRestoreDefaults() {
+    if (m_nPort == 0) return;
+    if (AskWarning(40262) != platform::IDYES) return;
+    g_pConfig->ClearPortSettings(m_nPort);
+    SelectCurrentPort();
+    NotifyModified();
+}
+
+void CCfgLocalPrefPg::OnDropDownOpened(int row, int column) { PlaceDropDownList(m_settingGrid, m_dropDown, row, column); }
+
+void CCfgLocalPrefPg::OnDropDownClosed() { m_dropDown.RecordCloseUp(); }
+
+void CCfgLocalPrefPg::NotifyModified() {
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
+}

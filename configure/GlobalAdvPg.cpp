@@ -1,0 +1,333 @@
+#include "configure/GlobalAdvPg.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/LayoutTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "platform/gui/GridText.h"
+#include "res/StringTable.h"
+#include "res/gui/TypePictures.h"
+
+namespace {
+
+constexpr int kInterframeTrunk = 50;
+
+// "(None)", "Talk", "Listen", "Both": the hide modes in order.
+constexpr unsigned kHideModeStrings[4] = {58174, 58194, 58195, 58196};
+
+CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
+
+struct KindRange {
+    int first, last;
+    bool portFilter, interfaceMode;
+};
+
+KindRange RangeOf(CGlobalAdvPg::LabelKind kind) {
+    using K = CGlobalAdvPg::LabelKind;
+    switch (kind) {
+    case K::Station: return {1, 201, true, false};
+    case K::Interface: return {1, 201, true, true};
+    case K::PartyLine: return {labelid::kFirstPartyLine, labelid::kLastPartyLine, false, false};
+    case K::FixedGroup: return {labelid::kFirstFixedGroup, labelid::kLastFixedGroup, false, false};
+    case K::Control: return {labelid::kFirstControl, labelid::kLastControl, false, false};
+    }
+    return {1, 0, false, false};
+}
+
+int FirstIdOfClass(int id) {
+    if (labelid::IsPartyLine(id)) return labelid::kFirstPartyLine;
+    if (labelid::IsFixedGroup(id)) return labelid::kFirstFixedGroup;
+    if (labelid::IsControl(id)) return labelid::kFirstControl;
+    return labelid::kFirstPort;
+}
+
+int OptionValue(int id, int column) {
+    using C = CGlobalAdvPg::Column;
+    switch (column) {
+    case C::kColAutoListen: return g_pConfig->GetAutoListen(id);
+    case C::kColLatchDisable: return g_pConfig->GetGlobalLatchDisable(id);
+    case C::kColAutoSignal: return g_pConfig->GetAutoSignal(id);
+    case C::kColPageOverride: return g_pConfig->GetPageOverride(id);
+    case C::kColGlobalIfb: return g_pConfig->GetGlobalIfb(id);
+    case C::kColGlobalIso: return g_pConfig->GetGlobalIso(id);
+    case C::kColInUseTally: return g_pConfig->GetInUseTally(id);
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool IsGlobalOptionApplicable(int labelId, int column) {
+    using C = CGlobalAdvPg::Column;
+    if (column <= C::kColDescription) return false;
+    const int cls = g_pConfig ? g_pConfig->GetLabelClassMask(labelId) : LabelClassNone;
+    switch (cls) {
+    case LabelClassStation:
+    case LabelClassInterface: return column != C::kColPageOverride && column != C::kColPriority;
+    case LabelClassFixedGroup:
+        return column != C::kColAutoSignal && column != C::kColGlobalIfb && column != C::kColGlobalIso &&
+               column != C::kColPriority;
+    case LabelClassPartyLine:
+    case LabelClassControl:
+        return column != C::kColAutoSignal && column != C::kColPageOverride && column != C::kColGlobalIfb &&
+               column != C::kColGlobalIso && column != C::kColPriority;
+    default: return true;
+    }
+}
+
+CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
+    : CPropertyPage(IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kGlobalAdvanced) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
+    resize(720, 400);
+    auto* group = new QGroupBox(QStringLiteral("Select One of:"), this);
+    group->setGeometry(8, 4, 536, 44);
+    static constexpr struct {
+        const char* caption;
+        int id;
+    } kRadios[5] = {{"Station", kStationRadioId},
+                    {"Interface", kInterfaceRadioId},
+                    {"Party Lines", kPartyLineRadioId},
+                    {"Fixed Groups", kFixedGroupRadioId},
+                    {"Controls", kControlRadioId}};
+    for (int i = 0; i < 5; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(kRadios[i].caption), group);
+        radio->setGeometry(10 + i * 104, 18, 102, 20);
+        SetControlId(radio, kRadios[i].id);
+        const auto kind = static_cast<LabelKind>(i);
+        connect(radio, &QRadioButton::clicked, this, [this, kind] { SelectKind(kind); });
+        m_radios[std::size_t(i)] = radio;
+    }
+    m_pPicture = new QLabel(this);
+    m_pPicture->setGeometry(550, 10, 16, 16);
+    SetControlId(m_pPicture, kPictureId);
+    m_pLabel = new QLabel(this);
+    m_pLabel->setGeometry(572, 8, 140, 20);
+    SetControlId(m_pLabel, kLabelId);
+    m_pDescription = new QLabel(this);
+    m_pDescription->setGeometry(572, 28, 140, 20);
+    SetControlId(m_pDescription, kDescriptionId);
+    m_grid.Create(this, kGridId, QRect(8, 54, 704, 338));
+
+    CDatatblColumns columns = m_grid.GetColumns();
+    columns.SetCount(kColumnCount);
+    // The label columns are read-only and, in the grid's own grey, no stop
+    // for Tab (a column without a colour would read as white here).
+    for (int c = kColNumber; c <= kColDescription; ++c) {
+        columns.GetColumn(c).SetEditMode(2);
+        columns.GetColumn(c).SetBackColor(platform::kColorGrey);
+    }
+    for (int c = kColAutoListen; c <= kColInUseTally; ++c) {
+        columns.GetColumn(c).SetKind(platform::GridColumnKind::Toggle);
+        columns.GetColumn(c).SetWidth(52);
+    }
+    columns.GetColumn(kColNumber).SetWidth(32);
+    columns.GetColumn(kColType).SetWidth(36);
+    columns.GetColumn(kColTalk).SetWidth(56);
+    columns.GetColumn(kColListen).SetWidth(56);
+    columns.GetColumn(kColDescription).SetWidth(140);
+    columns.GetColumn(kColHideLabel).SetWidth(64);
+    columns.GetColumn(kColLabelId).SetHidden(true);
+    columns.GetColumn(kColTypeCode).SetHidden(true);
+    columns.GetColumn(kColLabelId).SetEditMode(2);
+    columns.GetColumn(kColTypeCode).SetEditMode(2);
+
+    auto& events = m_grid.Events();
+    events.RowChanged = [this](int) { ShowSelectedLabel(); };
+    events.CellChanged = [this](int row, int column) { OnCellChanged(row, column); };
+    events.Click = [this](int, int row, int column, int area, bool&) { OnGridClick(row, column, area); };
+    events.PreTranslateKey = [this](int key, Qt::KeyboardModifiers modifiers) {
+        const LabelKind kind = SelectedKind();
+        m_keyRules.lastEditableColumn =
+            kind == LabelKind::Station || kind == LabelKind::Interface ? kColPriority : kColHideLabel;
+        return EditGridKeys(m_grid, m_keyRules, key, modifiers);
+    };
+    m_layout = PageLayoutTable(LayoutPage::GlobalAdvanced);
+}
+
+CGlobalAdvPg::~CGlobalAdvPg() = default;
+
+QRadioButton* CGlobalAdvPg::Radio(LabelKind kind) const { return m_radios[std::size_t(kind)]; }
+
+CGlobalAdvPg::LabelKind CGlobalAdvPg::SelectedKind() const {
+    // The order in which a reload asks the buttons.
+    for (LabelKind kind : {LabelKind::Station, LabelKind::Interface, LabelKind::FixedGroup, LabelKind::PartyLine,
+                           LabelKind::Control})
+        if (Radio(kind)->isChecked()) return kind;
+    return LabelKind::Station;
+}
+
+bool CGlobalAdvPg::OnInitDialog() {
+    WaitCursor wait;
+    CPropertyPage::OnInitDialog();
+    const bool first = !m_bInitDone;
+    if (first) RecordControlRects(this, m_layout);
+    SetGridHeadings();
+    if (first) {
+        Radio(LabelKind::Station)->setChecked(true);
+        if (m_pApp && m_pApp->m_pKatakanaFont) {
+            m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
+            m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
+        }
+        m_bInitDone = true;
+    }
+    FillSelectedKind();
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
+    return true;
+}
+
+bool CGlobalAdvPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
+    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CGlobalAdvPg::OnRelayout() {
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp))
+        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    m_pPicture->repaint();
+    m_pLabel->repaint();
+    m_pDescription->repaint();
+}
+
+void CGlobalAdvPg::OnDestroy() {
+    StoreColumnWidths(gridno::kGlobalAdvanced, m_grid);
+    CPropertyPage::OnDestroy();
+}
+
+void CGlobalAdvPg::SetGridHeadings() {
+    static constexpr const char* kHeadings[kColumnCount] = {
+        "", "", "Talk\nLabel", "Listen\nLabel", "", "Auto\nListen", "Latch\nDisable", "Auto-\nSignal",
+        "Page\nOverride", "Global\nIFB", "Global\nISO", "In-Use\nTally", "Hide\nLabel", "Priority", "", ""};
+    CDatatblColumns columns = m_grid.GetColumns();
+    for (int c = kColType; c <= kColPriority; ++c) columns.GetColumn(c).SetHeading(kHeadings[c]);
+    columns.GetColumn(kColType).SetHeading(res::LoadString(58132));
+    columns.GetColumn(kColDescription).SetHeading(res::LoadString(58123));
+    std::string choices;
+    for (unsigned id : kHideModeStrings) {
+        if (!choices.empty()) choices += '\t';
+        choices += res::LoadString(id);
+    }
+    columns.GetColumn(kColHideLabel).SetListItems(choices);
+    for (int c = kColAutoListen; c <= kColPriority; ++c) columns.GetColumn(c).SetBackColor(platform::kColorWhite);
+    m_sorter.Attach(&m_grid, kColTalk, kColDescription);
+    m_sorter.SetKeyColumn(kColNumber, kColLabelId);
+    m_sorter.SetKeyColumn(kColType, kColTypeCode);
+    m_sorter.SetSecondaryColumn(kColListen, kColDescription);
+    for (int c = kColAutoListen; c <= kColInUseTally; ++c) m_sorter.SetReverseFirst(c);
+    RestoreColumnWidths(gridno::kGlobalAdvanced, m_grid);
+}
+
+void CGlobalAdvPg::SelectKind(LabelKind kind) {
+    WaitCursor wait;
+    Radio(kind)->setChecked(true);
+    ShowColumnsForClass();
+    const KindRange range = RangeOf(kind);
+    FillLabelGrid(range.first, range.last, range.interfaceMode, range.portFilter);
+}
+
+void CGlobalAdvPg::FillSelectedKind() { SelectKind(SelectedKind()); }
+
+void CGlobalAdvPg::ShowColumnsForClass() {
+    m_grid.SetRedraw(false);
+    CDatatblColumns columns = m_grid.GetColumns();
+    for (int c : {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority})
+        columns.GetColumn(c).SetHidden(false);
+    std::vector<int> hidden;
+    switch (SelectedKind()) {
+    case LabelKind::Station:
+    case LabelKind::Interface: hidden = {kColPageOverride, kColPriority}; break;
+    case LabelKind::Control:
+    case LabelKind::PartyLine:
+        hidden = {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority};
+        break;
+    case LabelKind::FixedGroup: hidden = {kColAutoSignal, kColGlobalIfb, kColGlobalIso, kColPriority}; break;
+    }
+    for (int c : hidden) columns.GetColumn(c).SetHidden(true);
+    m_grid.SetRedraw(true);
+}
+
+void CGlobalAdvPg::FillLabelGrid(int firstId, int lastId, bool interfaceMode, bool portFilter) {
+    m_grid.SetRedraw(false);
+    CDatatblRows rows = m_grid.GetRows();
+    rows.RemoveAll();
+    GridValues values(kColumnCount);
+    for (int id = firstId; id <= lastId; ++id) {
+        if (!g_pConfig->IsLabelDefined(id)) continue;
+        if (portFilter) {
+            const int cls = g_pConfig->GetLabelClassMask(id);
+            const bool wanted = interfaceMode
+                                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != kInterframeTrunk
+                                    : cls == LabelClassStation;
+            if (!wanted) continue;
+        }
+        values.assign(kColumnCount, GridValue());
+        values[kColNumber] = GridValue::I2(std::int16_t(id - FirstIdOfClass(id) + 1));
+        values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
+        values[kColTalk] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
+        values[kColListen] = GridValue::Text(g_pConfig->GetLabelText(id, 2));
+        values[kColDescription] = GridValue::Text(g_pConfig->GetLabelDescription(id));
+        values[kColLabelId] = GridValue::I2(std::int16_t(id));
+        values[kColTypeCode] = GridValue::I2(std::int16_t(g_pConfig->GetLabelTypeCode(id)));
+        for (int c = kColAutoListen; c <= kColInUseTally; ++c)
+            if (IsGlobalOptionApplicable(id, c)) values[std::size_t(c)] = GridValue::I2(std::int16_t(OptionValue(id, c)));
+        if (IsGlobalOptionApplicable(id, kColHideLabel)) {
+            const int mode = g_pConfig->GetGlobalLabelHideMode(id) & 3;
+            values[kColHideLabel] = GridValue::Text(res::LoadString(kHideModeStrings[mode]));
+        }
+        rows.AddRow(kGridAppendRow, values);
+    }
+    m_sorter.Reapply();
+    m_grid.SetRedraw(true);
+    ShowSelectedLabel();
+}
+
+void CGlobalAdvPg::ShowSelectedLabel() {
+    if (m_grid.GetRows().GetCount() == 0) {
+        m_pLabel->clear();
+        m_pDescription->clear();
+        m_pPicture->clear();
+        return;
+    }
+    const int row = m_grid.GetPosition().GetRow();
+    CDatatblCells cells = m_grid.GetCells();
+    m_nLabelId = cells.GetCell(row, kColLabelId).GetValue().ToInt16();
+    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColDescription).GetValue().ToText()));
+    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColTalk).GetValue().ToText()));
+    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabelId)));
+}
+
+void CGlobalAdvPg::OnCellChanged(int row, int column) {
+    const int id = m_nLabelId;
+    switch (column) {
+    case kColAutoListen: g_pConfig->ToggleAutoListen(id); break;
+    case kColLatchDisable: g_pConfig->ToggleGlobalLatchDisable(id); break;
+    case kColAutoSignal: g_pConfig->ToggleAutoSignal(id); break;
+    case kColPageOverride: g_pConfig->TogglePageOverride(id); break;
+    case kColGlobalIfb: g_pConfig->ToggleGlobalIfb(id); break;
+    case kColGlobalIso: g_pConfig->ToggleGlobalIso(id); break;
+    case kColInUseTally: g_pConfig->ToggleInUseTally(id); break;
+    case kColHideLabel: {
+        const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
+        int mode = 3;
+        for (int m = 0; m < 3; ++m)
+            if (text == res::LoadString(kHideModeStrings[m])) mode = m;
+        g_pConfig->SetGlobalLabelHideMode(id, mode);
+        break;
+    }
+    default: break;
+    }
+    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+}
+
+void CGlobalAdvPg::OnGridClick(int, int column, int area) {
+    if (area == platform::kGridAreaHeading && m_sorter.SortByColumn(column)) ShowSelectedLabel();
+}

@@ -1,0 +1,630 @@
+#include "configure/KeyStripDlg.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QTableView>
+#include <algorithm>
+
+#include "configure/ColumnWidthDlg.h"
+#include "configure/KeyStripListDlg.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridNumbers.h"
+#include "model/ConfigImage.h"
+#include "model/PanelLayout.h"
+#include "platform/gui/ColorRef.h"
+
+namespace {
+
+constexpr std::int32_t kWhite = platform::kColorWhite;
+constexpr std::int32_t kGrey = platform::kColorGrey;
+constexpr int kDefaultColumnWidth = 48;
+
+bool IsOneToFourKey(int fn) { return fn >= 1 && fn <= 3; }
+bool IsLevelPanel(int fn) { return fn >= 6 && fn <= 15; }
+bool IsThirtyKeyFamily(int fn) { return fn >= 16 && fn <= 19; }
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+CKeyStripDlg::CKeyStripDlg(const StationPanelLayout& layout, int kind, int keyOffset,
+                           CKeyStripListDlg* container, int station)
+    : m_layout(layout),
+      m_nKind(kind),
+      m_nKeyOffset(keyOffset),
+      m_nStation(station),
+      m_pContainer(container),
+      m_pHeader(new CPanelHeaderDlg(kind, station)) {}
+
+CKeyStripDlg::~CKeyStripDlg() { delete m_pHeader.data(); }
+
+bool CKeyStripDlg::Create(QWidget* parent) {
+    setParent(parent);
+    if (!m_grid.Create(this, kIdGrid, QRect(0, 0, 400, 100))) return false;
+    // The strip grid is sized to its cells; the list scrolls, not the grid.
+    if (QTableView* view = m_grid.Control()->View()) {
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    m_pHLine = new QFrame(this);
+    m_pHLine->setFrameShape(QFrame::HLine);
+    SetControlId(m_pHLine, 1493);
+    const int ids[3] = {1494, 1497, 1498};
+    for (int i = 0; i < 3; ++i) {
+        m_pVLines[i] = new QFrame(this);
+        m_pVLines[i]->setFrameShape(QFrame::VLine);
+        SetControlId(m_pVLines[i], ids[i]);
+        m_pVLines[i]->hide();
+    }
+    auto& ev = m_grid.Events();
+    ev.Click = [this](int b, int r, int c, int a, bool& cancel) { OnCellClick(b, r, c, a, cancel); };
+    ev.DblClick = [this](int b, int r, int c, int a, bool& cancel) { OnCellDoubleClick(b, r, c, a, cancel); };
+    ev.RightClick = [this](int b, int r, int c, int a, bool& cancel) { OnRightClick(b, r, c, a, cancel); };
+    ev.RowChanged = [this](int) { update(); };
+    ev.ColumnResized = [this](int c) { OnColumnWidthChanged(c); };
+    m_pHeader->Create(m_layout, GetHeadingHeight(), parent);
+    return true;
+}
+
+int CKeyStripDlg::GetHeadingHeight() const {
+    return int(m_grid.GetRows().GetRow(platform::kGridHeadingRow).GetHeight());
+}
+
+int CKeyStripDlg::PortFunction() const { return m_layout.portFunction; }
+
+int CKeyStripDlg::FrameWidth() const {
+    const QTableView* view = m_grid.Control() ? m_grid.Control()->View() : nullptr;
+    return std::max(1, view ? view->frameWidth() : 1);
+}
+
+int CKeyStripDlg::BuildGrid(int& remaining) {
+    int rows = 0, columns = 0, firstHeading = 1;
+    m_nFirstKeyColumn = 0;
+    if (m_nKind == kStripMain) {
+        rows = m_layout.mainRows;
+        columns = m_layout.mainColumns;
+        m_nFirstKeyColumn = m_layout.firstKeyColumn;
+        firstHeading = m_layout.firstHeadingNumber;
+        remaining = 0;
+    } else {
+        const bool expansion = m_nKind == kStripExpansion;
+        rows = expansion ? m_layout.expansionRows : m_layout.assignmentRows;
+        const int perStrip = expansion ? m_layout.expansionPanelsPerStrip : m_layout.assignmentPanelsPerStrip;
+        const int perPanel = expansion ? m_layout.expansionPanelColumns : m_layout.assignmentPanelColumns;
+        if (expansion && IsThirtyKeyFamily(PortFunction()) && remaining == 3) remaining = 4;
+        const int p = std::max(0, std::min(remaining, perStrip));
+        columns = p * perPanel;
+        remaining -= p;
+        if (!expansion && remaining == 0 && g_pConfig) {
+            for (int bit = 0; bit < 3; ++bit)
+                if (g_pConfig->GetApAssignment(m_nStation, bit)) m_bLastKeyReserved = columns > 0;
+        }
+    }
+    m_bBuilding = true;
+    auto cols = m_grid.GetColumns();
+    m_grid.GetRows().SetCount(rows);
+    cols.SetCount(columns);
+    if (columns > 0) {
+        cols.GetColumn(0).SetWidth(kDefaultColumnWidth);
+        RestoreColumnWidths(gridno::kKeyStrips, m_grid);
+    }
+    const float width = columns > 0 ? cols.GetColumn(0).GetWidth() : 0.0f;
+    int heading = firstHeading;
+    for (int c = 0; c < columns; ++c) {
+        auto col = cols.GetColumn(c);
+        if (c > 0) {
+            col.SetDisplayMode(cols.GetColumn(0).GetDisplayMode());
+            col.SetCellFormat(cols.GetColumn(0).GetCellFormat());
+            col.SetWidth(width);
+        }
+        col.SetEditMode(2);
+        col.SetStyleFlags(135);
+        col.SetDisplayOption(1);
+        col.SetBackColor(kGrey);
+        if (m_layout.numberedHeadings && c >= m_nFirstKeyColumn) {
+            const int number = heading + (m_nKind == kStripExpansion ? m_nKeyOffset : 0);
+            col.SetHeading(std::to_string(number));
+            ++heading;
+        } else {
+            col.SetHeading("");
+        }
+    }
+    const int w = int(columns * width) + 2 * FrameWidth();
+    const int h = GetHeadingHeight() + int(rows * m_grid.GetRows().GetHeight()) + 2 * FrameWidth();
+    m_grid.Widget()->setGeometry(m_nHorizontalOffset, 0, w, h);
+    resize(std::max(w, 1), h + 2);
+    m_bSecondKeyRow = m_layout.secondKeyRow != 0 && m_nKind == kStripMain;
+    PlaceSeparators();
+    return columns;
+}
+
+bool CKeyStripDlg::MapCell(int row, int column, StripCellKey& out) const {
+    if (row < 0 || row >= Rows() || column < 0 || column >= Columns()) return false;
+    int k = column - m_nFirstKeyColumn + 1;
+    if (k < 1) return false;
+    const int fn = PortFunction();
+    int level = 0;
+    if (IsOneToFourKey(fn)) {
+        if (m_nKind != kStripMain) return false;
+        level = row == 0 ? kListenLevel : 1;
+    } else if (IsLevelPanel(fn)) {
+        if (m_nKind == kStripMain) {
+            if (row < 5) {
+                level = 5 - row;
+            } else {
+                level = 10 - row;
+                k += 16;
+            }
+        } else {
+            level = row == 0 ? kListenLevel : 1;
+        }
+    } else if (IsThirtyKeyFamily(fn)) {
+        level = (row % 2 == 0) ? kListenLevel : 1;
+        if (row >= 2) k += 16;
+    } else {
+        return false;
+    }
+    if (m_nKind != kStripMain) k += m_nKeyOffset + 32;
+    out.level = level;
+    out.key = k;
+    return true;
+}
+
+bool CKeyStripDlg::FindCell(int level, KeyNumber key, int& row, int& column) const {
+    const int fn = PortFunction();
+    int col = key + m_nFirstKeyColumn - 1;
+    const int columns = Columns();
+    int r = -1;
+    if (IsOneToFourKey(fn)) {
+        if (col >= columns) return false;
+        if (level == 1) r = 1;
+        else if (level == kListenLevel) r = 0;
+        else return false;
+    } else if (IsLevelPanel(fn)) {
+        int base = 0;
+        if (col >= columns) {
+            if (!m_bSecondKeyRow) return false;
+            col -= 16;
+            base = 5;
+        }
+        if (level < 1 || level > kListenLevel) return false;
+        r = base + (kListenLevel - level);
+    } else if (IsThirtyKeyFamily(fn)) {
+        int base = 0;
+        if (col >= columns) {
+            col -= 16;
+            base = 2;
+        }
+        if (level == kListenLevel) r = base;
+        else if (level == 1) r = base + 1;
+        else return false;
+    } else {
+        return false;
+    }
+    if (col < 0 || col >= columns || r < 0 || r >= Rows()) return false;
+    row = r;
+    column = col;
+    return true;
+}
+
+int CKeyStripDlg::ReadKey(const StripCellKey& k) const {
+    if (!g_pConfig) return 0;
+    return k.level == kListenLevel ? g_pConfig->GetKeyListenLabel(m_nStation, k.key)
+                                   : g_pConfig->GetKeyTalkLabel(m_nStation, k.key, k.level);
+}
+
+void CKeyStripDlg::StoreKey(const StripCellKey& k, int label) {
+    if (!g_pConfig) return;
+    if (k.level == kListenLevel) g_pConfig->SetKeyListenLabel(m_nStation, k.key, label);
+    else g_pConfig->SetKeyTalkLabel(m_nStation, k.key, k.level, label);
+}
+
+// The cell shows what the image holds, so a store the image refused cannot
+// leave a label on screen that the frame never gets.
+void CKeyStripDlg::ShowCell(int row, int column) {
+    StripCellKey k;
+    if (!MapCell(row, column, k) || !g_pConfig) return;
+    const int label = ReadKey(k);
+    const std::string text = g_pConfig->GetLabelText(label, k.level == kListenLevel ? 2 : 1);
+    m_grid.GetCells().GetCell(row, column).SetValue(GridValue::Text(text));
+}
+
+void CKeyStripDlg::SetCellColour(int row, int column, bool white) {
+    m_grid.GetCells().GetCell(row, column).SetBackColor(white ? kWhite : kGrey);
+}
+
+void CKeyStripDlg::NotifyModified() {
+    if (m_pContainer && m_pContainer->Host()) m_pContainer->Host()->NotifyModified();
+}
+
+void CKeyStripDlg::Store(int row, int column, const StripCellKey& k, int label) {
+    StoreKey(k, label);
+    ShowCell(row, column);
+    NotifyModified();
+}
+
+void CKeyStripDlg::FillCells() {
+    // Every cell goes through the cell map, so what a cell shows is always
+    // the key word a click on it would change.
+    const int rows = Rows();
+    for (int c = m_nFirstKeyColumn; c < Columns(); ++c) {
+        GridValues values(rows, GridValue::Text(""));
+        for (int r = 0; r < rows; ++r) {
+            StripCellKey k;
+            if (!MapCell(r, c, k) || !g_pConfig) continue;
+            values[r] = GridValue::Text(g_pConfig->GetLabelText(ReadKey(k), k.level == kListenLevel ? 2 : 1));
+        }
+        auto col = m_grid.GetColumns().GetColumn(c);
+        col.SetCellFormat(7);
+        col.SetValues(values);
+    }
+    m_bBuilding = false;
+}
+
+int CKeyStripDlg::LastUsableColumn() const {
+    return Columns() - 1 - (m_bLastKeyReserved ? 1 : 0);
+}
+
+void CKeyStripDlg::Enable(bool on) {
+    const int rows = Rows();
+    for (int c = 0; c < Columns(); ++c) {
+        const bool key = c >= m_nFirstKeyColumn && c <= LastUsableColumn();
+        const bool white = on && key;
+        m_grid.GetColumns().GetColumn(c).SetBackColor(white ? kWhite : kGrey);
+        for (int r = 0; r < rows; ++r) SetCellColour(r, c, white);
+        if (!white || m_nKind != kStripMain || !IsLevelPanel(PortFunction())) continue;
+        const int bases[2] = {0, 5};
+        for (int b = 0; b < (m_bSecondKeyRow ? 2 : 1); ++b) {
+            for (int r = bases[b] + 1; r <= bases[b] + 3; ++r) {
+                StripCellKey below;
+                if (MapCell(r + 1, c, below) && ReadKey(below) == 0) SetCellColour(r, c, false);
+            }
+        }
+    }
+    update();
+}
+
+void CKeyStripDlg::AssignCell(int label, int row, int column, bool& guard, bool autoListen) {
+    if (m_bLastKeyReserved && column == Columns() - 1) return;
+    StripCellKey k;
+    if (!MapCell(row, column, k)) return;
+    if (label == 0 || label == m_nStation) return;
+    const int fn = PortFunction();
+    if (IsOneToFourKey(fn)) {
+        if (guard) return;
+        guard = true;
+        Store(0, column, {kListenLevel, k.key}, label);
+        Store(1, column, {1, k.key}, label);
+        return;
+    }
+    if (IsThirtyKeyFamily(fn)) {
+        const int partnerRow = k.level == kListenLevel ? row + 1 : row - 1;
+        const StripCellKey partner{k.level == kListenLevel ? 1 : kListenLevel, k.key};
+        const int other = ReadKey(partner);
+        if (other != 0 && other != label) Store(partnerRow, column, partner, 0);
+        Store(row, column, k, label);
+        return;
+    }
+    if (!IsLevelPanel(fn)) return;
+    const bool main = m_nKind == kStripMain;
+    if (k.level == kListenLevel) {
+        if (m_nKind == kStripAssignment) {
+            bool g = false;
+            ClearCell(1, column, g);
+        }
+        Store(row, column, k, label);
+        return;
+    }
+    if (main && k.level == 1) {
+        if (autoListen) Store(row - 4, column, {kListenLevel, k.key}, label);
+    } else if (m_nKind == kStripExpansion) {
+        Store(0, column, {kListenLevel, k.key}, label);
+    } else if (m_nKind == kStripAssignment) {
+        bool g = false;
+        ClearCell(0, column, g);
+    } else if (ReadKey({k.level - 1, k.key}) == 0) {
+        return;  // a level above an empty one
+    }
+    Store(row, column, k, label);
+    if (main && k.level < 4) SetCellColour(row - 1, column, true);
+}
+
+void CKeyStripDlg::ClearCellMain6To15(int row, int column, const StripCellKey& k) {
+    // Clearing a talk level moves the levels above it down by one.
+    const int base = row - (kListenLevel - k.level);
+    int level = k.level;
+    int r = row;
+    while (level < 4) {
+        const int moved = ReadKey({level + 1, k.key});
+        Store(r, column, {level, k.key}, moved);
+        if (level == 1) Store(base, column, {kListenLevel, k.key}, moved);
+        if (moved == 0) SetCellColour(r - 1, column, false);
+        ++level;
+        --r;
+    }
+    Store(r, column, {4, k.key}, 0);
+}
+
+void CKeyStripDlg::ClearCell(int row, int column, bool& guard) {
+    StripCellKey k;
+    if (!MapCell(row, column, k)) return;
+    const int fn = PortFunction();
+    if (IsOneToFourKey(fn)) {
+        if (guard) return;
+        guard = true;
+        Store(0, column, {kListenLevel, k.key}, 0);
+        Store(1, column, {1, k.key}, 0);
+    } else if (IsLevelPanel(fn)) {
+        if (m_nKind == kStripMain && k.level >= 1 && k.level <= 3) ClearCellMain6To15(row, column, k);
+        else Store(row, column, k, 0);
+    } else if (IsThirtyKeyFamily(fn)) {
+        Store(row, column, k, 0);
+    }
+}
+
+bool CKeyStripDlg::IsColumnEmpty(int column) const {
+    for (int r = 0; r < Rows(); ++r)
+        if (!IsBlank(m_grid.GetCells().GetCell(r, column).GetValue().ToText())) return false;
+    return true;
+}
+
+void CKeyStripDlg::OnCellClick(int, int row, int column, int area, bool&) {
+    auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
+    if (area != platform::kGridAreaCell || !host || host->KeyEditMode() != 1) return;
+    bool guard = false;
+    AssignCell(host->ChosenLabel(), row, column, guard, true);
+    update();
+}
+
+void CKeyStripDlg::OnCellDoubleClick(int, int row, int column, int area, bool&) {
+    auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
+    if (area != platform::kGridAreaCell || !host || host->KeyEditMode() != 1) return;
+    bool guard = false;
+    ClearCell(row, column, guard);
+    update();
+}
+
+std::unique_ptr<QMenu> CKeyStripDlg::BuildContextMenu(int column) {
+    using namespace keystrip_cmd;
+    auto menu = std::make_unique<QMenu>(this);
+    auto add = [&](int id, const char* text) {
+        QAction* a = menu->addAction(QString::fromLatin1(text));
+        a->setData(id);
+        return a;
+    };
+    add(kSelectNew, "Select New (End Edit)");
+    menu->addSeparator();
+    add(kClearAll, "Clear All Keys");
+    add(kClearMain, "Clear Main/Swap Keys");
+    add(kClearExpansion, "Clear Expansion Keys");
+    add(kClearAssignment, "Clear Assignment Keys");
+    menu->addSeparator();
+    const bool keyColumn = column >= m_nFirstKeyColumn && column <= LastUsableColumn();
+    QAction* clear = nullptr;
+    if (keyColumn && IsColumnEmpty(column)) clear = add(kDeleteColumn, "Delete Column");
+    else clear = add(kClearColumn, "Clear Column");
+    QAction* insert = add(kInsertColumn, "Insert Column");
+    if (!keyColumn) {
+        clear->setEnabled(false);
+        insert->setEnabled(false);
+    }
+    menu->addSeparator();
+    add(kResizeColumns, "Resize Columns");
+    return menu;
+}
+
+void CKeyStripDlg::OnRightClick(int, int, int column, int area, bool&) {
+    auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
+    if (area == platform::kGridAreaHeading || !host || host->KeyEditMode() != 1) return;
+    m_nClickedColumn = column;
+    auto menu = BuildContextMenu(column);
+    QAction* chosen = CKeyStripListDlg::TrackMenu()(*menu);
+    if (chosen && chosen->isEnabled()) OnCommand(chosen->data().toInt());
+}
+
+void CKeyStripDlg::OnCommand(int id) {
+    using namespace keystrip_cmd;
+    switch (id) {
+        case kSelectNew:
+            if (m_pContainer && m_pContainer->Host()) m_pContainer->Host()->SelectNew();
+            break;
+        case kClearAll: if (m_pContainer) m_pContainer->ClearKeys(kStripAll); break;
+        case kClearMain: if (m_pContainer) m_pContainer->ClearKeys(kStripMain); break;
+        case kClearExpansion: if (m_pContainer) m_pContainer->ClearKeys(kStripExpansion); break;
+        case kClearAssignment: if (m_pContainer) m_pContainer->ClearKeys(kStripAssignment); break;
+        case kClearColumn: OnClearColumn(); break;
+        case kInsertColumn: OnInsertColumn(); break;
+        case kDeleteColumn: OnDeleteColumn(); break;
+        case kResizeColumns: OnResizeColumns(); break;
+        default: break;
+    }
+}
+
+void CKeyStripDlg::OnClearColumn() {
+    // A reserved last key belongs to the assignment-panel option, not to the
+    // column commands.
+    if (m_nClickedColumn < m_nFirstKeyColumn || m_nClickedColumn > LastUsableColumn()) return;
+    for (int r = 0; r < Rows(); ++r) {
+        bool guard = false;
+        ClearCell(r, m_nClickedColumn, guard);
+    }
+    PlaceSeparators();
+}
+
+void CKeyStripDlg::CopyColumn(int to, int from) {
+    if (!g_pConfig) return;
+    bool skipTalk = false;
+    for (int r = 0; r < Rows(); ++r) {
+        StripCellKey dst, src;
+        if (!MapCell(r, to, dst) || !MapCell(r, from, src)) continue;
+        if (skipTalk && dst.level != kListenLevel) {
+            skipTalk = false;
+            m_grid.GetCells().GetCell(r, to).SetValue(GridValue::Text(g_pConfig->GetLabelText(0)));
+            continue;
+        }
+        skipTalk = false;
+        const int value = ReadKey(src);
+        StoreKey(dst, value);
+        ShowCell(r, to);
+        // An assignment key is either a listen or a talk key: storing the
+        // (empty) talk after a listen would wipe the listen just copied.
+        if (m_nKind == kStripAssignment && dst.level == kListenLevel && value != 0) skipTalk = true;
+    }
+}
+
+void CKeyStripDlg::OnInsertColumn() {
+    const int clicked = m_nClickedColumn;
+    if (clicked < m_nFirstKeyColumn || clicked > LastUsableColumn()) return;
+    for (int e = LastUsableColumn(); e > clicked; --e) CopyColumn(e, e - 1);
+    NotifyModified();
+    OnClearColumn();
+}
+
+void CKeyStripDlg::OnDeleteColumn() {
+    const int clicked = m_nClickedColumn;
+    const int last = LastUsableColumn();
+    if (clicked < m_nFirstKeyColumn || clicked > last) return;
+    for (int e = clicked; e < last; ++e) CopyColumn(e, e + 1);
+    NotifyModified();
+    m_nClickedColumn = last;
+    OnClearColumn();
+}
+
+void CKeyStripDlg::ClearKeys(int kind) {
+    if (kind != kStripAll && kind != m_nKind) return;
+    const std::string blank = g_pConfig ? g_pConfig->GetLabelText(0) : std::string(5, ' ');
+    for (int c = 0; c < Columns(); ++c) {
+        for (int r = 0; r < Rows(); ++r) {
+            m_grid.GetCells().GetCell(r, c).SetValue(GridValue::Text(c < m_nFirstKeyColumn ? "" : blank));
+            StripCellKey k;
+            if (MapCell(r, c, k)) StoreKey(k, 0);
+        }
+    }
+    NotifyModified();
+    Enable(true);
+    update();
+}
+
+void CKeyStripDlg::PasteFrom(int sourceStation, const StationPanelLayout& source) {
+    ClearKeys(kStripAll);
+    if (!g_pConfig) return;
+    auto sourceLabel = [&](const StripCellKey& k) {
+        return k.level == kListenLevel ? g_pConfig->GetKeyListenLabel(sourceStation, k.key)
+                                       : g_pConfig->GetKeyTalkLabel(sourceStation, k.key, k.level);
+    };
+    if (m_nKind == kStripMain) {
+        // The source's cells are mapped with a strip of the source's model.
+        CKeyStripDlg shape(source, kStripMain, 0, nullptr, sourceStation);
+        shape.m_grid.Create(&shape, kIdGrid);
+        shape.m_grid.GetRows().SetCount(source.mainRows);
+        shape.m_grid.GetColumns().SetCount(source.mainColumns);
+        shape.m_nFirstKeyColumn = source.firstKeyColumn;
+        for (int c = source.firstKeyColumn; c < source.mainColumns; ++c) {
+            for (int r = source.mainRows - 1; r >= 0; --r) {
+                StripCellKey k;
+                int row = 0, column = 0;
+                if (!shape.MapCell(r, c, k) || !FindCell(k.level, k.key, row, column)) continue;
+                bool guard = false;
+                AssignCell(sourceLabel(k), row, column, guard, false);
+            }
+        }
+        return;
+    }
+    if (source.expansionPanelsPerStrip == 0 && source.assignmentPanelsPerStrip == 0) return;
+    int x = g_pConfig->GetExpansionPanelCount(sourceStation);
+    const int a = g_pConfig->GetAssignmentPanelCount(sourceStation);
+    if (IsThirtyKeyFamily(source.portFunction) && x == 3) x = 4;
+    int keys = (a * source.assignmentPanelColumns * source.assignmentRows +
+                source.expansionPanelColumns * source.expansionRows * x) / 2 - m_nKeyOffset;
+    const int capacity = (LastUsableColumn() + 1) * (Rows() / 2);
+    keys = std::min(keys, capacity);
+    int key = m_nKeyOffset + 33;
+    for (int pair = 0; pair + 1 < Rows() && keys > 0; pair += 2) {
+        for (int c = 0; c <= LastUsableColumn() && keys > 0; ++c, ++key, --keys) {
+            // Talk first: on an expansion key a talk also sets the listen,
+            // so a listen that differs must come after it to survive.
+            bool guard = false;
+            AssignCell(g_pConfig->GetKeyTalkLabel(sourceStation, key, 1), pair + 1, c, guard, true);
+            guard = false;
+            AssignCell(g_pConfig->GetKeyListenLabel(sourceStation, key), pair, c, guard, true);
+        }
+    }
+}
+
+void CKeyStripDlg::OnColumnWidthChanged(int column) {
+    if (m_bBuilding || !m_pContainer) return;
+    m_pContainer->SetColumnWidth(int(m_grid.GetColumns().GetColumn(column).GetWidth()));
+}
+
+void CKeyStripDlg::SetColumnWidth(int w) {
+    m_bBuilding = true;
+    auto cols = m_grid.GetColumns();
+    for (int c = 0; c < Columns(); ++c) cols.GetColumn(c).SetWidth(float(w));
+    StoreColumnWidths(gridno::kKeyStrips, m_grid);
+    if (Columns() > 0) {
+        QWidget* g = m_grid.Widget();
+        g->resize(int(Columns() * cols.GetColumn(0).GetWidth()) + 2 * FrameWidth(), g->height());
+        resize(std::max(width(), g->width()), height());
+    }
+    PlaceSeparators();
+    m_bBuilding = false;
+}
+
+void CKeyStripDlg::OnResizeColumns() {
+    if (!m_pContainer) return;
+    CColumnWidthDlg dlg(m_pContainer);
+    dlg.SetWidth(Columns() > 0 ? int(m_grid.GetColumns().GetColumn(0).GetWidth()) : 0);
+    CKeyStripListDlg::RunModal()(dlg);
+}
+
+void CKeyStripDlg::ScrollTo(int x) {
+    m_nHorizontalOffset = x;
+    if (QWidget* g = m_grid.Widget()) g->move(x, g->y());
+    PlaceSeparators();
+}
+
+bool CKeyStripDlg::SeparatorShown(int lineId) const {
+    if (lineId == 1493) return m_pHLine && !m_pHLine->isHidden();
+    const int ids[3] = {1494, 1497, 1498};
+    for (int i = 0; i < 3; ++i)
+        if (ids[i] == lineId) return m_pVLines[i] && !m_pVLines[i]->isHidden();
+    return false;
+}
+
+void CKeyStripDlg::PlaceSeparators() {
+    if (!m_pHLine) return;
+    const int fn = PortFunction();
+    QWidget* g = m_grid.Widget();
+    const bool twoHalves =
+        IsThirtyKeyFamily(fn) || (m_nKind == kStripMain && (fn == 6 || fn == 8 || fn == 14 || fn == 15));
+    if (IsLevelPanel(fn) && !(m_nKind == kStripMain && twoHalves)) m_bSecondKeyRow = false;
+    const bool showH = !IsOneToFourKey(fn) && twoHalves;
+    const int rowH = int(m_grid.GetRows().GetHeight());
+    const int colW = Columns() > 0 ? int(m_grid.GetColumns().GetColumn(0).GetWidth()) : 0;
+    if (showH && g) {
+        const int y = g->y() + GetHeadingHeight() + Rows() / 2 * rowH;
+        m_pHLine->setGeometry(g->x(), y - 1, g->width(), 2);
+        m_pHLine->show();
+        m_pHLine->raise();
+    } else {
+        m_pHLine->hide();
+    }
+    int lines = 0;
+    if (fn == 16 || fn == 18) lines = 3;
+    else if (fn == 17 || fn == 19) lines = 1;
+    for (int n = 0; n < 3; ++n) {
+        const int x = m_nHorizontalOffset + (n + 1) * 4 * colW;
+        if (n < lines && g && x < m_nHorizontalOffset + g->width()) {
+            m_pVLines[n]->setGeometry(x - 1, g->y(), 2, g->height());
+            m_pVLines[n]->show();
+            m_pVLines[n]->raise();
+        } else {
+            m_pVLines[n]->hide();
+        }
+    }
+    update();
+}

@@ -1,0 +1,425 @@
+#include "configure/LocalAdvPg.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridKeys.h"
+#include "controls/GridNumbers.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "res/StringTable.h"
+#include "res/gui/TypePictures.h"
+
+namespace localadv {
+
+bool IsColumnApplicable(int column, bool station, int mask) {
+    const bool portTarget = mask == LabelClassStation || mask == LabelClassInterface;
+    switch (column) {
+        case kLatchDisable: return station;
+        case kNearbyStations: return station && mask == LabelClassStation;
+        case kForceListen:
+        case kBlockListen:
+        case kLocalIfb:
+        case kLocalIso: return portTarget;
+        case kMuteRelay: return station && mask != LabelClassStation;
+        case kHideLabel: return station;
+        case kPresetCall: return !station && portTarget;
+        case kPresetTalk:
+        case kPresetListen: return !station;
+    }
+    return false;
+}
+
+}  // namespace localadv
+
+namespace {
+
+using namespace localadv;
+
+constexpr std::int32_t kGrey = 0xC0C0C0;
+constexpr std::int32_t kWhite = 0xFFFFFF;
+constexpr unsigned kHideModeItems = 58114;
+constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
+
+QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
+
+CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
+
+QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
+    radio->setGeometry(r);
+    SetControlId(radio, id);
+    return radio;
+}
+
+// The relation bit of a 0/1 option column, read or flipped.
+int ReadOption(const CConfigImage& image, int column, int p, int n) {
+    switch (column) {
+        case kLatchDisable: return image.GetLatchDisable(p, n);
+        case kNearbyStations: return image.GetNearbyStation(p, n);
+        case kForceListen: return image.GetForceListen(p, n);
+        case kBlockListen: return image.GetBlockListen(p, n);
+        case kLocalIfb: return image.GetLocalIfb(p, n);
+        case kLocalIso: return image.GetLocalIso(p, n);
+        case kMuteRelay: return image.GetMuteRelay(p, n);
+        case kPresetCall: return image.GetPresetCall(p, n);
+        case kPresetTalk: return image.GetPresetTalk(p, n);
+        case kPresetListen: return image.GetPresetListen(p, n);
+    }
+    return 0;
+}
+
+void ToggleOption(CConfigImage& image, int column, int p, int n) {
+    switch (column) {
+        case kLatchDisable: image.ToggleLatchDisable(p, n); break;
+        case kNearbyStations: image.ToggleNearbyStation(p, n); break;
+        case kForceListen: image.ToggleForceListen(p, n); break;
+        case kBlockListen:
+            // Block Listen lives in the port's second 200 relation bytes,
+            // which exist only towards ports.
+            if (labelid::IsPort(n)) image.ToggleBlockListen(p, n);
+            break;
+        case kLocalIfb: image.ToggleLocalIfb(p, n); break;
+        case kLocalIso: image.ToggleLocalIso(p, n); break;
+        case kMuteRelay: image.ToggleMuteRelay(p, n); break;
+        case kPresetCall: image.TogglePresetCall(p, n); break;
+        case kPresetTalk: image.TogglePresetTalk(p, n); break;
+        case kPresetListen: image.TogglePresetListen(p, n); break;
+    }
+}
+
+}  // namespace
+
+CLocalAdvPg::CLocalAdvPg(QWidget* parent)
+    : CPropertyPage(kDialogId, parent),
+      m_sourceSorter(gridno::kLocalAdvSource),
+      m_targetSorter(gridno::kLocalAdvTarget),
+      m_layout(PageLayoutTable(LayoutPage::LocalAdvanced)) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(Dlu(0, 0, 384, 163).size());
+
+    auto* sourceGroup = new QGroupBox(QStringLiteral("Select One Of:"), this);
+    sourceGroup->setGeometry(Dlu(7, 2, 110, 22));
+    SetControlId(sourceGroup, IDC_SOURCE_GROUP);
+    m_pSourceStation = MakeRadio(this, IDC_SOURCE_STATION, Dlu(12, 11, 40, 10), "Station");
+    m_pSourceInterface = MakeRadio(this, IDC_SOURCE_INTERFACE, Dlu(55, 11, 45, 10), "Interface");
+    // The two groups are separate sets of radios.
+    for (QRadioButton* r : {m_pSourceStation, m_pSourceInterface}) r->setAutoExclusive(false);
+    connect(m_pSourceStation, &QRadioButton::clicked, this, [this] {
+        m_pSourceStation->setChecked(true);
+        m_pSourceInterface->setChecked(false);
+        OnSourceStation();
+        ShowApplicableColumns();
+    });
+    connect(m_pSourceInterface, &QRadioButton::clicked, this, [this] {
+        m_pSourceInterface->setChecked(true);
+        m_pSourceStation->setChecked(false);
+        OnSourceInterface();
+        ShowApplicableColumns();
+    });
+
+    auto* targetGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
+    targetGroup->setGeometry(Dlu(122, 2, 180, 22));
+    SetControlId(targetGroup, IDC_TARGET_GROUP);
+    const struct { int id; const char* text; int x, w, mask; } targets[5] = {
+        {IDC_TARGET_STATION, "Station", 126, 32, LabelClassStation},
+        {IDC_TARGET_INTERFACE, "Interface", 159, 36, LabelClassInterface},
+        {IDC_TARGET_PARTY_LINE, "Party Lines", 196, 40, LabelClassPartyLine},
+        {IDC_TARGET_FIXED_GROUP, "Fixed Groups", 237, 44, LabelClassFixedGroup},
+        {IDC_TARGET_CONTROL, "Controls", 282, 18 + 18, LabelClassControl},
+    };
+    for (const auto& t : targets) {
+        QRadioButton* radio = MakeRadio(this, t.id, Dlu(t.x, 11, t.w, 10), t.text);
+        radio->setAutoExclusive(false);
+        m_targetRadios.emplace_back(radio, t.mask);
+        const int mask = t.mask;
+        connect(radio, &QRadioButton::clicked, this, [this, radio, mask] {
+            for (auto& [r, m] : m_targetRadios) r->setChecked(r == radio);
+            FillTargetGrid(mask);
+            ShowApplicableColumns();
+        });
+    }
+
+    m_pPicture = new QLabel(this);
+    m_pPicture->setGeometry(Dlu(306, 4, 11, 10));
+    SetControlId(m_pPicture, IDC_PICTURE);
+    m_pLabel = new QLabel(this);
+    m_pLabel->setGeometry(Dlu(320, 4, 58, 9));
+    SetControlId(m_pLabel, IDC_LABEL);
+    m_pDescription = new QLabel(this);
+    m_pDescription->setGeometry(Dlu(306, 14, 72, 9));
+    SetControlId(m_pDescription, IDC_DESCRIPTION);
+
+    m_sourceGrid.Create(this, IDC_SOURCE_GRID, Dlu(7, 27, 110, 133));
+    m_targetGrid.Create(this, IDC_TARGET_GRID, Dlu(122, 27, 255, 133));
+    auto* reference = new QLabel(this);
+    reference->setGeometry(Dlu(117, 27, 5, 4));
+    reference->hide();
+    SetControlId(reference, IDC_REFERENCE);
+
+    m_sourceGrid.GetColumns().SetCount(5);
+    m_targetGrid.GetColumns().SetCount(kColumnCount);
+    CDatatblColumns sc = m_sourceGrid.GetColumns();
+    for (int c = 0; c < 5; ++c) sc.GetColumn(c).SetEditMode(2);
+    sc.GetColumn(4).SetHidden(true);
+    CDatatblColumns tc = m_targetGrid.GetColumns();
+    for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetEditMode(c >= kLatchDisable && c <= kPresetListen ? 0 : 2);
+    for (int c = kLatchDisable; c <= kPresetListen; ++c)
+        tc.GetColumn(c).SetKind(c == kHideLabel ? platform::GridColumnKind::List : platform::GridColumnKind::Toggle);
+    tc.GetColumn(kLabelId).SetHidden(true);
+    tc.GetColumn(kTypeCode).SetHidden(true);
+
+    platform::GridEvents& se = m_sourceGrid.Events();
+    se.RowChanged = [this](int) { SelectSource(); };
+    se.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading && m_sourceSorter.SortByColumn(column)) SelectSource();
+    };
+    se.PreTranslateKey = [this](int key, Qt::KeyboardModifiers) { return ListGridKeys(m_sourceGrid, key); };
+
+    platform::GridEvents& te = m_targetGrid.Events();
+    te.RowChanged = [this](int) { SelectTarget(); };
+    te.Click = [this](int, int, int column, int area, bool&) {
+        if (area == platform::kGridAreaHeading && m_targetSorter.SortByColumn(column)) SelectTarget();
+    };
+    te.CellChanged = [this](int row, int column) { OnTargetCellChanged(row, column); };
+    te.PreTranslateKey = [this](int key, Qt::KeyboardModifiers m) {
+        EditGridRules rules;
+        rules.lastEditableColumn = StationSource() ? kHideLabel : kPresetListen;
+        return EditGridKeys(m_targetGrid, rules, key, m);
+    };
+}
+
+CLocalAdvPg::~CLocalAdvPg() = default;
+
+bool CLocalAdvPg::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    WaitCursor wait;
+    const bool first = !m_bInitDone;
+    if (first) RecordControlRects(this, m_layout);
+    SetSourceHeadings();
+    SetTargetHeadings();
+    if (first) {
+        m_nTargetMask = LabelClassStation;
+        m_pSourceStation->setChecked(true);
+        m_targetRadios[0].first->setChecked(true);
+        if (CORVEDITApp* app = GetApp(); app && app->m_pKatakanaFont) {
+            m_pLabel->setFont(*app->m_pKatakanaFont);
+            m_pDescription->setFont(*app->m_pKatakanaFont);
+        }
+    }
+    m_bInitDone = true;
+    if (m_pSourceStation->isChecked())
+        OnSourceStation();
+    else
+        OnSourceInterface();
+    ShowApplicableColumns();
+    RunTargetRadio();
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    return true;
+}
+
+bool CLocalAdvPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    CEditorSheet* sheet = ConfigSheet();
+    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CLocalAdvPg::OnRelayout() {
+    CEditorSheet* sheet = ConfigSheet();
+    if (!sheet || sheet->PageLayoutRect().isNull()) return;
+    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    for (QWidget* w : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pLabel),
+                       static_cast<QWidget*>(m_pDescription)})
+        w->repaint();
+    if (QWidget* group = FindControl(this, IDC_TARGET_GROUP))
+        repaint(QRect(QPoint(0, 0), group->geometry().bottomRight()));
+}
+
+void CLocalAdvPg::OnDestroy() {
+    StoreColumnWidths(gridno::kLocalAdvSource, m_sourceGrid);
+    StoreColumnWidths(gridno::kLocalAdvTarget, m_targetGrid);
+    CPropertyPage::OnDestroy();
+}
+
+void CLocalAdvPg::SetSourceHeadings() {
+    CDatatblColumns sc = m_sourceGrid.GetColumns();
+    sc.GetColumn(1).SetHeading("Type");
+    sc.GetColumn(2).SetHeading("Label");
+    sc.GetColumn(3).SetHeading("Description");
+    m_sourceSorter.Attach(&m_sourceGrid, 2, 3);
+    m_sourceSorter.SetKeyColumn(1, 4);
+}
+
+void CLocalAdvPg::SetTargetHeadings() {
+    static const char* const kHeadings[kColumnCount] = {
+        "",  "Type", "Talk\nLabel", "Listen\nLabel", "", "Latch\nDisable", "Nearby\nStations", "Force\nListen",
+        "Block\nListen", "Local\nIFB", "Local\nISO", "Mute\nRelay", "Hide\nLabel", "Preset-\nCall", "Preset\nTalk",
+        "Preset\nListen", "", ""};
+    CDatatblColumns tc = m_targetGrid.GetColumns();
+    for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetHeading(kHeadings[c]);
+    m_targetGrid.SetBackColor(kGrey);
+    for (int c = 0; c < kColumnCount; ++c)
+        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? kWhite : kGrey);
+    m_targetSorter.Attach(&m_targetGrid, 2, 4);
+    m_targetSorter.SetSecondaryColumn(3, 4);
+    m_targetSorter.SetKeyColumn(0, kLabelId);
+    m_targetSorter.SetKeyColumn(1, kTypeCode);
+    for (int c = kLatchDisable; c <= kPresetListen; ++c) m_targetSorter.SetReverseFirst(c);
+    tc.GetColumn(kHideLabel).SetListItems(res::LoadString(kHideModeItems));
+    RestoreColumnWidths(gridno::kLocalAdvSource, m_sourceGrid);
+    RestoreColumnWidths(gridno::kLocalAdvTarget, m_targetGrid);
+}
+
+bool CLocalAdvPg::StationSource() const { return m_pSourceStation->isChecked(); }
+
+bool CLocalAdvPg::IsColumnApplicable(int column) const {
+    return localadv::IsColumnApplicable(column, StationSource(), m_nTargetMask);
+}
+
+void CLocalAdvPg::RunTargetRadio() {
+    // The order in which the radios are asked.
+    for (int id : {IDC_TARGET_STATION, IDC_TARGET_INTERFACE, IDC_TARGET_FIXED_GROUP, IDC_TARGET_PARTY_LINE,
+                   IDC_TARGET_CONTROL})
+        for (auto& [radio, mask] : m_targetRadios)
+            if (ControlIdOf(radio) == id && radio->isChecked()) {
+                FillTargetGrid(mask);
+                ShowApplicableColumns();
+                return;
+            }
+}
+
+void CLocalAdvPg::OnSourceStation() { FillSourceGrid(LabelClassStation); }
+
+void CLocalAdvPg::OnSourceInterface() { FillSourceGrid(LabelClassInterface); }
+
+void CLocalAdvPg::FillSourceGrid(int classMask) {
+    WaitCursor wait;
+    const CConfigImage& image = *g_pConfig;
+    m_sourceGrid.SetRedraw(false);
+    m_sourceGrid.GetRows().RemoveAll();
+    GridValues row(5);
+    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
+        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
+            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
+            continue;
+        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
+        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
+        row[2] = GridValue::Text(image.GetLabelText(p, 1));
+        row[3] = GridValue::Text(image.GetLabelDescription(p));
+        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
+        m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
+        if (image.HasSplitLabel(p)) {
+            row[2] = GridValue::Text(image.GetLabelText(p, 2));
+            m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
+        }
+    }
+    m_sourceSorter.Reapply();
+    m_sourceGrid.SetRedraw(true);
+    SelectSource();
+}
+
+void CLocalAdvPg::SelectSource() {
+    if (m_sourceGrid.GetRows().GetCount() == 0) {
+        m_pLabel->clear();
+        m_pDescription->clear();
+        m_pPicture->clear();
+        m_nSource = 0;
+        m_targetGrid.GetRows().RemoveAll();
+        return;
+    }
+    const int row = m_sourceGrid.GetPosition().GetRow();
+    CDatatblCells cells = m_sourceGrid.GetCells();
+    m_nSource = cells.GetCell(row, 0).GetValue().ToInt16();
+    m_pLabel->setText(QString::fromLatin1(cells.GetCell(row, 2).GetValue().ToText().c_str()));
+    m_pDescription->setText(QString::fromLatin1(cells.GetCell(row, 3).GetValue().ToText().c_str()));
+    const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
+    if (picture == res::kEmptyTypePicture)
+        m_pPicture->clear();
+    else
+        m_pPicture->setPixmap(res::TypePicture(picture));
+    FillTargetGrid(0);
+}
+
+void CLocalAdvPg::FillTargetGrid(int classMask) {
+    if (classMask) m_nTargetMask = classMask;
+    WaitCursor wait;
+    const CConfigImage& image = *g_pConfig;
+    m_targetGrid.SetRedraw(false);
+    m_targetGrid.GetRows().RemoveAll();
+    if (m_nSource) {
+        GridValues row(kColumnCount);
+        for (int n = 1; n <= labelid::kLast; ++n) {
+            if (!image.IsLabelDefined(n) || !(image.GetLabelClassMask(n) & m_nTargetMask)) continue;
+            if (labelid::IsPort(n) && image.GetPortFunction(n) == model::portfn::InterframeTrunk) continue;
+            row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(n)));
+            row[1] = GridValue::Picture(GetLabelBitmapIndex(image, n));
+            row[2] = GridValue::Text(image.GetLabelText(n, 1));
+            row[3] = GridValue::Text(image.GetLabelText(n, 2));
+            row[4] = GridValue::Text(image.GetLabelDescription(n));
+            for (int c = kLatchDisable; c <= kPresetListen; ++c) {
+                if (!IsColumnApplicable(c))
+                    row[static_cast<std::size_t>(c)] = GridValue();
+                else if (c == kHideLabel)
+                    row[static_cast<std::size_t>(c)] =
+                        GridValue::Text(res::LoadString(kHideModeTexts[image.GetLocalLabelHideMode(m_nSource, n) & 3]));
+                else
+                    row[static_cast<std::size_t>(c)] =
+                        GridValue::I2(static_cast<std::int16_t>(ReadOption(image, c, m_nSource, n)));
+            }
+            row[kLabelId] = GridValue::I2(static_cast<std::int16_t>(n));
+            row[kTypeCode] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(n)));
+            m_targetGrid.GetRows().AddRow(kGridAppendRow, row);
+        }
+    }
+    m_targetSorter.Reapply();
+    m_targetGrid.SetRedraw(true);
+    SelectTarget();
+}
+
+void CLocalAdvPg::SelectTarget() {
+    if (m_targetGrid.GetRows().GetCount() == 0) return;
+    m_nTarget = m_targetGrid.GetCells().GetCell(m_targetGrid.GetPosition().GetRow(), kLabelId).GetValue().ToInt16();
+}
+
+void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
+    if (!m_nSource || column < kLatchDisable || column > kPresetListen || !IsColumnApplicable(column)) return;
+    const int n = m_targetGrid.GetCells().GetCell(row, kLabelId).GetValue().ToInt16();
+    if (!labelid::IsLocal(n)) return;
+    m_nTarget = n;
+    CConfigImage& image = *g_pConfig;
+    if (column == kHideLabel) {
+        const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
+        int mode = HideBoth;
+        for (int m = HideNone; m < HideBoth; ++m)
+            if (text == res::LoadString(kHideModeTexts[m])) mode = m;
+        image.SetLocalLabelHideMode(m_nSource, n, mode);
+    } else {
+        ToggleOption(image, column, m_nSource, n);
+    }
+    NotifyModified();
+}
+
+void CLocalAdvPg::ShowApplicableColumns() {
+    m_targetGrid.SetRedraw(false);
+    CDatatblColumns tc = m_targetGrid.GetColumns();
+    for (int c = kLatchDisable; c <= kPresetListen; ++c) tc.GetColumn(c).SetHidden(!IsColumnApplicable(c));
+    m_targetGrid.SetRedraw(true);
+    int firstShown = kLatchDisable;
+    if (!StationSource()) {
+        const bool portTarget = m_nTargetMask == LabelClassStation || m_nTargetMask == LabelClassInterface;
+        firstShown = portTarget ? kForceListen : kPresetTalk;
+    }
+    if (m_targetGrid.GetRows().GetCount() > 0) m_targetGrid.GetCells().GetCell(0, firstShown).EnsureVisible();
+}
+
+void CLocalAdvPg::NotifyModified() {
+    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
+}

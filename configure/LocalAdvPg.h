@@ -1,0 +1,106 @@
+#pragma once
+// Configure page 7, "Local Advanced": the relation options one source port
+// (a station or an interface) has towards every label of a chosen class.
+// Which option columns apply depends on the source kind and the target class.
+#include <vector>
+
+#include "controls/Datatbl.h"
+#include "controls/GridSorter.h"
+#include "controls/LayoutTables.h"
+#include "platform/gui/PropertyPage.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace localadv {
+enum Column : int {
+    kLatchDisable = 5,
+    kNearbyStations = 6,
+    kForceListen = 7,
+    kBlockListen = 8,
+    kLocalIfb = 9,
+    kLocalIso = 10,
+    kMuteRelay = 11,
+    kHideLabel = 12,
+    kPresetCall = 13,
+    kPresetTalk = 14,
+    kPresetListen = 15,
+    kLabelId = 16,
+    kTypeCode = 17,
+    kColumnCount = 18,
+};
+// Whether an option column is offered for a station (or interface) source
+// and a target class mask (1, 2, 4, 8 or 64).
+bool IsColumnApplicable(int column, bool stationSource, int targetMask);
+}  // namespace localadv
+
+class CLocalAdvPg : public CPropertyPage {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 191;
+    static constexpr int kPageIndex = 7;
+    enum ControlIds {
+        IDC_SOURCE_GROUP = 1130,
+        IDC_SOURCE_STATION = 1131,
+        IDC_SOURCE_INTERFACE = 1138,
+        IDC_TARGET_GROUP = 1129,
+        IDC_TARGET_STATION = 1132,
+        IDC_TARGET_INTERFACE = 1137,
+        IDC_TARGET_PARTY_LINE = 1133,
+        IDC_TARGET_FIXED_GROUP = 1135,
+        IDC_TARGET_CONTROL = 1136,
+        IDC_SOURCE_GRID = 1127,
+        IDC_TARGET_GRID = 1128,
+        IDC_PICTURE = 1193,
+        IDC_LABEL = 1194,
+        IDC_DESCRIPTION = 1195,
+        IDC_REFERENCE = 1477,
+    };
+
+    explicit CLocalAdvPg(QWidget* parent = nullptr);
+    ~CLocalAdvPg() override;
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    void OnRelayout() override;
+    void OnDestroy() override;
+
+    void OnSourceStation();
+    void OnSourceInterface();
+
+    int SourcePort() const { return m_nSource; }
+    int TargetLabel() const { return m_nTarget; }
+    int TargetMask() const { return m_nTargetMask; }
+    CDatatbl& SourceGrid() { return m_sourceGrid; }
+    CDatatbl& TargetGrid() { return m_targetGrid; }
+    bool IsColumnApplicable(int column) const;
+
+private:
+    void SetSourceHeadings();
+    void SetTargetHeadings();
+    void FillSourceGrid(int classMask);
+    void SelectSource();
+    void FillTargetGrid(int classMask);
+    void SelectTarget();
+    void OnTargetCellChanged(int row, int column);
+    void ShowApplicableColumns();
+    bool StationSource() const;
+    void RunTargetRadio();
+    void NotifyModified();
+
+    QRadioButton* m_pSourceStation = nullptr;
+    QRadioButton* m_pSourceInterface = nullptr;
+    std::vector<std::pair<QRadioButton*, int>> m_targetRadios;  // with their class masks
+    QLabel* m_pPicture = nullptr;
+    QLabel* m_pLabel = nullptr;
+    QLabel* m_pDescription = nullptr;
+
+    CDatatbl m_sourceGrid, m_targetGrid;
+    CGridSorter m_sourceSorter, m_targetSorter;
+    std::vector<LayoutEntry> m_layout;
+    bool m_bInitDone = false;
+
+    int m_nSource = 0;
+    int m_nTarget = 0;
+    int m_nTargetMask = 1;
+};

@@ -1,0 +1,104 @@
+#include "diagnostics/ReportView.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "app/OrveditApp.h"
+#include "platform/gui/PrinterChooser.h"
+
+CReportView::CReportView(QWidget* parent) : QPlainTextEdit(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("ReportView");
+    setReadOnly(true);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines end in CR LF; the edit shows them as one break.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+CReportView::~CReportView() {
+    if (CORVEDITApp* app = GetApp()) {
+        if (app->m_pReportView == this) app->m_pReportView = nullptr;
+        if (app->m_pLastPrintView == this) app->m_pLastPrintView = nullptr;
+    }
+}
+
+void CReportView::AppendText(const char* text, int length) {
+    if (!text || length <= 0) return;
+    if (m_nLength > kTextLimit) {
+        m_bTooLarge = true;
+        return;
+    }
+    m_nLength += length;
+    // Bytes of the program's code page: 0xA1-0xDF are half-width katakana.
+    QString piece;
+    piece.reserve(length);
+    for (int i = 0; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\r') continue;
+        piece += byte >= 0xA1 && byte <= 0xDF ? QChar(0xFF61 + (byte - 0xA1)) : QChar(byte);
+    }
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(piece);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CReportView::AppendText(const std::string& text) { AppendText(text.data(), static_cast<int>(text.size())); }
+
+int CReportView::FontPixelHeight(int dpiY, int points) {
+    return -static_cast<int>(dpiY * points / 72.0 + 0.5);
+}
+
+void CReportView::SetTextFont(const QString& faceName, int points) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
+    m_font = QFont(faceName);
+    m_font.setStyleHint(QFont::TypeWriter);
+    m_font.setFixedPitch(true);
+    m_font.setWeight(QFont::Normal);
+    m_font.setPixelSize(-FontPixelHeight(dpi, points));
+    setFont(m_font);
+    document()->setDefaultFont(m_font);
+}
+
+void CReportView::BecomeCurrent() {
+    if (CORVEDITApp* app = GetApp()) {
+        app->m_pReportView = this;
+        app->m_pLastPrintView = this;
+    }
+}
+
+void CReportView::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    BecomeCurrent();
+}
+
+void CReportView::mousePressEvent(QMouseEvent* event) {
+    QPlainTextEdit::mousePressEvent(event);
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    BecomeCurrent();
+}
+
+bool CReportView::Print() {
+    platform::PrintDialogOptions options;
+    options.printToFile = true;
+    options.pageRange = true;
+    options.selection = textCursor().hasSelection();
+    std::unique_ptr<QPrinter> printer = platform::ChoosePrinter(this, options);
+    if (!printer) return false;
+    return PrintTo(*printer);
+}
+
+bool CReportView::PrintTo(QPrinter& printer) {
+    printer.setDocName(windowTitle().trimmed());
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    if (printer.printRange() == QPrinter::Selection && textCursor().hasSelection())
+        copy->setPlainText(textCursor().selection().toPlainText());
+    copy->setDefaultFont(m_font);
+    copy->print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}

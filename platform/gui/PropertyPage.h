@@ -1,0 +1,61 @@
+#pragma once
+// One page of a CPropertySheet. The sheet shows one page at a time below its
+// tabs and calls these hooks:
+//   OnInitDialog  - at the page's first activation (the page is then shown for
+//                   the first time); pages call it again themselves to reload.
+//   OnSetActive   - every time the page becomes the active one, after
+//                   OnInitDialog on the first activation. false is ignored.
+//   OnKillActive  - before another page becomes active; false keeps this one.
+//   OnRelayout    - queued by the sheet after a resize or a page change, once
+//                   the page has been placed in the sheet's page area.
+//   OnDestroy     - when the sheet window goes away (store column widths).
+//   PreTranslateMessage - key presses (QEvent::KeyPress, text() for typed
+//                   characters) aimed at the focus widget inside this page
+//                   while it is active, before the widget and the sheet see
+//                   them. true consumes the event.
+// A page is a plain QWidget with child controls placed where its layout
+// table says; size it in its constructor (resize) so the sheet can make
+// room for it.
+#include <QWidget>
+
+class QEvent;
+class QObject;
+class CPropertySheet;
+
+class CPropertyPage : public QWidget {
+    Q_OBJECT
+public:
+    // dialogId: the page's dialog id (help mapping, tests).
+    explicit CPropertyPage(int dialogId = 0, QWidget* parent = nullptr);
+    ~CPropertyPage() override;
+
+    int DialogId() const { return m_nDialogId; }
+    void SetDialogId(int id) { m_nDialogId = id; }
+
+    // The sheet that holds the page, or null before it is added.
+    CPropertySheet* Sheet() const { return m_pSheet; }
+    // Index of the page in its sheet, -1 when not in one.
+    int PageIndex() const;
+    // OnInitDialog has run at least once (the sheet ran it at the first
+    // activation).
+    bool IsInitialized() const { return m_bInitialized; }
+
+    virtual bool OnInitDialog();
+    virtual bool OnSetActive();
+    virtual bool OnKillActive();
+    virtual void OnRelayout();
+    virtual void OnDestroy();
+    virtual bool PreTranslateMessage(QObject* target, QEvent* event);
+
+    // Queues OnRelayout (the page's own message loop turn).
+    void PostRelayout();
+    // The size the sheet reserves for the page.
+    QSize PageSize() const;
+
+private:
+    friend class CPropertySheet;
+    int m_nDialogId = 0;
+    CPropertySheet* m_pSheet = nullptr;
+    bool m_bInitialized = false;
+    bool m_bDestroyed = false;
+};

@@ -1,0 +1,479 @@
+#include "platform/gui/PropertySheet.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+
+#include <algorithm>
+
+#include "platform/gui/PropertyPage.h"
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr int kMargin = 7;       // sheet border around the tab control
+constexpr int kFrameInset = 4;   // tab frame border around the page area
+
+QString Text(unsigned id) { return QString::fromStdString(res::LoadString(id)); }
+
+QRect DesktopRect(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+// Follows the owner window: when it comes back from being minimised, the
+// sheet restores itself (maximised again into the owner's view when it was).
+class SheetOwnerWatcher : public QObject {
+public:
+    explicit SheetOwnerWatcher(CPropertySheet* sheet) : QObject(sheet), m_pSheet(sheet) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* owner = static_cast<QWidget*>(watched);
+            auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if ((change->oldState() & Qt::WindowMinimized) && !(owner->windowState() & Qt::WindowMinimized)) {
+                CPropertySheet* sheet = m_pSheet;
+                QMetaObject::invokeMethod(
+                    sheet, [sheet] { sheet->RestoreSheet(CPropertySheet::kSheetRestoreMarker); },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    CPropertySheet* m_pSheet;
+};
+
+CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      m_nFirstPage(firstPage) {
+    setWindowTitle(caption);
+    m_pTabFrame = new QFrame(this);
+    static_cast<QFrame*>(m_pTabFrame)->setFrameShape(QFrame::StyledPanel);
+    m_pTabs = new QTabBar(this);
+    m_pTabs->setDrawBase(false);
+    m_pTabs->setExpanding(false);
+    connect(m_pTabs, &QTabBar::currentChanged, this, &CPropertySheet::OnTabChanged);
+    if (parent && parent->window()) parent->window()->installEventFilter(new SheetOwnerWatcher(this));
+    qApp->installEventFilter(this);
+}
+
+CPropertySheet::~CPropertySheet() {
+    qApp->removeEventFilter(this);
+    // Closed without DestroySheet (the owner went away): pages still store
+    // what they keep.
+    if (!m_bDestroyed) {
+        m_bDestroyed = true;
+        for (CPropertyPage* page : m_pages)
+            if (page->m_bInitialized && !page->m_bDestroyed) {
+                page->m_bDestroyed = true;
+                page->OnDestroy();
+            }
+    }
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+void CPropertySheet::AddPage(CPropertyPage* page, const QString& caption) {
+    page->setParent(this);
+    page->m_pSheet = this;
+    page->hide();
+    m_pages.push_back(page);
+    m_bChangingTab = true;
+    m_pTabs->addTab(caption);
+    m_bChangingTab = false;
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+    if (index < 0 || index >= GetPageCount()) return nullptr;
+    return m_pages[static_cast<std::size_t>(index)];
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_nActive); }
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
+    auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+QSize CPropertySheet::LargestPageSize() const {
+    QSize size(0, 0);
+    for (const CPropertyPage* page : m_pages) size = size.expandedTo(page->PageSize());
+    return size.isEmpty() ? QSize(480, 320) : size;
+}
+
+QRect CPropertySheet::TabDisplayArea(const QRect& tabRect) const {
+    int tabsHeight = m_pTabs->sizeHint().height();
+    return QRect(tabRect.left() + kFrameInset, tabRect.top() + tabsHeight + kFrameInset,
+                 std::max(0, tabRect.width() - 2 * kFrameInset),
+                 std::max(0, tabRect.height() - tabsHeight - 2 * kFrameInset));
+}
+
+void CPropertySheet::Create() {
+    QSize page = LargestPageSize();
+    int tabsHeight = m_pTabs->sizeHint().height();
+    QRect tabRect(kMargin, kMargin, page.width() + 2 * kFrameInset, page.height() + tabsHeight + 2 * kFrameInset);
+    m_pTabFrame->setGeometry(tabRect);
+    m_rectPage = TabDisplayArea(tabRect);
+    m_rectPageLayout = m_rectPage;
+    resize(tabRect.right() + 1 + kMargin, tabRect.bottom() + 1 + kMargin);
+    int first = (m_nFirstPage >= 0 && m_nFirstPage < GetPageCount()) ? m_nFirstPage : 0;
+    if (GetPageCount() > 0) SetActivePage(first);
+}
+
+void CPropertySheet::PlacePage(CPropertyPage* page) {
+    if (!page) return;
+    page->setGeometry(m_rectPage);
+    page->raise();
+}
+
+bool CPropertySheet::SetActivePage(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (!page || m_bDestroyed) return false;
+    if (index != m_nActive) {
+        CPropertyPage* old = GetActivePage();
+        if (old && !old->OnKillActive()) {
+            m_bChangingTab = true;
+            m_pTabs->setCurrentIndex(m_nActive);
+            m_bChangingTab = false;
+            return false;
+        }
+        if (old) old->hide();
+        m_nActive = index;
+        m_bChangingTab = true;
+        m_pTabs->setCurrentIndex(index);
+        m_bChangingTab = false;
+        PlacePage(page);
+        page->show();
+    }
+    if (!page->m_bInitialized) {
+        page->m_bInitialized = true;
+        page->OnInitDialog();
+    }
+    page->OnSetActive();
+    OnPageActivated(index);
+    PostRelayout();
+    return true;
+}
+
+void CPropertySheet::OnTabChanged(int index) {
+    if (m_bChangingTab) return;
+    if (!SetActivePage(index)) {
+        m_bChangingTab = true;
+        m_pTabs->setCurrentIndex(m_nActive);
+        m_bChangingTab = false;
+    }
+}
+
+// ---- buttons and layout --------------------------------------------------------------------
+
+void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Placement& placement) {
+    // Shown first: the window frame (caption height, borders) is known only
+    // for a shown window. Nothing paints before the steps below are done.
+    show();
+    QRect window = frameGeometry();
+    m_nCaptionInset = geometry().top() - window.top();
+
+    QFontMetrics metrics(font());
+    QString sizing = Text(58165).left(10);
+    int w = metrics.horizontalAdvance(sizing) + 20;
+    int h = (3 * metrics.height()) / 2;
+    if (DesktopRect(this).width() < 800) m_nCaptionInset /= 2;
+
+    move(pos() + QPoint(cascadeDx, cascadeDy));
+    resize(width(), height() + h + 15);
+
+    QRect client = rect();
+    QRect button(client.width() - 3 * (w + 10), client.height() - h - 7, w, h);
+    auto make = [&](unsigned textId, QRect& recorded) {
+        auto* b = new QPushButton(Text(textId), this);
+        b->setGeometry(button);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->setAutoDefault(false);
+        b->show();
+        recorded = button;
+        button.translate(w + 10, 0);
+        return b;
+    };
+    m_pOk = make(57610, m_rectOkRecorded);
+    m_pCancel = make(57611, m_rectCancelRecorded);
+    m_pApply = make(58164, m_rectApplyRecorded);
+    m_pApply->setEnabled(false);
+    connect(m_pOk, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
+
+    m_rectTabRecorded = m_pTabFrame->geometry();
+    m_rectClientRecorded = rect();
+    m_rectWindowRecorded = QRect(frameGeometry().topLeft(), frameGeometry().size());
+    m_rectPage = TabDisplayArea(m_rectTabRecorded);
+    m_rectPageLayout = m_rectPage;
+    m_bLayoutRecorded = true;
+    setMinimumSize(m_rectClientRecorded.size());
+
+    if (placement.Valid()) SetFrameRect(QRect(placement.left, placement.top, placement.width, placement.height));
+    m_rectNormal = frameGeometry();
+    if (placement.showCode == 3) QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+    OnSize();
+}
+
+void CPropertySheet::EnableApplyButton(bool enable) {
+    if (m_pApply) m_pApply->setEnabled(enable);
+}
+
+bool CPropertySheet::IsApplyEnabled() const { return m_pApply && m_pApply->isEnabled(); }
+
+QSize CPropertySheet::FrameExtra() const { return frameGeometry().size() - size(); }
+
+void CPropertySheet::SetFrameRect(const QRect& frame) {
+    m_bProgrammaticGeometry = true;
+    move(frame.topLeft());
+    QSize client = frame.size() - FrameExtra();
+    resize(client.expandedTo(minimumSize()));
+    m_bProgrammaticGeometry = false;
+}
+
+void CPropertySheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_bProgrammaticGeometry && !m_bMaximizing && isVisible()) m_bMaximized = false;
+    OnSize();
+}
+
+void CPropertySheet::OnSize() {
+    if (!m_bLayoutRecorded) return;
+    int dx = width() - m_rectClientRecorded.width();
+    int dy = height() - m_rectClientRecorded.height();
+    QRect tab = m_rectTabRecorded.adjusted(0, 0, dx, dy);
+    m_pTabFrame->setGeometry(tab);
+    m_pTabs->setGeometry(tab.left() + 2, tab.top(), tab.width() - 4, m_pTabs->sizeHint().height());
+    m_rectPage = TabDisplayArea(tab);
+    for (auto [b, r] : {std::pair{m_pOk, m_rectOkRecorded}, std::pair{m_pCancel, m_rectCancelRecorded},
+                        std::pair{m_pApply, m_rectApplyRecorded}}) {
+        if (!b) continue;
+        b->setGeometry(r.translated(dx, dy));
+        b->update();
+    }
+    PostRelayout();
+}
+
+void CPropertySheet::PostRelayout() {
+    if (m_bRelayoutPosted) return;
+    m_bRelayoutPosted = true;
+    QMetaObject::invokeMethod(this, [this] { OnRelayout(); }, Qt::QueuedConnection);
+}
+
+void CPropertySheet::OnRelayout() {
+    m_bRelayoutPosted = false;
+    if (m_bDestroyed) return;
+    CPropertyPage* page = GetActivePage();
+    if (!page) return;
+    PlacePage(page);
+    page->update();
+    page->PostRelayout();
+}
+
+// ---- window state --------------------------------------------------------------------------
+
+CPropertySheet::Placement CPropertySheet::CurrentPlacement() const {
+    Placement p;
+    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : frameGeometry();
+    p.left = normal.left();
+    p.top = normal.top();
+    p.width = normal.width();
+    p.height = normal.height();
+    p.showCode = isMinimized() ? 2 : (m_bMaximized ? 3 : 1);
+    return p;
+}
+
+QRect CPropertySheet::ApplyMinimumSize(QRect rect, Edge edge) const {
+    QSize min = MinimumSheetSize();
+    if (!m_bLayoutRecorded) return rect;
+    if (rect.width() < min.width()) {
+        if (edge == Edge::Right || edge == Edge::TopRight || edge == Edge::BottomRight)
+            rect.setRight(rect.left() + min.width() - 1);
+        else
+            rect.setLeft(rect.right() - min.width() + 1);
+    }
+    if (rect.height() < min.height()) {
+        if (edge == Edge::Bottom || edge == Edge::BottomLeft || edge == Edge::BottomRight)
+            rect.setBottom(rect.top() + min.height() - 1);
+        else
+            rect.setTop(rect.bottom() - min.height() + 1);
+    }
+    return rect;
+}
+
+QRect CPropertySheet::MaximizeArea() const {
+    if (QWidget* owner = parentWidget()) return QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void CPropertySheet::MaximizeSheet() {
+    if (m_bDestroyed) return;
+    if (!isMinimized()) m_rectNormal = frameGeometry();
+    // The owner may have been resized just now (restored): its view gets its
+    // new size only when the pending layout runs.
+    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        if (QLayout* layout = owner->layout()) layout->activate();
+    QRect r = MaximizeArea();
+    int inset = m_nCaptionInset;
+    if (DesktopRect(this).width() >= 800) {
+        r.setLeft(r.left() + inset / 3);
+        r.setTop(r.top() + inset / 3);
+    }
+    r.setRight(r.right() - inset);
+    r.setBottom(r.bottom() - inset);
+    if (QWidget* other = OtherSheetWindow()) {
+        QRect o = other->frameGeometry();
+        if (o.left() == r.left() || o.top() == r.top()) {
+            int d = (2 * inset) / 3;
+            r.setLeft(r.left() + d);
+            r.setRight(r.right() + d);
+            r.setBottom(r.bottom() + d);
+            r.setTop(r.top() + inset);
+        }
+    }
+    m_rectMaximized = r;
+    m_bMaximizing = true;
+    r = ApplyMinimumSize(r, Edge::BottomRight);
+    if (isMinimized()) ShowNormalQuietly();
+    SetFrameRect(r);
+    m_bMaximizing = false;
+    m_bMaximized = true;
+}
+
+void CPropertySheet::MinimizeSheet() {
+    if (!m_bMaximized) m_rectNormal = frameGeometry();
+    m_bChangingState = true;
+    showMinimized();
+    m_bChangingState = false;
+}
+
+void CPropertySheet::ShowNormalQuietly() {
+    m_bChangingState = true;
+    showNormal();
+    m_bChangingState = false;
+}
+
+void CPropertySheet::RestoreSheet(unsigned marker) {
+    if (m_bDestroyed) return;
+    bool minimized = isMinimized();
+    if (m_bMaximized && !minimized && marker != kSheetRestoreMarker) {
+        m_bMaximized = false;
+        SetFrameRect(m_rectNormal);
+        return;
+    }
+    if (!m_bMaximized) {
+        m_rectNormal = ApplyMinimumSize(m_rectNormal, Edge::BottomRight);
+        if (minimized) ShowNormalQuietly();
+        SetFrameRect(m_rectNormal);
+        return;
+    }
+    if (marker == kSheetRestoreMarker) {
+        if (minimized) ShowNormalQuietly();
+        SetFrameRect(m_rectNormal);
+    } else if (minimized) {
+        ShowNormalQuietly();
+    }
+    QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+}
+
+void CPropertySheet::MoveBy(int dx, int dy) {
+    m_bProgrammaticGeometry = true;
+    move(pos() + QPoint(dx, dy));
+    m_bProgrammaticGeometry = false;
+}
+
+// ---- events ----------------------------------------------------------------------------------
+
+bool CPropertySheet::IsInsideSheet(const QObject* target) const {
+    const auto* w = qobject_cast<const QWidget*>(target);
+    return w && w->window() == this;
+}
+
+bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        m_pLastKeyEvent = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || m_bDestroyed || !watched->isWidgetType()) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    // A key press that nobody took climbs to the parents of its receiver;
+    // handle it once, where it was first delivered.
+    if (event == m_pLastKeyEvent && m_pLastKeyTarget && target->isAncestorOf(m_pLastKeyTarget)) return false;
+    m_pLastKeyEvent = event;
+    m_pLastKeyTarget = target;
+    if (!IsInsideSheet(watched)) return false;
+    CPropertyPage* page = GetActivePage();
+    if (page && (page == target || page->isAncestorOf(target)) && page->PreTranslateMessage(watched, event))
+        return true;
+    return PreTranslateMessage(watched, event);
+}
+
+bool CPropertySheet::PreTranslateMessage(QObject*, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        OnCancel();
+        return true;
+    }
+    return false;
+}
+
+void CPropertySheet::closeEvent(QCloseEvent* event) {
+    if (m_bDestroyed) {
+        event->accept();
+        return;
+    }
+    // The close box discards like Cancel; the sheet closes itself when the
+    // discard goes ahead.
+    event->ignore();
+    OnCancel();
+}
+
+void CPropertySheet::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_bDestroyed) return;
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActivateSheet();
+    if (event->type() != QEvent::WindowStateChange || m_bChangingState) return;
+    auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (windowState() & Qt::WindowMaximized) {
+        // The window manager's maximise: the sheet maximises into the main
+        // window's view instead of over the whole screen.
+        m_bChangingState = true;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        m_bChangingState = false;
+        QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+    } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && m_bMaximized) {
+        // Restored from the task bar: maximised again into the view as it is now.
+        QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+    }
+}
+
+void CPropertySheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    OnSize();
+}
+
+void CPropertySheet::DestroySheet() {
+    if (m_bDestroyed) return;
+    OnDestroySheet();
+    m_bDestroyed = true;
+    for (CPropertyPage* page : m_pages)
+        if (page->m_bInitialized && !page->m_bDestroyed) {
+            page->m_bDestroyed = true;
+            page->OnDestroy();
+        }
+    qApp->removeEventFilter(this);
+    hide();
+    deleteLater();
+}

@@ -1,0 +1,168 @@
+#pragma once
+// A modeless, resizable property sheet: tabs over one page area, pages that
+// are initialised at their first activation, and its own OK, Cancel and Apply
+// buttons in a band below the tabs. It also carries the window handling the
+// program's sheets share: recorded layout rectangles, re-layout after a
+// resize or a page change, the minimum size, maximising into an area given by
+// the derived class, placement, following the owner's moves, Esc and the
+// close box.
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class CPropertyPage;
+class QEvent;
+class QObject;
+class QPushButton;
+class QTabBar;
+
+class CPropertySheet : public QWidget {
+    Q_OBJECT
+public:
+    // Control ids of the buttons the sheet creates (SetControlId on them).
+    static constexpr int kIdOk = 1158;
+    static constexpr int kIdCancel = 1159;
+    static constexpr int kIdApply = 1375;
+    // Marks the restore asked for because the owner was restored.
+    static constexpr unsigned kSheetRestoreMarker = 0x345589FE;
+
+    // A top-level window owned by parent, not yet shown. Pages are added with
+    // AddPage; Create then activates the first page (page 0 when firstPage
+    // does not exist). Watches the owner's window: when it comes back from
+    // being minimised, the sheet restores itself (RestoreSheet with the
+    // marker).
+    CPropertySheet(const QString& caption, QWidget* parent, int firstPage);
+    ~CPropertySheet() override;
+
+    // Takes ownership. The caption is the tab's text.
+    void AddPage(CPropertyPage* page, const QString& caption);
+    // Sizes the window for the largest page and activates the first page
+    // (its OnInitDialog and OnSetActive run now).
+    void Create();
+
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const;
+    CPropertyPage* GetActivePage() const;
+    int GetActiveIndex() const { return m_nActive; }
+    int GetPageIndex(const CPropertyPage* page) const;
+    // Leaves the current page (its OnKillActive may refuse), shows the new one
+    // (OnInitDialog the first time), then its OnSetActive. false when refused
+    // or out of range.
+    bool SetActivePage(int index);
+    QTabBar* TabBar() const { return m_pTabs; }
+
+    // ---- buttons and layout --------------------------------------------------------
+    // Shows the window, creates OK, Cancel and Apply (Apply disabled) in a
+    // band added below the tabs, cascades by (dx, dy), records the
+    // rectangles, restores the given placement when it is valid, and
+    // maximises it when the placement's show code is 3.
+    struct Placement {
+        int left = -1, top = -1, width = -1, height = -1;
+        int showCode = 1;  // 3: shown maximised
+        bool Valid() const { return left != -1 && top != -1 && width != -1 && height != -1; }
+    };
+    void CreateSheetButtons(int cascadeDx, int cascadeDy, const Placement& placement);
+    QPushButton* OkButton() const { return m_pOk; }
+    QPushButton* CancelButton() const { return m_pCancel; }
+    QPushButton* ApplyButton() const { return m_pApply; }
+    void EnableApplyButton(bool enable);
+    bool IsApplyEnabled() const;
+
+    // Page display area at layout time and now (sheet client coordinates).
+    QRect PageLayoutRectangle() const { return m_rectPageLayout; }
+    QRect PageRectangle() const { return m_rectPage; }
+    bool LayoutRecorded() const { return m_bLayoutRecorded; }
+    // The window as it was after the buttons were added: the minimum size.
+    QSize MinimumSheetSize() const { return m_rectWindowRecorded.size(); }
+    int CaptionInset() const { return m_nCaptionInset; }
+
+    // ---- window state ------------------------------------------------------------------
+    // Current placement (normal rectangle when maximised).
+    Placement CurrentPlacement() const;
+    bool IsSheetMaximized() const { return m_bMaximized; }
+    QRect NormalRect() const { return m_rectNormal; }
+    QRect MaximizedRect() const { return m_rectMaximized; }
+    // Maximise into MaximizeArea(); restore (marker: the owner was restored);
+    // minimise.
+    void MaximizeSheet();
+    void RestoreSheet(unsigned marker = 0);
+    void MinimizeSheet();
+    // Moves the window without resizing it (the owner moved).
+    void MoveBy(int dx, int dy);
+    // Moves and sizes the window by its outer (frame) rectangle.
+    void SetFrameRect(const QRect& frame);
+    // The rectangle enlarged to the minimum size as for a drag of the given
+    // edge: the dragged side gives way, the opposite one stays.
+    enum class Edge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+    QRect ApplyMinimumSize(QRect rect, Edge edge) const;
+    // The window is destroyed: OnDestroy of the sheet, then of each page that
+    // was initialised; then hidden and deleted later. Runs once.
+    void DestroySheet();
+    bool IsDestroyed() const { return m_bDestroyed; }
+
+protected:
+    // Hooks for the derived sheets.
+    virtual void OnOk() {}
+    virtual void OnCancel() {}  // Cancel, Esc and the close box
+    virtual void OnApply() {}
+    // After the page's OnSetActive, each time a page is made active.
+    virtual void OnPageActivated(int /*index*/) {}
+    // The sheet became the active window (mouse or focus).
+    virtual void OnActivateSheet() {}
+    // Screen rectangle to maximise into (before the inset rules). The base:
+    // the owner's area, or the screen's available area without an owner.
+    virtual QRect MaximizeArea() const;
+    // Window of the other sheet, for the maximise offset; null when none.
+    virtual QWidget* OtherSheetWindow() const { return nullptr; }
+    // Before the window goes away; store the placement here.
+    virtual void OnDestroySheet() {}
+    // Key presses aimed inside the sheet, after the active page declined them.
+    // The base runs OnCancel on Esc.
+    virtual bool PreTranslateMessage(QObject* target, QEvent* event);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void OnSize();
+    void OnRelayout();
+    void PostRelayout();
+    void PlacePage(CPropertyPage* page);
+    void OnTabChanged(int index);
+    QRect TabDisplayArea(const QRect& tabRect) const;
+    QSize LargestPageSize() const;
+    bool IsInsideSheet(const QObject* target) const;
+    QSize FrameExtra() const;
+    void ShowNormalQuietly();
+
+    std::vector<CPropertyPage*> m_pages;
+    QTabBar* m_pTabs = nullptr;
+    QWidget* m_pTabFrame = nullptr;  // the tab control: tabs over the page frame
+    QPushButton* m_pOk = nullptr;
+    QPushButton* m_pCancel = nullptr;
+    QPushButton* m_pApply = nullptr;
+    int m_nActive = -1;
+    int m_nFirstPage = 0;
+    bool m_bChangingTab = false;
+
+    QRect m_rectTabRecorded, m_rectClientRecorded, m_rectWindowRecorded;
+    QRect m_rectOkRecorded, m_rectCancelRecorded, m_rectApplyRecorded;
+    QRect m_rectPageLayout, m_rectPage;
+    bool m_bLayoutRecorded = false;
+    int m_nCaptionInset = 0;
+    bool m_bMaximized = false;
+    bool m_bMaximizing = false;
+    QRect m_rectNormal, m_rectMaximized;
+    bool m_bDestroyed = false;
+    bool m_bRelayoutPosted = false;
+    bool m_bProgrammaticGeometry = false;
+    bool m_bChangingState = false;  // our own window-state change, not the user's
+    const QEvent* m_pLastKeyEvent = nullptr;
+    QPointer<QWidget> m_pLastKeyTarget;
+};

@@ -1,0 +1,450 @@
+#include "setup/SetLinkingPg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/PcSettings.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridKeys.h"
+#include "controls/GridNumbers.h"
+#include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "model/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "platform/gui/GridText.h"
+#include "res/gui/TypePictures.h"
+
+using namespace setlinking;
+using platform::GridColumnKind;
+
+namespace {
+
+constexpr unsigned kLabelTakenMessage = 40183;
+constexpr unsigned kSplitLabelWarning = 40203;
+constexpr int kFrameNameChars = 20;
+
+CEditorSheet* SetupSheet() { return GetApp() ? GetApp()->m_pSetupSheet : nullptr; }
+
+// While the sheet that creates the page is not reachable yet (the first
+// page's initialisation) a change still counts as made.
+void NotifyModified() {
+    if (CEditorSheet* sheet = SetupSheet())
+        sheet->NotifyModified();
+    else if (GetApp())
+        GetApp()->m_bModified = 1;
+}
+
+bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
+
+template <class T>
+T* Place(T* w, int id, const QRect& r) {
+    SetControlId(w, id);
+    w->setGeometry(r);
+    return w;
+}
+
+QString FromBytes(const std::string& s) { return platform::GridTextToDisplay(s); }
+std::string ToBytes(const QString& s) { return platform::GridTextFromDisplay(s); }
+
+void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.GetCells().GetCell(row, column).SetValue(v); }
+
+}  // namespace
+
+CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CPropertyPage(kDialogId, parent), m_sorter(gridno::kLinking) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(640, 350);
+    m_layout = PageLayoutTable(LayoutPage::Linking);
+
+    (new QLabel("Frame ID:", this))->setGeometry(10, 10, 64, 22);
+    m_pFrameId = Place(new QComboBox(this), kIdFrameId, QRect(76, 10, 130, 22));
+    m_pFrameId->setEditable(true);
+    m_pFrameId->setInsertPolicy(QComboBox::NoInsert);
+    m_pFrameId->setCompleter(nullptr);
+    m_pFrameNameStatic = Place(new QLabel("Frame Name:", this), kIdFrameNameStatic, QRect(220, 10, 80, 22));
+    m_pFrameName = Place(new QLineEdit(this), kIdFrameName, QRect(302, 10, 170, 22));
+    m_pFrameName->setMaxLength(kFrameNameChars);
+    m_pFrameName->installEventFilter(this);
+    m_pHubFrame = Place(new QCheckBox("Hub Frame", this), kIdHubFrame, QRect(490, 10, 100, 22));
+    Place(new QFrame(this), kIdLine, QRect(10, 38, 620, 2))->setFrameShape(QFrame::HLine);
+
+    m_pClassGroup = Place(new QGroupBox("Select One of:", this), kIdClassGroup, QRect(10, 44, 400, 44));
+    const char* captions[] = {"Station", "Interface", "Party Lines", "Fixed Groups", "Controls"};
+    const int ids[] = {kIdStation, kIdInterface, kIdPartyLines, kIdFixedGroups, kIdControls};
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        auto* r = Place(new QRadioButton(captions[i], this), ids[i], QRect(18 + i * 78, 62, 78, 20));
+        group->addButton(r);
+        m_radios.push_back(r);
+        const View view = View(i);
+        connect(r, &QRadioButton::clicked, this, [this, view, r] {
+            if (r->isChecked()) ShowView(view);
+        });
+    }
+    m_pPicture = Place(new QLabel(this), kIdPicture, QRect(420, 58, 16, 16));
+    m_pTalk = Place(new QLabel(this), kIdTalkStatic, QRect(440, 50, 60, 18));
+    m_pDescription = Place(new QLabel(this), kIdDescriptionStatic, QRect(440, 68, 190, 18));
+    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, QRect(510, 48, 120, 20));
+    m_grid.Create(this, kIdGrid, QRect(10, 94, 620, 248));
+
+    connect(m_pFrameId, &QComboBox::activated, this, [this](int) { OnFrameIdChanged(); });
+    connect(m_pFrameId->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { OnFrameIdEdited(); });
+    connect(m_pHubFrame, &QCheckBox::clicked, this, &CSetLinkingPg::OnHubFrame);
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CSetLinkingPg::OnEnterKatakana);
+
+    m_grid.Events().RowChanged = [this](int) { OnRowChanged(); };
+    m_grid.Events().CellChanged = [this](int r, int c) { OnCellChanged(r, c); };
+    m_grid.Events().Click = [this](int, int, int c, int area, bool&) {
+        if (area != platform::kGridAreaHeading) return;
+        m_sorter.SortByColumn(c);
+        OnRowChanged();
+    };
+    m_grid.Events().PreTranslateKey = [this](int key, Qt::KeyboardModifiers m) {
+        const EditGridRules rules{kColAvailable, false, {}};
+        return EditGridKeys(m_grid, rules, key, m);
+    };
+}
+
+CSetLinkingPg::~CSetLinkingPg() = default;
+
+// ---- initialisation ------------------------------------------------------------------
+
+bool CSetLinkingPg::OnInitDialog() {
+    WaitCursor wait;
+    m_pFrameId->clear();
+    CPropertyPage::OnInitDialog();
+    m_pFrameId->addItem("Linking Disabled");
+    for (int i = 1; i <= kMaxFrameId; ++i) m_pFrameId->addItem(QString::number(i));
+    if (g_pConfig) {
+        const int id = g_pConfig->GetFrameId();
+        m_pFrameId->setCurrentIndex(id >= 0 && id <= kMaxFrameId ? id : -1);
+        m_strFrameName = FromBytes(g_pConfig->GetFrameName());
+        m_bHubFrame = g_pConfig->GetHubFrame() != 0;
+    }
+    UpdateData(false);
+    BuildGrid();
+    if (!m_bFirstInitDone) {
+        m_bFirstInitDone = true;
+        RecordControlRects(this, m_layout);
+        m_radios.front()->setChecked(true);
+        if (GetApp() && GetApp()->m_pKatakanaFont) {
+            m_pTalk->setFont(*GetApp()->m_pKatakanaFont);
+            m_pDescription->setFont(*GetApp()->m_pKatakanaFont);
+        }
+    }
+    ShowView(SelectedView());
+    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageCurrent(kPageIndex);
+    if (KatakanaSettingOn()) {
+        m_pEnterKatakana->show();
+    } else {
+        m_pEnterKatakana->hide();
+        SetKatakanaMode(false);
+    }
+    OnFrameIdChanged();
+    return true;
+}
+
+bool CSetLinkingPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    if (CEditorSheet* sheet = SetupSheet(); sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CSetLinkingPg::OnRelayout() {
+    CEditorSheet* sheet = SetupSheet();
+    if (sheet && m_bFirstInitDone && !sheet->PageLayoutRect().isEmpty())
+        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    update();
+    m_pPicture->update();
+    m_pTalk->update();
+    m_pDescription->update();
+}
+
+void CSetLinkingPg::OnDestroy() {
+    StoreColumnWidths(gridno::kLinking, m_grid);
+    CPropertyPage::OnDestroy();
+}
+
+void CSetLinkingPg::UpdateData(bool save) {
+    if (save) {
+        m_strFrameName = m_pFrameName->text().left(kFrameNameChars);
+        m_bHubFrame = m_pHubFrame->isChecked();
+    } else {
+        m_pFrameName->setText(m_strFrameName);
+        m_pHubFrame->setChecked(m_bHubFrame);
+        m_pTalk->setText(m_strTalk);
+        m_pDescription->setText(m_strDescription);
+    }
+}
+
+void CSetLinkingPg::BuildGrid() {
+    CDatatblColumns columns = m_grid.GetColumns();
+    columns.SetCount(kColumns);
+    const struct {
+        const char* heading;
+        GridColumnKind kind;
+        bool editable;
+    } specs[kColumns] = {
+        {"No.", GridColumnKind::Text, false},          {"Type", GridColumnKind::Text, false},
+        {"Talk\nLabel", GridColumnKind::Text, false},   {"Listen\nLabel", GridColumnKind::Text, false},
+        {"Description", GridColumnKind::Text, false},  {"Alias\nTalk", GridColumnKind::Text, true},
+        {"Alias\nListen", GridColumnKind::Text, true}, {"Available", GridColumnKind::Toggle, true},
+        {"Id", GridColumnKind::Text, false},           {"Type Code", GridColumnKind::Text, false},
+    };
+    for (int c = 0; c < kColumns; ++c) {
+        CDatatblColumn col = columns.GetColumn(c);
+        col.SetHeading(specs[c].heading);
+        col.SetKind(specs[c].kind);
+        col.SetBackColor(std::int32_t(specs[c].editable ? platform::kColorWhite : platform::kColorGrey));
+        col.SetEditMode(specs[c].editable ? 0 : 2);
+    }
+    columns.GetColumn(kColId).SetHidden(true);
+    columns.GetColumn(kColTypeCode).SetHidden(true);
+    m_sorter.Attach(&m_grid, kColTalk, kColDescription);
+    m_sorter.SetKeyColumn(kColRow, kColId);
+    m_sorter.SetKeyColumn(kColType, kColTypeCode);
+    m_sorter.SetSecondaryColumn(kColListen, kColDescription);
+    for (int c : {kColAliasTalk, kColAliasListen, kColAvailable}) m_sorter.SetReverseFirst(c);
+    RestoreColumnWidths(gridno::kLinking, m_grid);
+}
+
+// ---- frame ID, name and hub -------------------------------------------------------------
+
+void CSetLinkingPg::OnFrameIdChanged() {
+    UpdateData(true);
+    int a = m_pFrameId->currentIndex();
+    if (a < 0 || a > kMaxFrameId) {
+        m_pFrameId->setCurrentIndex(0);
+        a = 0;
+    }
+    const bool on = a != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pFrameNameStatic, m_pClassGroup, m_pHubFrame, m_pPicture,
+                                                      m_grid.Widget(), m_pTalk, m_pDescription, m_pFrameName})
+        w->setEnabled(on);
+    for (QRadioButton* r : m_radios) r->setEnabled(on);
+    if (g_pConfig && a != g_pConfig->GetFrameId()) {
+        g_pConfig->SetFrameId(a);
+        NotifyModified();
+    }
+}
+
+void CSetLinkingPg::OnFrameIdEdited() {
+    // Typing selects the item spelt exactly; anything else is no item, which
+    // falls back to "Linking Disabled".
+    const int match = m_pFrameId->findText(m_pFrameId->currentText(), Qt::MatchExactly);
+    m_pFrameId->setCurrentIndex(match);
+    OnFrameIdChanged();
+}
+
+void CSetLinkingPg::CommitFrameName() {
+    UpdateData(true);
+    if (!g_pConfig) return;
+    const std::string name = ToBytes(m_strFrameName);
+    if (name == g_pConfig->GetFrameName()) return;
+    g_pConfig->SetFrameName(name);
+    NotifyModified();
+}
+
+void CSetLinkingPg::OnHubFrame() {
+    UpdateData(true);
+    if (!g_pConfig) return;
+    g_pConfig->ToggleHubFrame();
+    NotifyModified();
+}
+
+bool CSetLinkingPg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pFrameName) {
+        if (event->type() == QEvent::FocusIn) m_bNameHasFocus = true;
+        if (event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            m_bNameHasFocus = false;
+            CommitFrameName();
+        }
+    }
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+bool CSetLinkingPg::PreTranslateMessage(QObject* target, QEvent* event) {
+    // Enter in the name commits it and is not the sheet's default button.
+    if (target == m_pFrameName && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress) CommitFrameName();
+            return true;
+        }
+    }
+    // Alias Listen takes typed text only in the ports views.
+    static constexpr int kAliasColumns[] = {kColAliasTalk, kColAliasListen};
+    const std::span<const int> served(kAliasColumns, m_bPortsView ? 2 : 1);
+    if (m_katakana.mode && HandleRomajiKey(m_katakana, m_grid, served, target, event)) return true;
+    return CPropertyPage::PreTranslateMessage(target, event);
+}
+
+// ---- the label views --------------------------------------------------------------------
+
+View CSetLinkingPg::SelectedView() const {
+    for (std::size_t i = 0; i < m_radios.size(); ++i)
+        if (m_radios[i]->isChecked()) return View(i);
+    return View::Station;
+}
+
+void CSetLinkingPg::ShowView(View view) {
+    FillGrid(view);
+    m_bPortsView = IsPortsView(view) ? 1 : 0;
+    SetAliasListenColumn();
+}
+
+void CSetLinkingPg::SetAliasListenColumn() {
+    CDatatblColumn col = m_grid.GetColumns().GetColumn(kColAliasListen);
+    col.SetBackColor(std::int32_t(m_bPortsView ? platform::kColorWhite : platform::kColorGrey));
+    col.SetEditMode(m_bPortsView ? 0 : 2);
+}
+
+void CSetLinkingPg::FillGrid(View view) {
+    if (!g_pConfig) return;
+    WaitCursor wait;
+    const CConfigImage& image = *g_pConfig;
+    const Range range = ViewRange(view);
+    m_grid.SetRedraw(false);
+    m_grid.GetRows().RemoveAll();
+    GridValues v(kColumns);
+    for (int id : RowIds(image, view)) {
+        v[kColRow] = GridValue::I2(std::int16_t(id - range.first + 1));
+        v[kColType] = GridValue::Picture(GetLabelBitmapIndex(image, id));
+        v[kColTalk] = GridValue::Text(image.GetLabelText(id, 1));
+        v[kColListen] = GridValue::Text(image.GetLabelText(id, 2));
+        v[kColDescription] = GridValue::Text(image.GetLabelDescription(id));
+        v[kColAliasTalk] = GridValue::Text(image.GetAliasText(id, 1));
+        v[kColAliasListen] = GridValue::Text(image.GetAliasText(id, 2));
+        v[kColAvailable] = GridValue::I2(image.GetLinkAvailable(id) ? 1 : 0);
+        v[kColId] = GridValue::I2(std::int16_t(id));
+        v[kColTypeCode] = GridValue::I2(std::int16_t(image.GetLabelTypeCode(id)));
+        m_grid.GetRows().AddRow(kGridAppendRow, v);
+    }
+    m_sorter.Reapply();
+    m_grid.SetRedraw(true);
+    OnRowChanged();
+}
+
+void CSetLinkingPg::OnRowChanged() {
+    const int rows = m_grid.GetRows().GetCount();
+    const int row = m_grid.GetPosition().GetRow();
+    if (rows < 1 || row < 0 || row >= rows) {
+        m_strTalk.clear();
+        m_strDescription.clear();
+        m_pPicture->clear();
+    } else {
+        CDatatblCells cells = m_grid.GetCells();
+        m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
+        m_strTalk = FromBytes(cells.GetCell(row, kColTalk).GetValue().ToText());
+        m_strDescription = FromBytes(cells.GetCell(row, kColDescription).GetValue().ToText());
+        m_pPicture->setPixmap(res::TypePicture(g_pConfig ? GetLabelBitmapIndex(*g_pConfig, m_nLabel) : kNoBitmap));
+    }
+    m_pTalk->setText(m_strTalk);
+    m_pDescription->setText(m_strDescription);
+}
+
+// ---- alias edits ---------------------------------------------------------------------------
+
+bool CSetLinkingPg::IsDuplicateAlias(int id, const std::string& text) {
+    if (!g_pConfig) return false;
+    const int holder = FindAliasConflict(*g_pConfig, id, text);
+    if (holder == 0) return false;
+    ShowError(kLabelTakenMessage, " " + EntityKindName(g_pConfig->GetLabelClassMask(holder)) + " " +
+                                      std::to_string(CConfigImage::GetLabelNumber(holder)));
+    return true;
+}
+
+void CSetLinkingPg::SetAvailable(int row, int id, bool on) {
+    if (on)
+        g_pConfig->SetLinkAvailable(id);
+    else
+        g_pConfig->ClearLinkAvailable(id);
+    SetCell(m_grid, row, kColAvailable, GridValue::I2(on ? 1 : 0));
+}
+
+void CSetLinkingPg::OnCellChanged(int row, int column) {
+    if (!g_pConfig) return;
+    const int id = m_nLabel;
+    if (!labelid::IsLocal(id)) return;
+    const std::string t = AliasFromTyped(m_grid.GetCells().GetCell(row, column).GetValue().ToText());
+    switch (column) {
+    case kColAvailable:
+        g_pConfig->ToggleLinkAvailable(id);
+        NotifyModified();
+        break;
+    case kColAliasTalk: OnAliasTalkChanged(row, id, t); break;
+    case kColAliasListen:
+        if (m_bPortsView) OnAliasListenChanged(row, id, t);
+        break;
+    default: break;
+    }
+}
+
+void CSetLinkingPg::OnAliasTalkChanged(int row, int id, const std::string& t) {
+    CConfigImage& image = *g_pConfig;
+    if (t.empty()) {
+        if (image.GetLinkAvailable(id)) SetAvailable(row, id, false);
+        image.SetAliasText(id, "", 1);
+        image.SetAliasText(id, "", 2);
+        SetCell(m_grid, row, kColAliasTalk, GridValue::Text(""));
+        SetCell(m_grid, row, kColAliasListen, GridValue::Text(""));
+    } else if (IsDuplicateAlias(id, t)) {
+        // Refused: nothing was stored, so nothing is announced.
+        SetCell(m_grid, row, kColAliasTalk, GridValue::Text(image.GetAliasText(id, 1)));
+        return;
+    } else {
+        image.SetAliasText(id, t, 1);
+        image.SetAliasText(id, t, 2);
+        SetCell(m_grid, row, kColAliasTalk, GridValue::Text(image.GetAliasText(id, 1)));
+        SetCell(m_grid, row, kColAliasListen, GridValue::Text(image.GetAliasText(id, 2)));
+        if (!image.GetLinkAvailable(id)) SetAvailable(row, id, true);
+    }
+    NotifyModified();
+}
+
+void CSetLinkingPg::OnAliasListenChanged(int row, int id, const std::string& t) {
+    CConfigImage& image = *g_pConfig;
+    const std::string aliasTalk = image.GetAliasText(id, 1);
+    bool changed = false;
+    if (t.empty() && aliasTalk.empty() && image.GetLinkAvailable(id)) {
+        SetAvailable(row, id, false);
+        changed = true;
+    }
+    bool store = true;
+    if (!t.empty() && IsDuplicateAlias(id, t)) {
+        store = false;
+    } else if (aliasTalk != t && image.GetPortFunction(id) != model::portfn::IfbOutPgmIn) {
+        store = AskWarning(kSplitLabelWarning) == platform::IDYES;
+    }
+    if (store) {
+        image.SetAliasText(id, t, 2);
+        changed = true;
+    }
+    SetCell(m_grid, row, kColAliasListen, GridValue::Text(image.GetAliasText(id, 2)));
+    if (changed) NotifyModified();
+}
+
+// ---- katakana ------------------------------------------------------------------------------
+
+void CSetLinkingPg::SetKatakanaMode(bool on) {
+    m_katakana.mode = on ? 1 : 0;
+    if (!on) m_katakana.pending = 0;
+    m_pEnterKatakana->setChecked(on);
+}
+
+void CSetLinkingPg::OnEnterKatakana() { m_katakana.mode = !m_katakana.mode; }

@@ -1,0 +1,745 @@
+#include "setup/SetPortsPg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include <cstdio>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/PcSettings.h"
+#include "app/WaitCursor.h"
+#include "controls/ColumnWidths.h"
+#include "controls/ControlId.h"
+#include "controls/GridNumbers.h"
+#include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+#include "model/MessageBoxes.h"
+#include "platform/MessageBox.h"
+#include "res/StringTable.h"
+#include "setup/SetPortsRules.h"
+
+using namespace setports;
+
+namespace {
+
+constexpr unsigned kDuplicateLabelMsg = 40183;
+constexpr unsigned kSplitLabelMsg = 40203;
+constexpr unsigned kFunctionResetWarning = 40207;
+constexpr unsigned kDefaultsQuestion = 40209;
+constexpr unsigned kInterfaceResetQuestion = 40215;
+
+constexpr int kMaxModules = 10;
+constexpr int kCmi35 = 1;
+constexpr int kPhx16 = 4;
+
+// Dialog rows of the template (8 per font height) in page pixels.
+int DialogRowsToPixels(int rows) { return rows * 13 / 8; }
+
+GridValue Text(const std::string& s) { return GridValue::Text(s); }
+GridValue Number(int v) { return GridValue::I2(static_cast<std::int16_t>(v)); }
+
+bool NeedsDefaultsQuestion(int function) {
+    switch (function) {
+    case 20: case 22: case 30: case 31: case 40: return true;
+    default: return false;
+    }
+}
+
+bool IsStationCode(int function) { return function != 0 && !IsInterface(function); }
+
+}  // namespace
+
+CSetPortsPg::CSetPortsPg(QWidget* parent)
+    : CPropertyPage(kDialogId, parent),
+      m_pApp(GetApp()),
+      m_portsSorter(gridno::kHardwarePorts),
+      m_labelsSorter(gridno::kHardwareLabels),
+      m_layout(PageLayoutTable(LayoutPage::HardwareLabels)) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(600, 360);
+    CreateControls();
+}
+
+CSetPortsPg::~CSetPortsPg() = default;
+
+void CSetPortsPg::CreateControls() {
+    m_pSelectGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
+    m_pSelectGroup->setGeometry(6, 2, 400, 44);
+    const struct { QRadioButton** button; int id; const char* caption; int x; } radios[] = {
+        {&m_pPorts, kIdPorts, "Ports", 10},
+        {&m_pFixedGroups, kIdFixedGroups, "Fixed Groups", 90},
+        {&m_pPartyLines, kIdPartyLines, "Party Lines", 200},
+        {&m_pControls, kIdControls, "Controls", 305},
+    };
+    for (const auto& r : radios) {
+        *r.button = new QRadioButton(QString::fromLatin1(r.caption), m_pSelectGroup);
+        (*r.button)->setGeometry(r.x, 18, 100, 20);
+        SetControlId(*r.button, r.id);
+    }
+    connect(m_pPorts, &QRadioButton::clicked, this, [this] { OnPorts(); });
+    connect(m_pFixedGroups, &QRadioButton::clicked, this, [this] { OnFixedGroups(); });
+    connect(m_pPartyLines, &QRadioButton::clicked, this, [this] { OnPartyLines(); });
+    connect(m_pControls, &QRadioButton::clicked, this, [this] { OnControls(); });
+
+    m_portsGrid.Create(this, kIdPortsGrid, QRect(6, 60, 588, 256));
+    m_labelsGrid.Create(this, kIdLabelsGrid, QRect(6, 60, 588, 256));
+
+    m_pRelayStatic = new QLabel(QStringLiteral("RMX-6 Relay Modules:"), this);
+    m_pRelayStatic->setGeometry(6, 326, 130, 22);
+    SetControlId(m_pRelayStatic, kIdRelayStatic);
+    m_pRelayList = new QComboBox(this);
+    m_pRelayList->setGeometry(140, 326, 56, 22);
+    SetControlId(m_pRelayList, kIdRelayList);
+    m_pInputStatic = new QLabel(QStringLiteral("GIX-6 Input Modules:"), this);
+    m_pInputStatic->setGeometry(214, 326, 130, 22);
+    SetControlId(m_pInputStatic, kIdInputStatic);
+    m_pInputList = new QComboBox(this);
+    m_pInputList->setGeometry(348, 326, 56, 22);
+    SetControlId(m_pInputList, kIdInputList);
+    connect(m_pRelayList, &QComboBox::activated, this, [this] { OnRelayModulesChanged(); });
+    connect(m_pInputList, &QComboBox::activated, this, [this] { OnInputModulesChanged(); });
+
+    m_pHideUnused = new QCheckBox(QStringLiteral("Hide Unused Ports"), this);
+    SetControlId(m_pHideUnused, kIdHideUnused);
+    m_pHardwareOverride = new QCheckBox(QStringLiteral("Hardware Override"), this);
+    SetControlId(m_pHardwareOverride, kIdHardwareOverride);
+    m_pEnterKatakana = new QCheckBox(QStringLiteral("Enter Katakana"), this);
+    SetControlId(m_pEnterKatakana, kIdEnterKatakana);
+    const int x = 440;
+    m_pHideUnused->setGeometry(x, DialogRowsToPixels(6), 150, DialogRowsToPixels(10));
+    m_pHardwareOverride->setGeometry(x, DialogRowsToPixels(19), 150, DialogRowsToPixels(10));
+    m_pEnterKatakana->setGeometry(x, DialogRowsToPixels(24), 150, DialogRowsToPixels(10));
+    m_pEnterKatakana->hide();
+    connect(m_pHideUnused, &QCheckBox::clicked, this, [this] { OnHideUnusedPorts(); });
+    connect(m_pHardwareOverride, &QCheckBox::clicked, this, [this] { OnHardwareOverride(); });
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { OnEnterKatakana(); });
+
+    auto& pe = m_portsGrid.Events();
+    pe.RowChanged = [this](int) { OnRowChanged(); };
+    pe.CellChanged = [this](int row, int column) { OnCellChanged(row, column); };
+    pe.Click = [this](int, int row, int column, int area, bool& cancel) { OnPortsGridClick(row, column, area, cancel); };
+    pe.DropDown = [this](int row, int column) { OnDropDown(row, column); };
+    pe.CloseUp = [this](int, int) { OnCloseUp(); };
+    pe.PreTranslateKey = [this](int key, Qt::KeyboardModifiers m) { return EditGridKeys(m_portsGrid, m_portsKeys, key, m); };
+    auto& le = m_labelsGrid.Events();
+    le.RowChanged = [this](int) { OnLabelsRowChanged(); };
+    le.CellChanged = [this](int row, int column) { OnLabelsCellChanged(row, column); };
+    le.Click = [this](int, int row, int column, int area, bool&) { OnLabelsGridClick(row, column, area); };
+    le.PreTranslateKey = [this](int key, Qt::KeyboardModifiers m) {
+        return EditGridKeys(m_labelsGrid, m_labelsKeys, key, m);
+    };
+
+    m_portsKeys.lastEditableColumn = kColPartyLine;
+    m_portsKeys.skipColouredCells = true;
+    m_portsKeys.verticalStop = [this](int row, int column) {
+        const int port = PortOfRow(row);
+        return PortStopRule(g_pConfig->GetPortFunction(port), g_pConfig->GetCardType(port), column,
+                            m_bHardwareOverride);
+    };
+    m_labelsKeys.lastEditableColumn = kLblInput;
+    m_labelsKeys.skipColouredCells = true;
+}
+
+// ---- page pattern -------------------------------------------------------------------------
+
+bool CSetPortsPg::OnInitDialog() {
+    WaitCursor wait;
+    CPropertyPage::OnInitDialog();
+    const bool onLine = m_pApp && m_pApp->m_bOnLine;
+    if (m_bBuilt) {
+        m_pHardwareOverride->setEnabled(!onLine);
+        if (onLine && m_bHardwareOverride) {
+            m_bHardwareOverride = false;
+            m_pHardwareOverride->setChecked(false);
+        }
+        ApplyOverrideToColumns();
+    } else {
+        RecordControlRects(this, m_layout);
+        BuildPortsGrid();
+        m_pHardwareOverride->setEnabled(!onLine);
+        BuildLabelsGrid();
+        m_bBuilt = true;
+        m_pPorts->setChecked(true);
+        ShowPortsView(true);
+    }
+    FillModuleLists();
+    FillPortsGrid();
+    if (m_pControls->isChecked())
+        OnControls();
+    else if (m_pFixedGroups->isChecked())
+        OnFixedGroups();
+    else if (m_pPartyLines->isChecked())
+        OnPartyLines();
+    else
+        OnPorts();
+    if (m_pApp && m_pApp->m_pSetupSheet) m_pApp->m_pSetupSheet->MarkPageCurrent(kPageIndex);
+    PlaceCheckBoxes();
+    m_dropDown.Reset();
+    return true;
+}
+
+bool CSetPortsPg::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    if (m_pApp && m_pApp->m_pSetupSheet && m_pApp->m_pSetupSheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CSetPortsPg::OnRelayout() {
+    if (!m_pApp || !m_pApp->m_pSetupSheet) return;
+    ApplyControlLayout(m_pApp->m_pSetupSheet->PageLayoutRect(), m_pApp->m_pSetupSheet->PageRect(), this, m_layout);
+}
+
+void CSetPortsPg::OnDestroy() {
+    if (!m_bBuilt) return;
+    StoreColumnWidths(gridno::kHardwarePorts, m_portsGrid);
+    StoreColumnWidths(gridno::kHardwareLabels, m_labelsGrid);
+}
+
+void CSetPortsPg::PlaceCheckBoxes() {
+    const bool katakana = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bEnableKatakana;
+    const int hideTop = katakana ? 2 : 6, overrideTop = katakana ? 13 : 19;
+    const auto place = [this](QWidget* box, int firstRow, int lastRow) {
+        QRect r = box->geometry();
+        r.setTop(DialogRowsToPixels(firstRow));
+        r.setHeight(DialogRowsToPixels(lastRow - firstRow));
+        box->setGeometry(r);
+        // The re-layout works from the recorded rectangles: keep the new rows there.
+        for (LayoutEntry& e : m_layout) {
+            if (e.controlId != ControlIdOf(box) || e.rect == LayoutRect{}) continue;
+            const int h = e.rect.bottom - e.rect.top;
+            e.rect.top = DialogRowsToPixels(firstRow);
+            e.rect.bottom = e.rect.top + (h > 0 ? DialogRowsToPixels(lastRow - firstRow) : 0);
+        }
+    };
+    place(m_pHideUnused, hideTop, hideTop + 10);
+    place(m_pHardwareOverride, overrideTop, overrideTop + 10);
+    if (katakana) {
+        m_pEnterKatakana->show();
+    } else {
+        m_pEnterKatakana->hide();
+        m_pEnterKatakana->setChecked(false);
+        m_katakana.Clear();
+    }
+}
+
+void CSetPortsPg::FillModuleLists() {
+    for (QComboBox* list : {m_pRelayList, m_pInputList}) {
+        const QSignalBlocker block(list);
+        list->clear();
+        for (int n = 0; n <= kMaxModules; ++n) list->addItem(QString::number(n));
+    }
+    // A count beyond the list (from a file or the frame) shows no choice.
+    const auto select = [](QComboBox* list, int count) {
+        const QSignalBlocker block(list);
+        list->setCurrentIndex(count >= 0 && count <= kMaxModules ? count : -1);
+    };
+    select(m_pRelayList, g_pConfig->GetRelayModuleCount());
+    select(m_pInputList, g_pConfig->GetInputModuleCount());
+}
+
+// ---- grids set-up -------------------------------------------------------------------------
+
+void CSetPortsPg::BuildPortsGrid() {
+    CDatatblColumns columns = m_portsGrid.GetColumns();
+    columns.SetCount(kPortColumns);
+    columns.GetColumn(kColCard).SetListItems(GetNameLists().CardNames[0] + '\t' +
+                                             res::LoadString(model::strid::CardList));
+    columns.GetColumn(kColInterface).SetListItems(GetNameLists().InterfaceNames[0] + '\t' +
+                                                  res::LoadString(model::strid::InterfaceList));
+    columns.GetColumn(kColFunction).SetKind(platform::GridColumnKind::List);
+    columns.GetColumn(kColXpAp).SetKind(platform::GridColumnKind::List);
+    columns.GetColumn(kColDtmf).SetKind(platform::GridColumnKind::Toggle);
+    columns.GetColumn(kColPartyLine).SetKind(platform::GridColumnKind::Toggle);
+    const char* headings[kPortColumns] = {"Type", "Port", "Port Function", "XP/AP\nKeys", "Talk\nLabel",
+                                          "Listen\nLabel", "Description", "DTMF\nDecoding", "Card\nSlot",
+                                          "Matrix\nCard", "Interface", "Party\nLine", ""};
+    for (int c = 0; c < kPortColumns; ++c) columns.GetColumn(c).SetHeading(headings[c]);
+    m_portsGrid.SetBackColor(platform::kColorGrey);
+    for (int c : {kColType, kColPort, kColSlot}) {
+        columns.GetColumn(c).SetBackColor(platform::kColorGrey);
+        columns.GetColumn(c).SetEditMode(2);
+    }
+    columns.GetColumn(kColFunctionCode).SetHidden(true);
+    columns.GetColumn(kColFunctionCode).SetEditMode(2);
+    RestoreColumnWidths(gridno::kHardwarePorts, m_portsGrid);
+    ApplyOverrideToColumns();
+    columns.GetColumn(kColDtmf).SetHidden(false);
+    m_portsSorter.Attach(&m_portsGrid, kColPort, -1);
+    m_portsSorter.SetKeyColumn(kColType, kColFunctionCode);
+    m_portsSorter.SetReverseFirst(kColDtmf);
+}
+
+void CSetPortsPg::BuildLabelsGrid() {
+    CDatatblColumns columns = m_labelsGrid.GetColumns();
+    columns.SetCount(kLabelColumns);
+    const char* headings[kLabelColumns] = {"Type", "Index", "Talk\nLabel", "Listen\nLabel", "Description",
+                                           "Available", "Logic Input"};
+    for (int c = 0; c < kLabelColumns; ++c) columns.GetColumn(c).SetHeading(headings[c]);
+    m_labelsGrid.SetBackColor(platform::kColorGrey);
+    for (int c : {kLblType, kLblIndex, kLblListen, kLblInput}) {
+        columns.GetColumn(c).SetBackColor(platform::kColorGrey);
+        columns.GetColumn(c).SetEditMode(2);
+    }
+    for (int c : {kLblTalk, kLblDescription, kLblAvailable}) {
+        columns.GetColumn(c).SetBackColor(platform::kColorWhite);
+        columns.GetColumn(c).SetEditMode(0);
+    }
+    columns.GetColumn(kLblAvailable).SetKind(platform::GridColumnKind::Toggle);
+    RestoreColumnWidths(gridno::kHardwareLabels, m_labelsGrid);
+    m_labelsSorter.Attach(&m_labelsGrid, kLblIndex, -1);
+    m_labelsSorter.SetKeyColumn(kLblType, kLblIndex);
+    m_labelsSorter.SetReverseFirst(kLblAvailable);
+}
+
+void CSetPortsPg::ApplyOverrideToColumns() {
+    CDatatblColumns columns = m_portsGrid.GetColumns();
+    const auto set = [&](int c, bool editable) {
+        columns.GetColumn(c).SetBackColor(editable ? platform::kColorWhite : platform::kColorGrey);
+        columns.GetColumn(c).SetEditMode(editable ? 0 : 2);
+    };
+    for (int c : {kColFunction, kColXpAp, kColTalk, kColListen, kColDescription, kColDtmf, kColPartyLine})
+        set(c, !m_bHardwareOverride);
+    for (int c : {kColCard, kColInterface}) set(c, m_bHardwareOverride);
+    if (m_pRelayList) m_pRelayList->setEnabled(m_bHardwareOverride);
+    if (m_pInputList) m_pInputList->setEnabled(m_bHardwareOverride);
+}
+
+bool CSetPortsPg::IsColumnEditable(int column) const { return setports::IsColumnEditable(column, m_bHardwareOverride); }
+
+// ---- views --------------------------------------------------------------------------------
+
+void CSetPortsPg::ShowPortsView(bool ports) {
+    m_portsGrid.Widget()->setVisible(ports);
+    m_labelsGrid.Widget()->setVisible(!ports);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pRelayStatic, m_pRelayList, m_pInputStatic, m_pInputList,
+                                                      m_pHideUnused, m_pHardwareOverride})
+        w->setVisible(ports);
+}
+
+void CSetPortsPg::ShowLabelsView(int first, int last, bool controls) {
+    ShowPortsView(false);
+    m_labelsGrid.GetColumns().GetColumn(kLblInput).SetHidden(!controls);
+    FillLabelsGrid(first, last);
+}
+
+void CSetPortsPg::OnPorts() { ShowPortsView(true); }
+void CSetPortsPg::OnPartyLines() { ShowLabelsView(labelid::kFirstPartyLine, labelid::kLastPartyLine, false); }
+void CSetPortsPg::OnFixedGroups() { ShowLabelsView(labelid::kFirstFixedGroup, labelid::kLastFixedGroup, false); }
+void CSetPortsPg::OnControls() { ShowLabelsView(labelid::kFirstControl, labelid::kLastControl, true); }
+
+void CSetPortsPg::OnHideUnusedPorts() {
+    m_bHideUnused = !m_bHideUnused;
+    m_pHideUnused->setChecked(m_bHideUnused);
+    FillPortsGrid();
+}
+
+void CSetPortsPg::OnHardwareOverride() {
+    m_bHardwareOverride = !m_bHardwareOverride;
+    m_pHardwareOverride->setChecked(m_bHardwareOverride);
+    ApplyOverrideToColumns();
+    FillPortsGrid();
+}
+
+void CSetPortsPg::OnEnterKatakana() {
+    m_katakana.mode = !m_katakana.mode;
+    m_pEnterKatakana->setChecked(m_katakana.mode != 0);
+}
+
+void CSetPortsPg::OnRelayModulesChanged() {
+    const int count = m_pRelayList->currentText().toInt();
+    g_pConfig->SetRelayModuleCount(count);
+    NotifyModified();
+}
+
+void CSetPortsPg::OnInputModulesChanged() {
+    const int count = m_pInputList->currentText().toInt();
+    g_pConfig->SetInputModuleCount(count);
+    NotifyModified();
+}
+
+void CSetPortsPg::NotifyModified() {
+    if (m_pApp && m_pApp->m_pSetupSheet)
+        m_pApp->m_pSetupSheet->NotifyModified();
+    else if (m_pApp)
+        m_pApp->m_bModified = 1;
+}
+
+// ---- ports grid ---------------------------------------------------------------------------
+
+int CSetPortsPg::PortOfRow(int row) const {
+    if (row < 0 || row >= m_portsGrid.GetRows().GetCount()) return 0;
+    return m_portsGrid.GetCells().GetCell(row, kColPort).GetValue().ToInt16();
+}
+
+int CSetPortsPg::RowOfPort(int port) const {
+    for (int r = 0; r < m_portsGrid.GetRows().GetCount(); ++r)
+        if (PortOfRow(r) == port) return r;
+    return -1;
+}
+
+void CSetPortsPg::FillPortsGrid() {
+    CConfigImage& img = *g_pConfig;
+    m_portsGrid.SetRedraw(false);
+    CDatatblRows rows = m_portsGrid.GetRows();
+    rows.RemoveAll();
+    const int ports = PortCount(img.GetFrameModel());
+    GridValues v(kPortColumns);
+    for (int p = 1; p <= ports; ++p) {
+        const int f = img.GetPortFunction(p);
+        const int card = img.GetCardType(p);
+        if (f == kTrunkFunction || card == kQmcG6Card) img.SetInterfaceType(p, 0);
+        if (f == 0 && (m_bHideUnused || (!m_bHardwareOverride && card == 0))) continue;
+        const bool trunk = f == kTrunkFunction;
+        v[kColType] = GridValue::Picture(PortFunctionBitmapIndex(f));
+        v[kColPort] = Number(p);
+        v[kColFunction] = Text(PortFunctionName(f));
+        v[kColXpAp] = Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p)));
+        v[kColTalk] = Text(trunk ? std::string() : img.GetLabelText(p, 1));
+        v[kColListen] = Text(trunk ? std::string() : img.GetLabelText(p, 2));
+        v[kColDescription] = Text(trunk ? std::string() : img.GetLabelDescription(p));
+        v[kColDtmf] = Number(trunk ? 0 : img.GetDtmfDecoding(p));
+        v[kColSlot] = Number((p - 1) / 8 + 1);
+        v[kColCard] = Text(CardName(card));
+        v[kColInterface] = Text(InterfaceName(trunk ? 0 : img.GetInterfaceType(p)));
+        v[kColPartyLine] = Number(trunk ? 0 : img.GetPartyLineEnable(p));
+        v[kColFunctionCode] = Number(f);
+        rows.AddRow(kGridAppendRow, v);
+    }
+    m_portsSorter.Reapply();
+    ColourPortRows();
+    m_portsGrid.SetRedraw(true);
+    OnRowChanged();
+}
+
+void CSetPortsPg::ColourPortRow(int row) {
+    const int port = PortOfRow(row);
+    const int f = g_pConfig->GetPortFunction(port), card = g_pConfig->GetCardType(port);
+    CDatatblCells cells = m_portsGrid.GetCells();
+    for (int c : {kColXpAp, kColTalk, kColListen, kColDescription, kColDtmf, kColInterface, kColPartyLine})
+        cells.GetCell(row, c).SetBackColor(IsGreyCell(f, card, c) ? std::int32_t(platform::kColorGrey)
+                                                                    : platform::kNoColor);
+}
+
+void CSetPortsPg::ColourPortRows() {
+    for (int r = 0; r < m_portsGrid.GetRows().GetCount(); ++r) ColourPortRow(r);
+}
+
+// Type, function, panels, interface flags and colours of a row from the image.
+void CSetPortsPg::WritePortRow(int row) {
+    const CConfigImage& img = *g_pConfig;
+    const int p = PortOfRow(row);
+    const int f = img.GetPortFunction(p);
+    const bool trunk = f == kTrunkFunction;
+    CDatatblCells cells = m_portsGrid.GetCells();
+    cells.GetCell(row, kColType).SetValue(GridValue::Picture(PortFunctionBitmapIndex(f)));
+    cells.GetCell(row, kColFunction).SetValue(Text(PortFunctionName(f)));
+    cells.GetCell(row, kColFunctionCode).SetValue(Number(f));
+    cells.GetCell(row, kColXpAp).SetValue(
+        Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p))));
+    cells.GetCell(row, kColDtmf).SetValue(Number(trunk ? 0 : img.GetDtmfDecoding(p)));
+    cells.GetCell(row, kColPartyLine).SetValue(Number(trunk ? 0 : img.GetPartyLineEnable(p)));
+    ColourPortRow(row);
+}
+
+void CSetPortsPg::OnRowChanged() {
+    const int row = m_portsGrid.GetPosition().GetRow();
+    m_nPort = PortOfRow(row);
+    const CConfigImage& img = *g_pConfig;
+    const bool oldStations = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bAssignOldStations;
+    CDatatblColumns columns = m_portsGrid.GetColumns();
+    columns.GetColumn(kColFunction)
+        .SetListItems(PortFunctionChoices(img.GetCardType(m_nPort), img.GetInterfaceType(m_nPort), oldStations));
+    columns.GetColumn(kColXpAp).SetListItems(XpApChoices(img.GetPortFunction(m_nPort)));
+}
+
+void CSetPortsPg::OnPortsGridClick(int row, int column, int area, bool& cancel) {
+    if (area == platform::kGridAreaHeading) {
+        m_portsSorter.SortByColumn(column);
+        OnRowChanged();
+        return;
+    }
+    const int port = PortOfRow(row);
+    cancel = RefusesClick(g_pConfig->GetPortFunction(port), g_pConfig->GetCardType(port), column,
+                          m_bHardwareOverride);
+}
+
+void CSetPortsPg::OnDropDown(int row, int column) { PlaceDropDownList(m_portsGrid, m_dropDown, row, column); }
+
+void CSetPortsPg::OnCloseUp() { m_dropDown.RecordCloseUp(); }
+
+void CSetPortsPg::OnCellChanged(int row, int column) {
+    CConfigImage& img = *g_pConfig;
+    // The row's own port: the event comes for the current row, but the port
+    // is read where the value was typed.
+    const int p = PortOfRow(row);
+    if (p < 1) return;
+    m_nPort = p;
+    CDatatblCell cell = m_portsGrid.GetCells().GetCell(row, column);
+    const std::string text = cell.GetValue().ToText();
+    switch (column) {
+    case kColCard:
+        img.SetCardType(p, CardCodeFromName(text));
+        RefreshCardColumn();
+        OnRowChanged();
+        break;
+    case kColPartyLine:
+        img.TogglePartyLineEnable(p);
+        cell.SetValue(Number(img.GetPartyLineEnable(p)));
+        break;
+    case kColDtmf:
+        img.ToggleDtmfDecoding(p);
+        cell.SetValue(Number(img.GetDtmfDecoding(p)));
+        break;
+    case kColInterface:
+        ChangeInterface(p, text);
+        WritePortRow(row);
+        OnRowChanged();
+        break;
+    case kColFunction:
+        if (!ChangePortFunction(row, p, text)) return;
+        break;
+    case kColXpAp: {
+        const int f = img.GetPortFunction(p);
+        int expansion = 0, assignment = 0;
+        XpApFromChoice(f, text, expansion, assignment);
+        img.SetExpansionPanelCount(p, expansion);
+        img.SetAssignmentPanelCount(p, assignment);
+        cell.SetValue(Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p))));
+        break;
+    }
+    case kColTalk: {
+        const std::string shown = ChangeTalkLabel(p, text);
+        cell.SetValue(Text(shown));
+        m_portsGrid.GetCells().GetCell(row, kColListen).SetValue(Text(img.GetLabelText(p, 2)));
+        break;
+    }
+    case kColListen:
+        cell.SetValue(Text(ChangeListenLabel(p, text)));
+        break;
+    case kColDescription:
+        img.SetLabelDescription(p, text.substr(0, kDescriptionChars));
+        cell.SetValue(Text(img.GetLabelDescription(p)));
+        break;
+    default:
+        return;
+    }
+    NotifyModified();
+}
+
+void CSetPortsPg::RefreshCardColumn() {
+    CConfigImage& img = *g_pConfig;
+    CDatatblCells cells = m_portsGrid.GetCells();
+    for (int r = 0; r < m_portsGrid.GetRows().GetCount(); ++r) {
+        const int p = PortOfRow(r);
+        cells.GetCell(r, kColCard).SetValue(Text(CardName(img.GetCardType(p))));
+        const bool namesTrunk =
+            PortFunctionFromName(cells.GetCell(r, kColFunction).GetValue().ToText()) == kTrunkFunction;
+        if (img.GetCardType(p) != kTrunkCard && namesTrunk) {
+            img.SetPortFunction(p, 0);
+            WritePortRow(r);
+        } else {
+            ColourPortRow(r);
+        }
+    }
+}
+
+void CSetPortsPg::ChangeInterface(int port, const std::string& name) {
+    CConfigImage& img = *g_pConfig;
+    const int code = InterfaceCodeFromName(name);
+    img.SetInterfaceType(port, code);
+    if (img.GetPortFunction(port) != 0) return;
+    if (code == kCmi35 || code == kPhx16) {
+        img.SetPortFunction(port, code == kCmi35 ? model::portfn::TwoWirePartyLine : model::portfn::Telephone);
+        img.ApplyPortFunctionDefaults(port);
+    } else {
+        img.SetPortFunction(port, model::portfn::FourWire);
+    }
+}
+
+bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
+    CConfigImage& img = *g_pConfig;
+    CDatatblCells cells = m_portsGrid.GetCells();
+    const int oldF = img.GetPortFunction(p);
+    // The older station models have no code the frame knows: picking one
+    // changes nothing rather than clearing the port.
+    if (IsOldStationName(name)) {
+        cells.GetCell(row, kColFunction).SetValue(Text(PortFunctionName(oldF)));
+        return false;
+    }
+    int newF = PortFunctionFromName(name);
+    if (newF == oldF) {
+        cells.GetCell(row, kColFunction).SetValue(Text(PortFunctionName(oldF)));
+        return true;
+    }
+    img.SetPortFunction(p, newF);
+    bool reset = false;
+    const bool trunk = oldF == kTrunkFunction || newF == kTrunkFunction;
+    if (oldF == 0 || (IsStationCode(oldF) && IsStationCode(newF))) {
+        // a first function, or one station model for another: nothing to ask
+    } else if (IsInterface(oldF) && IsInterface(newF)) {
+        reset = trunk || AskQuestion(kInterfaceResetQuestion) == platform::IDYES;
+    } else if (trunk || AskWarning(kFunctionResetWarning) == platform::IDYES) {
+        reset = true;
+    } else {
+        img.SetPortFunction(p, oldF);
+        newF = oldF;
+    }
+    if (reset) {
+        img.ResetLabel(p);
+        img.SetPortFunction(p, newF);
+        cells.GetCell(row, kColTalk).SetValue(Text(img.GetLabelText(p, 1)));
+        cells.GetCell(row, kColListen).SetValue(Text(img.GetLabelText(p, 1)));
+        cells.GetCell(row, kColDescription).SetValue(Text(std::string()));
+    }
+    if ((reset || oldF == 0) && NeedsDefaultsQuestion(newF) &&
+        (oldF == kTrunkFunction || AskQuestion(kDefaultsQuestion) == platform::IDYES)) {
+        img.ApplyPortFunctionDefaults(p);
+        if (newF == model::portfn::TelephoneIfb) img.ToggleAccessPromptsAutoClear(p);
+    }
+    if (newF == kTrunkFunction) {
+        for (int c : {kColTalk, kColListen, kColDescription}) cells.GetCell(row, c).SetValue(Text(std::string()));
+    }
+    WritePortRow(row);
+    OnRowChanged();
+    return true;
+}
+
+std::string CSetPortsPg::ChangeTalkLabel(int p, const std::string& typed) {
+    CConfigImage& img = *g_pConfig;
+    std::string text = TypedLabel(typed);
+    if (text.empty()) text = TypedLabel(CConfigImage::GetDefaultLabelText(p));
+    if (IsDuplicateLabel(p, text)) return img.GetLabelText(p, 1);
+    img.SetLabelText(p, text, 1);
+    img.SetLabelText(p, text, 2);
+    return img.GetLabelText(p, 1);
+}
+
+std::string CSetPortsPg::ChangeListenLabel(int p, const std::string& typed) {
+    CConfigImage& img = *g_pConfig;
+    std::string text = TypedLabel(typed);
+    if (text.empty()) text = TypedLabel(CConfigImage::GetDefaultLabelText(p));
+    if (IsDuplicateLabel(p, text)) return img.GetLabelText(p, 2);
+    img.SetLabelText(p, text, 2);
+    if (img.HasSplitLabel(p) && img.GetPortFunction(p) != kIfbOutFunction &&
+        AskWarning(kSplitLabelMsg) != platform::IDYES)
+        img.SetLabelText(p, img.GetLabelText(p, 1), 2);
+    return img.GetLabelText(p, 2);
+}
+
+bool CSetPortsPg::IsDuplicateLabel(int id, const std::string& text) {
+    const CConfigImage& img = *g_pConfig;
+    const auto report = [&](int n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %s %i", EntityKindName(img.GetLabelClassMask(n)).c_str(),
+                      CConfigImage::GetLabelNumber(n));
+        ShowError(kDuplicateLabelMsg, buf);
+        return true;
+    };
+    for (int n = 1; n <= labelid::kLast; ++n)
+        if (n != id && img.GetLabelText(n, 1) == text) return report(n);
+    for (int n = labelid::kFirstPort; n <= labelid::kLastPort; ++n)
+        if (n != id && img.GetLabelText(n, 2) == text) return report(n);
+    return false;
+}
+
+// ---- labels grid --------------------------------------------------------------------------
+
+int CSetPortsPg::LabelIdOfRow(int row) const {
+    if (row < 0 || row >= m_labelsGrid.GetRows().GetCount() || m_nLabelFirst == 0) return 0;
+    const int index = m_labelsGrid.GetCells().GetCell(row, kLblIndex).GetValue().ToInt16();
+    return index >= 1 ? m_nLabelFirst + index - 1 : 0;
+}
+
+void CSetPortsPg::WriteLabelRow(int row, int id) {
+    const CConfigImage& img = *g_pConfig;
+    CDatatblCells cells = m_labelsGrid.GetCells();
+    cells.GetCell(row, kLblTalk).SetValue(Text(img.GetLabelText(id, 1)));
+    cells.GetCell(row, kLblListen).SetValue(Text(img.GetLabelText(id, 2)));
+    cells.GetCell(row, kLblDescription).SetValue(Text(img.GetLabelDescription(id)));
+    cells.GetCell(row, kLblAvailable).SetValue(Number(img.IsLabelDefined(id)));
+}
+
+void CSetPortsPg::FillLabelsGrid(int first, int last) {
+    const CConfigImage& img = *g_pConfig;
+    m_nLabelFirst = first;
+    m_labelsGrid.SetRedraw(false);
+    CDatatblRows rows = m_labelsGrid.GetRows();
+    rows.RemoveAll();
+    GridValues v(kLabelColumns);
+    for (int id = first; id <= last; ++id) {
+        v[kLblType] = GridValue::Picture(GetLabelBitmapIndex(img, id));
+        v[kLblIndex] = Number(CConfigImage::GetLabelNumber(id));
+        v[kLblTalk] = Text(img.GetLabelText(id, 1));
+        v[kLblListen] = Text(img.GetLabelText(id, 2));
+        v[kLblDescription] = Text(img.GetLabelDescription(id));
+        v[kLblAvailable] = Number(img.IsLabelDefined(id));
+        v[kLblInput] = Text(labelid::IsControl(id) ? ControlInputText(id, img.GetInputModuleCount()) : std::string());
+        rows.AddRow(kGridAppendRow, v);
+    }
+    m_labelsSorter.Reapply();
+    m_labelsGrid.SetRedraw(true);
+    OnLabelsRowChanged();
+}
+
+void CSetPortsPg::OnLabelsRowChanged() { m_nLabel = LabelIdOfRow(m_labelsGrid.GetPosition().GetRow()); }
+
+void CSetPortsPg::OnLabelsGridClick(int, int column, int area) {
+    if (area != platform::kGridAreaHeading) return;
+    m_labelsSorter.SortByColumn(column);
+    OnLabelsRowChanged();
+}
+
+void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
+    CConfigImage& img = *g_pConfig;
+    const int id = LabelIdOfRow(row);
+    if (id < 1) return;
+    m_nLabel = id;
+    CDatatblCell cell = m_labelsGrid.GetCells().GetCell(row, column);
+    switch (column) {
+    case kLblTalk: {
+        std::string text = TypedLabel(cell.GetValue().ToText());
+        const bool emptied = text.empty();
+        if (emptied) {
+            img.ResetLabel(id);
+            text = TypedLabel(CConfigImage::GetDefaultLabelText(id));
+        }
+        if (!IsDuplicateLabel(id, text)) {
+            img.SetLabelText(id, text, 1);
+            if (!emptied) img.SetLabelDefined(id);
+        }
+        WriteLabelRow(row, id);
+        break;
+    }
+    case kLblDescription:
+        img.SetLabelDescription(id, cell.GetValue().ToText().substr(0, kDescriptionChars));
+        WriteLabelRow(row, id);
+        break;
+    case kLblAvailable:
+        img.ToggleLabelDefined(id);
+        WriteLabelRow(row, id);
+        break;
+    default:
+        return;
+    }
+    NotifyModified();
+}
+
+// ---- keys ---------------------------------------------------------------------------------
+
+bool CSetPortsPg::PreTranslateMessage(QObject* target, QEvent* event) {
+    if (!m_katakana.mode) return false;
+    static constexpr int kPortColumnsServed[] = {kColTalk, kColListen, kColDescription};
+    static constexpr int kLabelColumnsServed[] = {kLblTalk, kLblListen, kLblDescription};
+    if (m_portsGrid.Widget()->isVisible())
+        return HandleRomajiKey(m_katakana, m_portsGrid, kPortColumnsServed, target, event);
+    return HandleRomajiKey(m_katakana, m_labelsGrid, kLabelColumnsServed, target, event);
+}

@@ -1,0 +1,244 @@
+#include "setup/SystemSetup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "app/HelpContexts.h"
+#include "app/OrveditApp.h"
+#include "app/WaitCursor.h"
+#include "controls/ControlId.h"
+#include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "platform/MessageBox.h"
+#include "res/StringTable.h"
+
+namespace {
+
+constexpr unsigned kAccessCodeMessage = 40180;
+constexpr int kAccessCodeLength = 4;
+
+struct OptionBox {
+    int id;
+    const char* caption;
+    int (*get)(const CConfigImage&);
+    void (*toggle)(CConfigImage&);
+};
+
+#define ORVEDIT_OPTION(id, caption, Name)                                      \
+    {id, caption, [](const CConfigImage& i) { return i.Get##Name(); },        \
+     [](CConfigImage& i) { i.Toggle##Name(); }}
+
+// In the order of the controls; each flips one bit of the option byte.
+const OptionBox kOptions[CSystemSetup::kOptionCount] = {
+    ORVEDIT_OPTION(1222, "IFB interrupts other talks from source station", IfbInterruptsTalks),
+    ORVEDIT_OPTION(1223, "ISO interrupts all other listens", IsoInterruptsListens),
+    ORVEDIT_OPTION(1224, "Assign multiple sources to IFB from AP Panel", MultipleIfbSources),
+    ORVEDIT_OPTION(1225, "Restore talk paths", RestoreTalkPaths),
+    ORVEDIT_OPTION(1226, "Restore listen paths", RestoreListenPaths),
+    ORVEDIT_OPTION(1227, "Disable Listen Level Adjust Psycho Acoustics", PsychoacousticsDisabled),
+};
+#undef ORVEDIT_OPTION
+
+CEditorSheet* SetupSheet() { return GetApp() ? GetApp()->m_pSetupSheet : nullptr; }
+
+// While the sheet that creates the page is not reachable yet (the first
+// page's initialisation) a change still counts as made.
+void NotifyModified() {
+    if (CEditorSheet* sheet = SetupSheet())
+        sheet->NotifyModified();
+    else if (GetApp())
+        GetApp()->m_bModified = 1;
+}
+
+template <class T>
+T* Place(T* w, int id, const QRect& r) {
+    SetControlId(w, id);
+    w->setGeometry(r);
+    return w;
+}
+
+QLineEdit* MakeCodeEdit(QWidget* parent, int id, const QRect& r) {
+    auto* e = Place(new QLineEdit(parent), id, r);
+    e->setMaxLength(kAccessCodeLength);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), e));
+    return e;
+}
+
+}  // namespace
+
+CSystemSetup::CSystemSetup(QWidget* parent) : CPropertyPage(kDialogId, parent) {
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    resize(600, 330);
+    m_layout = PageLayoutTable(LayoutPage::SystemPreferences);
+
+    Place(new QGroupBox("System Settings", this), kIdSettingsGroup, QRect(10, 6, 580, 128));
+    for (int i = 0; i < kOptionCount; ++i) {
+        const QRect r(20 + (i % 2) * 290, 26 + (i / 2) * 22, 285, 20);
+        m_pOption[std::size_t(i)] = Place(new QCheckBox(kOptions[i].caption, this), kOptions[i].id, r);
+        connect(m_pOption[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { OnOptionClicked(i); });
+    }
+    Place(new QLabel("Frame Model", this), kIdFrameModelStatic, QRect(20, 100, 90, 22));
+    m_pFrameModel = Place(new QComboBox(this), kIdFrameModel, QRect(115, 100, 160, 22));
+    connect(m_pFrameModel, &QComboBox::activated, this, [this](int) { OnFrameModelChanged(); });
+
+    Place(new QGroupBox("System Access Codes", this), kIdAccessGroup, QRect(10, 142, 580, 180));
+    for (int i = 0; i < kDtmfCodes; ++i) {
+        const int y = 162 + i * 19;
+        Place(new QLabel(QString("DTMF Access Code #%1:").arg(i + 1), this), kIdFirstDtmfStatic + i,
+              QRect(20, y, 150, 18));
+        m_pDtmf[std::size_t(i)] = MakeCodeEdit(this, kIdFirstDtmfEdit + i, QRect(175, y, 60, 18));
+        m_pDtmf[std::size_t(i)]->installEventFilter(this);
+    }
+    for (int i = 0; i < kMenuCodes; ++i) {
+        const int y = 162 + i * 19;
+        Place(new QLabel(QString("VKS-730/720 Menu Access Code #%1:").arg(i + 1), this), kIdFirstMenuStatic + i,
+              QRect(300, y, 215, 18));
+        m_pMenu[std::size_t(i)] = MakeCodeEdit(this, kIdFirstMenuEdit + i, QRect(520, y, 60, 18));
+        m_pMenu[std::size_t(i)]->installEventFilter(this);
+    }
+}
+
+CSystemSetup::~CSystemSetup() = default;
+
+bool CSystemSetup::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    WaitCursor wait;
+    LoadFromImage();
+    if (!m_bRectsRecorded) {
+        RecordControlRects(this, m_layout);
+        m_bRectsRecorded = true;
+    }
+    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageCurrent(kPageIndex);
+    return true;
+}
+
+bool CSystemSetup::OnSetActive() {
+    const bool result = CPropertyPage::OnSetActive();
+    if (CEditorSheet* sheet = SetupSheet(); sheet && sheet->IsActivePageStale()) OnInitDialog();
+    return result;
+}
+
+void CSystemSetup::OnRelayout() {
+    CEditorSheet* sheet = SetupSheet();
+    if (sheet && m_bRectsRecorded && !sheet->PageLayoutRect().isEmpty())
+        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    update();
+}
+
+void CSystemSetup::UpdateData(bool save) {
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (save)
+            m_bOption[std::size_t(i)] = m_pOption[std::size_t(i)]->isChecked();
+        else
+            m_pOption[std::size_t(i)]->setChecked(m_bOption[std::size_t(i)]);
+    }
+    for (int i = 0; i < kDtmfCodes; ++i) {
+        if (save)
+            m_strDtmf[std::size_t(i)] = m_pDtmf[std::size_t(i)]->text().left(kAccessCodeLength);
+        else
+            m_pDtmf[std::size_t(i)]->setText(m_strDtmf[std::size_t(i)]);
+    }
+    for (int i = 0; i < kMenuCodes; ++i) {
+        if (save)
+            m_strMenu[std::size_t(i)] = m_pMenu[std::size_t(i)]->text().left(kAccessCodeLength);
+        else
+            m_pMenu[std::size_t(i)]->setText(m_strMenu[std::size_t(i)]);
+    }
+}
+
+void CSystemSetup::LoadFromImage() {
+    if (!g_pConfig) return;
+    const CConfigImage& image = *g_pConfig;
+    for (int i = 0; i < kDtmfCodes; ++i)
+        m_strDtmf[std::size_t(i)] = QString::fromLatin1(image.GetDtmfAccessCode(i)).left(kAccessCodeLength);
+    for (int i = 0; i < kMenuCodes; ++i)
+        m_strMenu[std::size_t(i)] = QString::fromLatin1(image.GetMenuAccessCode(i)).left(kAccessCodeLength);
+    for (int i = 0; i < kOptionCount; ++i) m_bOption[std::size_t(i)] = kOptions[i].get(image) != 0;
+
+    // Each entry carries its model code: on-line the list may lack entries,
+    // so a position is no model.
+    m_pFrameModel->clear();
+    for (int m = model::kSeries460; m <= model::kMiniFrame; ++m)
+        m_pFrameModel->addItem(QString::fromStdString(FrameModelName(m)), m);
+    m_pFrameModel->setEnabled(true);
+    const int m = image.GetFrameModel();
+    const bool onLine = GetApp() && GetApp()->m_bOnLine;
+    if (onLine && m == model::kMiniFrame) {
+        m_pFrameModel->removeItem(0);
+        m_pFrameModel->removeItem(0);
+        m_pFrameModel->setEnabled(false);
+    } else if (onLine) {
+        m_pFrameModel->removeItem(model::kMiniFrame);
+    }
+    m_pFrameModel->setCurrentIndex(m_pFrameModel->findData(m));
+    UpdateData(false);
+}
+
+void CSystemSetup::OnOptionClicked(int i) {
+    UpdateData(true);
+    if (!g_pConfig || i < 0 || i >= kOptionCount) return;
+    const auto& box = kOptions[i];
+    box.toggle(*g_pConfig);
+    NotifyModified();
+}
+
+void CSystemSetup::ValidateAccessCode(const QString& text, bool menu, int index) {
+    if (!g_pConfig) return;
+    if (text.size() > 0 && text.size() < kAccessCodeLength) {
+        platform::AppMessageBox(res::LoadString(kAccessCodeMessage), platform::BoxButtons::Ok,
+                                platform::BoxIcon::Error);
+        return;
+    }
+    const std::string code = text.toStdString();
+    const std::string stored = menu ? g_pConfig->GetMenuAccessCode(index) : g_pConfig->GetDtmfAccessCode(index);
+    if (code == stored) return;
+    if (menu)
+        g_pConfig->SetMenuAccessCode(index, code);
+    else
+        g_pConfig->SetDtmfAccessCode(index, code);
+    NotifyModified();
+}
+
+void CSystemSetup::ValidateDtmfAccessCode(int index) {
+    if (index < 0 || index >= kDtmfCodes) return;
+    UpdateData(true);
+    ValidateAccessCode(m_strDtmf[std::size_t(index)], false, index);
+}
+
+void CSystemSetup::ValidateMenuAccessCode(int index) {
+    if (index < 0 || index >= kMenuCodes) return;
+    UpdateData(true);
+    ValidateAccessCode(m_strMenu[std::size_t(index)], true, index);
+}
+
+void CSystemSetup::OnFrameModelChanged() {
+    UpdateData(true);
+    if (!g_pConfig) return;
+    const QVariant chosen = m_pFrameModel->currentData();
+    if (!chosen.isValid()) return;
+    const int m = chosen.toInt();
+    if (m == g_pConfig->GetFrameModel()) return;
+    g_pConfig->SetFrameModel(m);
+    NotifyModified();
+    // The ports list of Hardware and Labels depends on the model.
+    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageStale(0);
+}
+
+bool CSystemSetup::eventFilter(QObject* watched, QEvent* event) {
+    // A context menu of the edit takes the focus only for a moment.
+    if (event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        for (int i = 0; i < kDtmfCodes; ++i)
+            if (watched == m_pDtmf[std::size_t(i)]) ValidateDtmfAccessCode(i);
+        for (int i = 0; i < kMenuCodes; ++i)
+            if (watched == m_pMenu[std::size_t(i)]) ValidateMenuAccessCode(i);
+    }
+    return CPropertyPage::eventFilter(watched, event);
+}

@@ -1,0 +1,262 @@
+// The Configure sheet's window: cascade and stored placement, re-layout after
+// a resize or a page change, the minimum size, maximising into the main
+// window's view and coming back.
+#include "configure/ConfigSheet.h"
+#include "tests/configure/guitest_config_sheet_support.h"
+
+using namespace sheettest;
+
+namespace {
+
+class ConfigSheetWindow : public AppTest {
+protected:
+    std::array<PageLog, CConfigSheet::kPageCount> logs;
+    OtherSheet setup;
+
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        Frame()->resize(780, 560);
+        Settle();
+        app->SetSheetFactories(nullptr, [this](QWidget* parent, int first) -> CEditorSheet* {
+            return new CConfigSheet(QStringLiteral("Configure"), parent, first,
+                                    [this](int i) -> CPropertyPage* { return new ProbePage(false, i, logs[i]); });
+        });
+        StorePlacement(-1, -1, -1, -1, 1);
+    }
+    void TearDown() override {
+        if (app && app->m_pSetupSheet == &setup) app->m_pSetupSheet = nullptr;
+        AppTest::TearDown();
+    }
+    void StorePlacement(int left, int top, int width, int height, int show) {
+        CPcSettings& s = *app->Settings();
+        s.m_nConfigLeft = left;
+        s.m_nConfigTop = top;
+        s.m_nConfigWidth = width;
+        s.m_nConfigHeight = height;
+        s.m_nConfigShowCode = show;
+    }
+    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CConfigSheet* Open(int page) {
+        View()->ShowConfigSheet(page);
+        Settle();
+        return Sheet();
+    }
+    void Close() {
+        Sheet()->CancelButton()->click();
+        Settle();
+    }
+};
+
+TEST_F(ConfigSheetWindow, OpensBelowAnOpenSetupSheetUnlessAPlacementIsStored) {
+    QPoint alone = Open(0)->frameGeometry().topLeft();
+    Close();
+    StorePlacement(-1, -1, -1, -1, 1);
+    app->m_pSetupSheet = &setup;
+    QPoint cascaded = Open(0)->frameGeometry().topLeft();
+    EXPECT_EQ(cascaded - alone, QPoint(20, 20));
+    Close();
+
+    StorePlacement(40, 30, 700, 520, 1);
+    CConfigSheet* sheet = Open(0);
+    EXPECT_EQ(sheet->frameGeometry(), QRect(40, 30, 700, 520)) << "a stored placement wins";
+}
+
+TEST_F(ConfigSheetWindow, ThePlacementIsStoredWhenTheWindowGoesAndRestoredNextTime) {
+    CConfigSheet* sheet = Open(0);
+    sheet->SetFrameRect(QRect(55, 66, sheet->width() + 40, sheet->height() + 30));
+    QRect placed = sheet->frameGeometry();
+    Close();
+    const CPcSettings& s = *app->Settings();
+    EXPECT_EQ(QRect(s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight), placed);
+    EXPECT_EQ(s.m_nConfigShowCode, 1);
+    EXPECT_EQ(Open(0)->frameGeometry(), placed);
+}
+
+TEST_F(ConfigSheetWindow, TheMainWindowGoingAwayStillStoresThePlacementAndTheColumnWidths) {
+    CConfigSheet* sheet = Open(0);
+    sheet->SetActivePage(3);
+    sheet->SetFrameRect(QRect(70, 80, sheet->width() + 10, sheet->height() + 10));
+    QRect placed = sheet->frameGeometry();
+    CPcSettings* settings = app->Settings();
+    app->ExitInstance();
+    EXPECT_EQ(QRect(settings->m_nConfigLeft, settings->m_nConfigTop, settings->m_nConfigWidth,
+                    settings->m_nConfigHeight),
+              placed);
+    EXPECT_EQ(logs[0].destroys, 1);
+    EXPECT_EQ(logs[3].destroys, 1);
+    EXPECT_EQ(logs[5].destroys, 0) << "a page never shown has nothing to store";
+}
+
+TEST_F(ConfigSheetWindow, ResizingKeepsTheButtonsAtTheCornerAndLaysThePageOut) {
+    CConfigSheet* sheet = Open(1);
+    auto corner = [&](QPushButton* b) { return QPoint(sheet->width(), sheet->height()) - b->geometry().topLeft(); };
+    QPoint ok = corner(sheet->OkButton()), cancel = corner(sheet->CancelButton()), apply = corner(sheet->ApplyButton());
+    QRect layoutArea = sheet->PageLayoutRect();
+    EXPECT_EQ(sheet->PageRect(), layoutArea);
+    EXPECT_TRUE(sheet->OkButton()->geometry().top() > layoutArea.bottom());
+
+    int relayouts = logs[1].relayouts;
+    sheet->resize(sheet->width() + 120, sheet->height() + 60);
+    Settle();
+    EXPECT_EQ(corner(sheet->OkButton()), ok);
+    EXPECT_EQ(corner(sheet->CancelButton()), cancel);
+    EXPECT_EQ(corner(sheet->ApplyButton()), apply);
+    EXPECT_EQ(sheet->PageRect(), layoutArea.adjusted(0, 0, 120, 60));
+    EXPECT_EQ(sheet->PageLayoutRect(), layoutArea) << "pages lay out from the recorded area";
+    EXPECT_GT(logs[1].relayouts, relayouts);
+    EXPECT_EQ(logs[1].pageArea, sheet->PageRect());
+    EXPECT_EQ(logs[1].geometryAtRelayout, sheet->PageRect());
+
+    // A page shown for the first time after the resize is laid out for it.
+    sheet->SetActivePage(6);
+    Settle();
+    EXPECT_EQ(logs[6].relayouts, 1);
+    EXPECT_EQ(logs[6].geometryAtRelayout, sheet->PageRect());
+}
+
+TEST_F(ConfigSheetWindow, TheWindowCannotBeMadeSmallerThanWithItsButtons) {
+    CConfigSheet* sheet = Open(0);
+    QSize min = sheet->MinimumSheetSize();
+    sheet->resize(100, 80);
+    EXPECT_GE(sheet->frameGeometry().width(), min.width());
+    EXPECT_GE(sheet->frameGeometry().height(), min.height());
+
+    // The side that gives way is the one being dragged.
+    using Edge = CPropertySheet::Edge;
+    const QRect small(200, 150, 50, 40);
+    struct Case {
+        Edge edge;
+        bool keepsLeft, keepsTop;
+    } cases[] = {
+        {Edge::Right, true, false},        {Edge::BottomRight, true, true}, {Edge::Bottom, false, true},
+        {Edge::Left, false, false},        {Edge::TopLeft, false, false},   {Edge::TopRight, true, false},
+        {Edge::BottomLeft, false, true},   {Edge::Top, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edge));
+        QRect r = sheet->ApplyMinimumSize(small, c.edge);
+        EXPECT_EQ(r.size(), min);
+        if (c.keepsLeft) EXPECT_EQ(r.left(), small.left());
+        else EXPECT_EQ(r.right(), small.right());
+        if (c.keepsTop) EXPECT_EQ(r.top(), small.top());
+        else EXPECT_EQ(r.bottom(), small.bottom());
+    }
+    QRect big(10, 10, min.width() + 5, min.height() + 5);
+    EXPECT_EQ(sheet->ApplyMinimumSize(big, Edge::Left), big);
+}
+
+QRect ExpectedMaximized(const QRect& view, int inset) {
+    QRect r = view;
+    r.setLeft(r.left() + inset / 3);
+    r.setTop(r.top() + inset / 3);
+    r.setRight(r.right() - inset);
+    r.setBottom(r.bottom() - inset);
+    return r;
+}
+
+TEST_F(ConfigSheetWindow, MaximisingFillsTheMainWindowsViewAndRestoreComesBack) {
+    CConfigSheet* sheet = Open(0);
+    QRect normal = sheet->frameGeometry();
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    sheet->MaximizeSheet();
+    EXPECT_TRUE(sheet->IsSheetMaximized());
+    EXPECT_EQ(sheet->MaximizedRect(), ExpectedMaximized(view, sheet->CaptionInset()));
+    EXPECT_EQ(sheet->frameGeometry(), sheet->MaximizedRect());
+    sheet->RestoreSheet();
+    EXPECT_FALSE(sheet->IsSheetMaximized());
+    EXPECT_EQ(sheet->frameGeometry(), normal);
+}
+
+TEST_F(ConfigSheetWindow, MaximisingBesideTheOtherSheetAtTheSameCornerIsOffset) {
+    CConfigSheet* sheet = Open(0);
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    int inset = sheet->CaptionInset();
+    QRect plain = ExpectedMaximized(view, inset);
+    QWidget other;
+    other.setGeometry(plain.left(), plain.top() + 200, 300, 200);
+    struct Stand : OtherSheet {
+        QWidget* w = nullptr;
+        QWidget* Window() override { return w; }
+    } stand;
+    stand.w = &other;
+    app->m_pSetupSheet = &stand;
+    sheet->MaximizeSheet();
+    app->m_pSetupSheet = nullptr;
+    int d = (2 * inset) / 3;
+    QRect expected = plain;
+    expected.setLeft(plain.left() + d);
+    expected.setRight(plain.right() + d);
+    expected.setBottom(plain.bottom() + d);
+    expected.setTop(plain.top() + inset);
+    EXPECT_EQ(sheet->MaximizedRect(), expected);
+}
+
+TEST_F(ConfigSheetWindow, AStoredMaximisedStateOpensMaximisedAndADragEndsIt) {
+    StorePlacement(-1, -1, -1, -1, 3);
+    CConfigSheet* sheet = Open(0);
+    EXPECT_TRUE(sheet->IsSheetMaximized());
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
+    sheet->resize(sheet->width() - 10, sheet->height() - 10);
+    EXPECT_FALSE(sheet->IsSheetMaximized());
+}
+
+TEST_F(ConfigSheetWindow, ClosingMaximisedStoresTheNormalRectangleAndTheShowCode) {
+    CConfigSheet* sheet = Open(0);
+    QRect normal = sheet->frameGeometry();
+    sheet->MaximizeSheet();
+    Close();
+    const CPcSettings& s = *app->Settings();
+    EXPECT_EQ(s.m_nConfigShowCode, 3);
+    EXPECT_EQ(QRect(s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight), normal);
+}
+
+TEST_F(ConfigSheetWindow, RestoredByTheOwnerAMaximisedSheetFillsTheViewAsItIsNow) {
+    CConfigSheet* sheet = Open(0);
+    sheet->MaximizeSheet();
+    QRect first = sheet->MaximizedRect();
+    Frame()->showMinimized();
+    Settle();
+    Frame()->resize(700, 520);
+    Frame()->showNormal();
+    Settle();
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    ASSERT_NE(ExpectedMaximized(view, sheet->CaptionInset()), first) << "the view area changed meanwhile";
+    EXPECT_TRUE(sheet->IsSheetMaximized());
+    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
+}
+
+TEST_F(ConfigSheetWindow, TheWindowManagersMaximiseFillsTheViewNotTheScreen) {
+    CConfigSheet* sheet = Open(0);
+    sheet->setWindowState(Qt::WindowMaximized);
+    Settle();
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    EXPECT_TRUE(sheet->IsSheetMaximized());
+    EXPECT_FALSE(sheet->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
+}
+
+TEST_F(ConfigSheetWindow, RestoredFromMinimisedAMaximisedSheetFillsTheViewAgain) {
+    CConfigSheet* sheet = Open(0);
+    sheet->MaximizeSheet();
+    QRect first = sheet->frameGeometry();
+    sheet->setWindowState(Qt::WindowMinimized);
+    Settle();
+    Frame()->resize(Frame()->width() - 90, Frame()->height() - 50);
+    Settle();
+    sheet->setWindowState(Qt::WindowNoState);
+    Settle();
+    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
+    EXPECT_TRUE(sheet->IsSheetMaximized());
+    EXPECT_NE(sheet->frameGeometry(), first);
+    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
+}
+
+TEST_F(ConfigSheetWindow, ASheetFollowsTheMainWindowsMoves) {
+    CConfigSheet* sheet = Open(0);
+    QPoint before = sheet->pos();
+    sheet->MoveBy(15, -7);
+    EXPECT_EQ(sheet->pos(), before + QPoint(15, -7));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The Reports dialog, the report window it opens and printing that window
+// through File > Print, on a started application.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QTest>
+
+#include "diagnostics/DiagnosticsInstall.h"
+#include "diagnostics/ReportView.h"
+#include "diagnostics/ReportsDlg.h"
+#include "platform/gui/PrinterChooser.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+class Reports : public AppTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(Start()); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<CReportView*>(w)) delete w;
+        AppTest::TearDown();
+    }
+    static std::string Text(CReportView* view) { return view->toPlainText().toStdString(); }
+};
+
+TEST_F(Reports, OpeningTicksEverySectionAndTheButtonsSetThemAll) {
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    for (int s = 0; s < kReportSectionCount; ++s) EXPECT_TRUE(dlg.CheckBox(s)->isChecked()) << s;
+    EXPECT_EQ(dlg.CheckBox(kReportTitlePage)->text(), "Title Page");
+    EXPECT_EQ(dlg.CheckBox(kReportStationKeyAssignments)->text(), "Station Key Assignments");
+    dlg.OnDeselectAll();
+    for (int s = 0; s < kReportSectionCount; ++s) EXPECT_FALSE(dlg.CheckBox(s)->isChecked()) << s;
+    dlg.OnSelectAll();
+    for (int s = 0; s < kReportSectionCount; ++s) EXPECT_TRUE(dlg.CheckBox(s)->isChecked()) << s;
+}
+
+TEST_F(Reports, OkWritesTheTickedSectionsIntoANewReportWindow) {
+    g_pConfig->SetTemplateFileName("");
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    dlg.OnDeselectAll();
+    dlg.CheckBox(kReportTitlePage)->setChecked(true);
+    dlg.OnOK();
+    auto* view = qobject_cast<CReportView*>(app->m_pReportView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(app->m_pLastPrintView, view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(Text(view), "\n\n*** Orvanta 3 Configuration Report ***\n\nConfiguration File:   ");
+    EXPECT_EQ(view->windowTitle().trimmed(), "Report");
+    EXPECT_EQ(view->TextFont().family(), "Courier New Katakana");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(Reports, ATooLargeReportIsDiscardedWithAMessage) {
+    for (int p = 1; p <= 200; ++p) g_pConfig->SetPortFunction(p, model::portfn::Vks720);
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.GenerateReport(0), nullptr);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kReportTooLargeMessage});
+    EXPECT_EQ(app->m_pReportView, nullptr);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<CReportView*>(w), nullptr);
+}
+
+TEST_F(Reports, TextLimitLetsThePieceThatCrossesItIn) {
+    CReportView view;
+    view.AppendText(std::string(64990, 'a'));
+    view.AppendText(std::string(10, 'b'));  // now exactly 65,000
+    view.AppendText("c");                   // still appended
+    EXPECT_FALSE(view.IsTooLarge());
+    EXPECT_EQ(view.TextLength(), 65001);
+    view.AppendText("d");
+    EXPECT_TRUE(view.IsTooLarge());
+    EXPECT_EQ(view.TextLength(), 65001);
+    EXPECT_EQ(view.toPlainText().size(), 65001);
+    // CR LF counts as two characters towards the limit, shows as one break.
+    CReportView lines;
+    lines.AppendText("x\r\ny");
+    EXPECT_EQ(lines.TextLength(), 4);
+    EXPECT_EQ(lines.toPlainText(), "x\ny");
+}
+
+TEST_F(Reports, FontHeightFollowsTheScreenResolution) {
+    EXPECT_EQ(CReportView::FontPixelHeight(96, 10), -13);
+    EXPECT_EQ(CReportView::FontPixelHeight(120, 10), -17);
+}
+
+TEST_F(Reports, ClickingAReportWindowMakesItTheTargetOfPrint) {
+    CReportsDlg first(Frame()), second(Frame());
+    first.OnInitDialog();
+    second.OnInitDialog();
+    CReportView* a = first.GenerateReport(0);
+    CReportView* b = second.GenerateReport(0);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(app->m_pLastPrintView, b);
+    QTest::mouseClick(a->viewport(), Qt::LeftButton);
+    EXPECT_EQ(app->m_pLastPrintView, a);
+    EXPECT_EQ(app->m_pReportView, a);
+    delete a;
+    EXPECT_EQ(app->m_pReportView, nullptr) << "cleared even though another report window is open";
+    EXPECT_EQ(app->m_pLastPrintView, nullptr);
+}
+
+TEST_F(Reports, FilePrintPrintsTheReportWindowToTheChosenPrinter) {
+    InstallReportsAndStatus(*app);
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    ASSERT_NE(dlg.GenerateReport(0), nullptr);
+    EXPECT_TRUE(Enabled(cmd::FilePrint));
+
+    platform::ScriptedPrinterChooser chooser;
+    const std::string pdf = dir.file("report.pdf");
+    chooser.PrintTo(QString::fromStdString(pdf));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FilePrint));
+    EXPECT_EQ(chooser.Calls(), 1);
+    QFile file(QString::fromStdString(pdf));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "%PDF");
+    EXPECT_GT(file.size(), 2000);
+
+    // A cancelled print dialog prints nothing.
+    chooser.Cancel();
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FilePrint));
+    EXPECT_EQ(chooser.Calls(), 2);
+
+    // With no report window the command does nothing.
+    delete app->m_pReportView;
+    EXPECT_FALSE(Enabled(cmd::FilePrint));
+}
+
+TEST_F(Reports, MenuCommandRunsTheDialog) {
+    InstallReportsAndStatus(*app);
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<CReportsDlg*>(w); dlg && dlg->isVisible()) {
+                dlg->OnDeselectAll();
+                dlg->CheckBox(kReportLabelsAndDescriptions)->setChecked(true);
+                dlg->OnOK();
+            }
+    });
+    ASSERT_TRUE(Frame()->RunCommand(cmd::Reports));
+    auto* view = qobject_cast<CReportView*>(app->m_pReportView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Text(view).rfind("\n\n*** Labels and Descriptions ***\n\nIndex", 0), 0u) << Text(view).substr(0, 80);
+    // While a report window is open the report commands are greyed.
+    EXPECT_FALSE(Enabled(cmd::Reports));
+    EXPECT_FALSE(Enabled(cmd::FirmwareVersionReport));
+}
+
+}  // namespace

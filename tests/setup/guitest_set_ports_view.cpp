@@ -1,0 +1,292 @@
+// Hardware and Labels page: which ports are listed, Hardware Override and the
+// module lists, what a click may enter and where the arrow keys stop.
+#include <algorithm>
+
+#include "tests/setup/guitest_set_ports_harness.h"
+
+namespace setportstest {
+namespace {
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> v;
+    for (int p = first; p <= last; ++p) v.push_back(p);
+    return v;
+}
+
+TEST_F(PortsPage, ListsPortsOfCardsAndPortsWithAFunction) {
+    Image().SetPortFunction(60, model::portfn::Vks720);  // slot 8 has no card
+    Open();
+    std::vector<int> expected = Range(1, 32);
+    expected.push_back(60);
+    EXPECT_EQ(ListedPorts(), expected);
+    EXPECT_EQ(PortCell(1, kColFunction), PortFunctionName(model::portfn::Vks720));
+    EXPECT_EQ(PortCell(1, kColTalk), "DIR");
+    EXPECT_EQ(PortCell(1, kColDescription), "Director");
+    EXPECT_EQ(PortCell(3, kColInterface), "FXR-31");
+    EXPECT_EQ(PortCell(17, kColCard), "QMC-K6");
+    EXPECT_EQ(PortCell(20, kColSlot), "3");
+    EXPECT_EQ(app->m_bModified, 0);
+}
+
+TEST_F(PortsPage, HideUnusedAndHardwareOverrideChooseTheRows) {
+    Open();
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    EXPECT_EQ(ListedPorts(), Range(1, 200));
+    ClickBox(CSetPortsPg::kIdHideUnused);
+    EXPECT_EQ(ListedPorts(), (std::vector<int>{1, 2, 3, 4, 6, 7, 17, 18, 25}));
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    ClickBox(CSetPortsPg::kIdHideUnused);
+    EXPECT_EQ(ListedPorts(), Range(1, 32));
+    EXPECT_EQ(app->m_bModified, 0);
+}
+
+TEST_F(PortsPage, FrameModelLimitsThePorts) {
+    const struct { int model; int last; } cases[] = {{1, 72}, {2, 24}, {0, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        for (int p = 1; p <= 200; p += 8) Image().SetCardType(p, 8);
+        Image().SetFrameModel(c.model);
+        if (!page) Open(); else Reload();
+        EXPECT_EQ(ListedPorts(), Range(1, c.last));
+    }
+}
+
+TEST_F(PortsPage, TrunkAndQmcG6PortsLoseTheirInterfaceWhenListed) {
+    Image().SetInterfaceType(17, 1);
+    Image().SetInterfaceType(26, 4);
+    Image().SetInterfaceType(3, 8);
+    Open();
+    EXPECT_EQ(Image().GetInterfaceType(17), 0);
+    EXPECT_EQ(Image().GetInterfaceType(26), 0);
+    EXPECT_EQ(Image().GetInterfaceType(3), 8);
+    EXPECT_EQ(PortCell(17, kColTalk), "");
+    EXPECT_EQ(PortCell(17, kColInterface), "(None)");
+}
+
+TEST_F(PortsPage, HardwareOverrideSwapsWhichColumnsAreWhite) {
+    Open();
+    CDatatblColumns cols = Ports().GetColumns();
+    const auto white = [&](int c) { return cols.GetColumn(c).GetBackColor() == std::int32_t(platform::kColorWhite); };
+    for (int c : {2, 3, 4, 5, 6, 7, 11}) EXPECT_TRUE(white(c)) << c;
+    for (int c : {9, 10}) EXPECT_FALSE(white(c)) << c;
+    EXPECT_FALSE(Control<QComboBox>(CSetPortsPg::kIdRelayList)->isEnabled());
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    for (int c : {2, 3, 4, 5, 6, 7, 11}) EXPECT_FALSE(white(c)) << c;
+    for (int c : {9, 10}) EXPECT_TRUE(white(c)) << c;
+    EXPECT_TRUE(Control<QComboBox>(CSetPortsPg::kIdRelayList)->isEnabled());
+    // A typed label is refused while the hardware is edited.
+    TypeInto(Ports(), RowOf(2), kColTalk, "NEW");
+    EXPECT_EQ(Image().GetLabelText(2, 1), "@002");
+    EXPECT_EQ(app->m_bModified, 0);
+}
+
+TEST_F(PortsPage, ReloadWhileOnLineSwitchesHardwareOverrideOff) {
+    Open();
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    ASSERT_TRUE(page->m_bHardwareOverride);
+    app->m_bOnLine = 1;
+    Reload();
+    EXPECT_FALSE(page->m_bHardwareOverride);
+    EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isEnabled());
+    EXPECT_EQ(ListedPorts(), Range(1, 32));
+    EXPECT_EQ(sheet->state[0], 2);
+    app->m_bOnLine = 0;
+    Reload();
+    EXPECT_TRUE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isEnabled());
+}
+
+TEST_F(PortsPage, ModuleListsStoreTheChosenCount) {
+    Image().SetRelayModuleCount(2);
+    Image().SetInputModuleCount(12);  // more than the list offers
+    Open();
+    auto* relays = Control<QComboBox>(CSetPortsPg::kIdRelayList);
+    auto* inputs = Control<QComboBox>(CSetPortsPg::kIdInputList);
+    EXPECT_EQ(relays->currentText(), "2");
+    EXPECT_EQ(inputs->currentIndex(), -1);
+    ASSERT_EQ(relays->count(), 11);
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    relays->setFocus();
+    QTest::keyClick(relays, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(Image().GetRelayModuleCount(), 3);
+    EXPECT_EQ(sheet->notices, 1);
+    inputs->setFocus();
+    QTest::keyClick(inputs, Qt::Key_End);
+    EXPECT_EQ(Image().GetInputModuleCount(), 10);
+    EXPECT_EQ(app->m_bModified, 1);
+}
+
+// A click that must not enter the cell: (port, column, override).
+TEST_F(PortsPage, ClicksOnCellsThatDoNotApplyAreRefused) {
+    Open();
+    const struct { int port; int column; const char* why; } refused[] = {
+        {17, kColTalk, "trunk label"},
+        {17, kColInterface, "trunk interface"},
+        {3, kColXpAp, "interface panels"},
+        {2, kColXpAp, "VKS-41 panels"},
+        {1, kColDtmf, "station DTMF decoding"},
+        {1, kColPartyLine, "station party line"},
+        {1, kColCard, "card without override"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.why);
+        ClickCell(Ports(), RowOf(c.port), c.column);
+        ClickCell(Ports(), RowOf(c.port), c.column);
+        EXPECT_EQ(Ports().GetPosition().GetEditHwnd(), nullptr);
+        EXPECT_EQ(Ports().GetPosition().GetDropDownHwnd(), nullptr);
+    }
+    EXPECT_EQ(Image().GetDtmfDecoding(1), 0);
+    EXPECT_EQ(Image().GetPartyLineEnable(1), 0);
+    EXPECT_EQ(sheet->notices, 0);
+
+    // Allowed: the interface toggles, and the trunk's function list.
+    ClickCell(Ports(), RowOf(3), kColDtmf);
+    EXPECT_EQ(Image().GetDtmfDecoding(3), 1);
+    EXPECT_EQ(PortCell(3, kColDtmf), "1");
+    ClickCell(Ports(), RowOf(3), kColPartyLine);
+    ClickCell(Ports(), RowOf(3), kColPartyLine);
+    EXPECT_EQ(Image().GetPartyLineEnable(3), 0);
+    EXPECT_EQ(sheet->notices, 3);
+    ClickCell(Ports(), RowOf(17), kColFunction);
+    EXPECT_NE(Ports().GetPosition().GetDropDownHwnd(), nullptr);
+    QTest::keyClick(Ports().GetPosition().GetDropDownHwnd(), Qt::Key_Escape);
+}
+
+TEST_F(PortsPage, QmcG6SlotRefusesAnInterfaceEvenWithOverride) {
+    Open();
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    EXPECT_FALSE(Choose(Ports(), RowOf(26), kColInterface, "CMI-35"));
+    EXPECT_EQ(Image().GetInterfaceType(26), 0);
+    EXPECT_EQ(Ports().GetCells().GetCell(RowOf(26), kColInterface).GetBackColor(),
+              std::int32_t(platform::kColorGrey));
+}
+
+TEST_F(PortsPage, GreyCellsFollowEachRowsPort) {
+    Open();
+    const auto grey = [&](int port, int c) {
+        return Ports().GetCells().GetCell(RowOf(port), c).GetBackColor() == std::int32_t(platform::kColorGrey);
+    };
+    const struct { int port; std::vector<int> greyCells; } rows[] = {
+        {17, {3, 4, 5, 6, 7, 10, 11}},
+        {3, {3}},
+        {2, {3, 7, 11}},
+        {1, {7, 11}},
+        {5, {7, 11}},
+        {26, {7, 10, 11}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.port);
+        for (int c : {3, 4, 5, 6, 7, 10, 11}) {
+            const bool expected = std::find(r.greyCells.begin(), r.greyCells.end(), c) != r.greyCells.end();
+            EXPECT_EQ(grey(r.port, c), expected) << c;
+        }
+    }
+}
+
+TEST_F(PortsPage, UpAndDownStopOnlyWhereTheColumnApplies) {
+    Open();
+    // Column 3 (panels) skips interfaces and the trunk; 7 skips stations.
+    ClickCell(Ports(), RowOf(6), kColTalk);
+    Ports().GetPosition().SetColumn(kColXpAp);
+    Key(Ports(), Qt::Key_Up);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(5));
+    Key(Ports(), Qt::Key_Up);  // 4 and 3 are interfaces
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(2));
+    ClickCell(Ports(), RowOf(1), kColTalk);
+    Ports().GetPosition().SetColumn(kColDtmf);
+    Key(Ports(), Qt::Key_Down);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(3));
+    Key(Ports(), Qt::Key_Down);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(4));
+    Key(Ports(), Qt::Key_Down);  // 5 and 6 are not interfaces
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(7));
+    // The trunk port takes only its function.
+    ClickCell(Ports(), RowOf(16), kColTalk);
+    Key(Ports(), Qt::Key_Down);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(18));
+    ClickCell(Ports(), RowOf(16), kColFunction);
+    QTest::keyClick(Ports().GetPosition().GetDropDownHwnd(), Qt::Key_Escape);
+    Key(Ports(), Qt::Key_Down);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(17));
+    // A QMC-G6 slot has no interfaces: its ports are passed over in column 10.
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    Ports().GetPosition().SetRow(RowOf(24));
+    Ports().GetPosition().SetColumn(kColInterface);
+    Key(Ports(), Qt::Key_Down);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(33));
+    Ports().GetPosition().SetColumn(kColCard);
+    Key(Ports(), Qt::Key_Up);
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(32));
+}
+
+TEST_F(PortsPage, TabPassesOverGreyCells) {
+    Open();
+    ClickCell(Ports(), RowOf(1), kColDescription);
+    Key(Ports(), Qt::Key_Tab);  // 7 grey, 8 to 10 grey columns, 11 grey: next row
+    EXPECT_EQ(Ports().GetPosition().GetRow(), RowOf(2));
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), kColFunction);
+    Key(Ports(), Qt::Key_Tab);  // VKS-41 has no panels
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), kColTalk);
+}
+
+TEST_F(PortsPage, HeadingClickOnTypeSortsByFunctionCode) {
+    Open();
+    ClickHeading(Ports(), kColType);
+    std::vector<int> codes;
+    for (int r = 0; r < Ports().GetRows().GetCount(); ++r)
+        codes.push_back(Ports().GetCells().GetCell(r, kColFunctionCode).GetValue().ToInt16());
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+    EXPECT_EQ(page->m_nPort, ListedPorts()[std::size_t(Ports().GetPosition().GetRow())]);
+    ClickHeading(Ports(), kColPort);
+    EXPECT_EQ(ListedPorts(), Range(1, 32));
+}
+
+TEST_F(PortsPage, RadioButtonsShowTheLabelViewsAndSurviveAReload) {
+    Open();
+    ClickBox(CSetPortsPg::kIdControls);
+    EXPECT_FALSE(Ports().Widget()->isVisible());
+    EXPECT_TRUE(Labels().Widget()->isVisible());
+    EXPECT_EQ(Labels().GetRows().GetCount(), 60);
+    EXPECT_FALSE(Labels().Control()->Model().Column(kLblInput).hidden);
+    Reload();
+    EXPECT_TRUE(Labels().Widget()->isVisible());
+    EXPECT_EQ(Labels().GetRows().GetCount(), 60);
+    ClickBox(CSetPortsPg::kIdPartyLines);
+    EXPECT_EQ(Labels().GetRows().GetCount(), 64);
+    EXPECT_TRUE(Labels().Control()->Model().Column(kLblInput).hidden);
+    ClickBox(CSetPortsPg::kIdFixedGroups);
+    EXPECT_EQ(Labels().GetRows().GetCount(), 32);
+    ClickBox(CSetPortsPg::kIdPorts);
+    EXPECT_TRUE(Ports().Widget()->isVisible());
+    EXPECT_FALSE(Labels().Widget()->isVisible());
+}
+
+TEST_F(PortsPage, ControlsShowTheirLogicInput) {
+    Image().SetInputModuleCount(2);
+    Open();
+    ClickBox(CSetPortsPg::kIdControls);
+    EXPECT_EQ(LabelCell(1, kLblInput), "GIX-6 Module 1, Input 1");
+    EXPECT_EQ(LabelCell(8, kLblInput), "GIX-6 Module 2, Input 2");
+    EXPECT_EQ(LabelCell(12, kLblInput), "GIX-6 Module 2, Input 6");
+    EXPECT_EQ(LabelCell(13, kLblInput), "(no GIX-6 module)");
+}
+
+TEST_F(PortsPage, KatakanaBoxFollowsThePcSetting) {
+    Open();
+    EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdEnterKatakana)->isVisible());
+    app->m_pSettings->m_bEnableKatakana = 1;
+    Reload();
+    auto* box = Control<QCheckBox>(CSetPortsPg::kIdEnterKatakana);
+    EXPECT_TRUE(box->isVisible());
+    ClickBox(CSetPortsPg::kIdEnterKatakana);
+    EXPECT_TRUE(page->Katakana().mode);
+    app->m_pSettings->m_bEnableKatakana = 0;
+    Reload();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(page->Katakana().mode);
+}
+
+}  // namespace
+}  // namespace setportstest
