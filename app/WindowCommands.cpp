@@ -9,6 +9,7 @@
 #include "app/OrveditView.h"
 #include "app/PcSetupDlg.h"
 #include "app/SplashWnd.h"
+#include "platform/gui/PrinterChooser.h"
 
 void InstallWindowCommands(CORVEDITApp* app, CMainFrame* frame) {
     CORVEDITView* view = frame->View();
@@ -20,6 +21,7 @@ void InstallWindowCommands(CORVEDITApp* app, CMainFrame* frame) {
         CAboutDlg dialog(frame);
         dialog.exec();
     });
+    view->SetCommandHandler(cmd::PrintSetup, [frame] { platform::SetupPrinter(frame); });
     view->SetCommandHandler(cmd::HelpIndex, [] { AppWinHelp(0); });
     view->SetCommandHandler(cmd::HelpUsing, [] { AppWinHelp(0); });
     view->SetCommandHandler(cmd::ContextHelp, [] { AppHelp().EnterContextHelpMode(); });

@@ -23,6 +23,7 @@ std::unique_ptr<QPrinter> QtPrinterChooser::Choose(QWidget* parent,
         return MakePdfPrinter(path);
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty()) printer->setPrinterName(m_printerName);
     QPrintDialog dialog(printer.get(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, options.printToFile);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, options.pageRange);
@@ -30,6 +31,18 @@ std::unique_ptr<QPrinter> QtPrinterChooser::Choose(QWidget* parent,
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return printer;
+}
+
+bool QtPrinterChooser::Setup(QWidget* parent) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) return false;  // prints go to PDF files
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QObject::tr("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_printerName = printer.printerName();
+    return true;
 }
 
 ScriptedPrinterChooser::ScriptedPrinterChooser() : m_previous(SetPrinterChooser(this)) {}
@@ -65,5 +78,7 @@ PrinterChooser* SetPrinterChooser(PrinterChooser* chooser) {
 std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const PrintDialogOptions& options) {
     return CurrentPrinterChooser()->Choose(parent, options);
 }
+
+bool SetupPrinter(QWidget* parent) { return CurrentPrinterChooser()->Setup(parent); }
 
 }  // namespace platform

@@ -22,11 +22,18 @@ public:
     virtual ~PrinterChooser() = default;
     // Null when the user cancelled.
     virtual std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) = 0;
+    // File > Print Setup: the printer chosen becomes the one later print
+    // dialogs start from. false when the user cancelled.
+    virtual bool Setup(QWidget* parent) = 0;
 };
 
 class QtPrinterChooser : public PrinterChooser {
 public:
     std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) override;
+    bool Setup(QWidget* parent) override;
+
+private:
+    QString m_printerName;  // empty: the system's default printer
 };
 
 // Test double: each call takes the next queued PDF path; an empty path, or an
@@ -36,6 +43,8 @@ public:
     ScriptedPrinterChooser();
     ~ScriptedPrinterChooser() override;  // restores the previous chooser
     std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) override;
+    bool Setup(QWidget*) override { return ++m_setups, true; }
+    int Setups() const { return m_setups; }
     void PrintTo(const QString& pdfPath) { m_paths.push_back(pdfPath); }
     void Cancel() { m_paths.push_back(QString()); }
     int Calls() const { return m_calls; }
@@ -45,6 +54,7 @@ private:
     PrinterChooser* m_previous;
     std::deque<QString> m_paths;
     int m_calls = 0;
+    int m_setups = 0;
     PrintDialogOptions m_last;
 };
 
@@ -52,5 +62,6 @@ private:
 PrinterChooser* CurrentPrinterChooser();
 PrinterChooser* SetPrinterChooser(PrinterChooser* chooser);
 std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const PrintDialogOptions& options = {});
+bool SetupPrinter(QWidget* parent);
 
 }  // namespace platform

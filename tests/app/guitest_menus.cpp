@@ -1,3 +1,4 @@
+#include "platform/gui/PrinterChooser.h"
 #include <QWidget>
 
 #include "tests/app/AppFixture.h"
@@ -7,7 +8,7 @@ using Menus = AppTest;
 TEST_F(Menus, WindowsOfOtherPartsAreDisabledUntilInstalled) {
     ASSERT_TRUE(Start());
     const int commands[] = {cmd::Reports, cmd::EventLog, cmd::FirmwareVersionReport, cmd::HardwareStatus,
-                            cmd::PrintSetup, cmd::FilePrint, cmd::SetupHardwareLabels,
+                            cmd::FilePrint, cmd::SetupHardwareLabels,
                             cmd::ConfigKeyAssignments, cmd::ToolDtmfAccess};
     for (int c : commands) {
         EXPECT_FALSE(Enabled(c)) << c;
@@ -23,8 +24,15 @@ TEST_F(Menus, WindowsOfOtherPartsAreDisabledUntilInstalled) {
 TEST_F(Menus, TransfersPcSetupAboutAndHelpAreInstalledAtStartUp) {
     ASSERT_TRUE(Start());
     for (int c : {cmd::Transfers, cmd::ToolTransfers, cmd::PcSetup, cmd::AppAbout, cmd::HelpIndex,
-                  cmd::HelpUsing})
+                  cmd::HelpUsing, cmd::PrintSetup})
         EXPECT_TRUE(Enabled(c)) << c;
+}
+
+TEST_F(Menus, PrintSetupAsksThePrinterChooser) {
+    ASSERT_TRUE(Start());
+    platform::ScriptedPrinterChooser printers;
+    EXPECT_TRUE(Frame()->RunCommand(cmd::PrintSetup));
+    EXPECT_EQ(printers.Setups(), 1);
 }
 
 TEST_F(Menus, ReportsGreyWhileAReportOrStripWindowIsOpenAndPrintTheOpposite) {
