@@ -25,9 +25,6 @@ constexpr PageSlot kPages[CConfigSheet::kPageCount] = {
     {"DTMF Access", 185},       {"Local Preferences", 192}, {"Global Advanced", 189}, {"Local Advanced", 191},
 };
 
-constexpr unsigned kSaveFailed = 40294;
-constexpr unsigned kSendFailed = 58424;
-constexpr unsigned kDiscardQuestion = 40225;
 
 // Shown in a slot whose page the factory did not supply, so the tab indexes
 // stay those of the table.
@@ -46,57 +43,22 @@ private:
 }  // namespace
 
 CConfigSheet::CConfigSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages)
-    : CPropertySheet(caption, parent, firstPage) {
+    : CEditorSheetBase(caption, parent, firstPage, kPageCount) {
     for (int i = 0; i < kPageCount; ++i) {
         CPropertyPage* page = pages ? pages(i) : nullptr;
         if (!page) page = new CEmptyConfigPage(kPages[i].dialogId, i);
         if (page->DialogId() == 0) page->SetDialogId(kPages[i].dialogId);
         AddPage(page, QString::fromLatin1(kPages[i].caption));
     }
-    m_pageState.fill(0);
     Create();
 }
 
 CConfigSheet::~CConfigSheet() {
     if (!IsDestroyed()) OnDestroySheet();
-    if (CORVEDITApp* app = GetApp()) {
-        if (app->m_pConfigSheet == this) app->m_pConfigSheet = nullptr;
-        if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
-    }
+    if (CORVEDITApp* app = GetApp()) Unregister(app->m_pConfigSheet);
 }
 
-// ---- page states ---------------------------------------------------------------------------
-
-int CConfigSheet::PageState(int page) const {
-    return page >= 0 && page < kPageCount ? m_pageState[static_cast<std::size_t>(page)] : 0;
-}
-
-void CConfigSheet::MarkPageCurrent(int page) {
-    if (page >= 0 && page < GetPageCount()) m_pageState[static_cast<std::size_t>(page)] = 2;
-}
-
-void CConfigSheet::MarkPageStale(int page) {
-    if (page < 0 || page >= kPageCount) return;
-    int& state = m_pageState[static_cast<std::size_t>(page)];
-    if (state == 2) state = 1;
-}
-
-void CConfigSheet::MarkAllPagesStale() {
-    for (int i = 0; i < kPageCount; ++i) MarkPageStale(i);
-}
-
-bool CConfigSheet::IsActivePageStale() const { return PageState(GetActiveIndex()) == 1; }
-
-void CConfigSheet::RefreshActivePageIfStale() {
-    if (!IsActivePageStale()) return;
-    if (CPropertyPage* page = GetActivePage()) page->OnInitDialog();
-}
-
-void CConfigSheet::ActivePageSetActive() {
-    if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
-}
-
-void CConfigSheet::SetActivePage(int page) { CPropertySheet::SetActivePage(page); }
+// ---- marking tables ------------------------------------------------------------------------
 
 std::vector<int> CConfigSheet::PagesMarkedBy(int activePage) {
     switch (activePage) {
@@ -126,70 +88,6 @@ void CConfigSheet::NotifyModified() {
     MarkPageCurrent(active);
 }
 
-void CConfigSheet::EnableApply(bool enable) { EnableApplyButton(enable); }
-
-void CConfigSheet::ClearModified() {
-    CORVEDITApp* app = GetApp();
-    if (app) app->m_bModified = 0;
-    EnableApply(false);
-    if (app && app->m_pSetupSheet) app->m_pSetupSheet->EnableApply(false);
-}
-
-void CConfigSheet::RefreshAfterLoad() {
-    ClearModified();
-    MarkAllPagesStale();
-    RefreshActivePageIfStale();
-}
-
-// ---- buttons --------------------------------------------------------------------------------
-
-void CConfigSheet::ApplyConfigure() {
-    CORVEDITApp* app = GetApp();
-    CORVEDITView* view = app ? app->ActiveView() : nullptr;
-    if (!view) return;
-    WaitCursor wait;
-    while (view->OnFileSave() != 1) {
-        int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
-                                             platform::BoxIcon::Error);
-        if (answer != platform::IDRETRY) return;
-    }
-    if (app->m_bOnLine) {
-        // RunExchange refuses while the status poll's own exchange runs (Apply
-        // from inside its message box): the changes then stay pending.
-        CFrameSequences* sequences = app->FrameSequences();
-        int sent = sequences ? app->RunExchange([sequences] { return sequences->SendChanges(); }) : 0;
-        if (sent != 1) {
-            platform::AppMessageBox(res::LoadString(kSendFailed), platform::BoxButtons::Ok, platform::BoxIcon::Error);
-            return;
-        }
-    }
-    ClearModified();
-    if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
-}
-
-void CConfigSheet::DiscardConfigure() {
-    CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) {
-        int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
-                                             platform::BoxIcon::Warning);
-        if (answer != platform::IDYES) return;
-        if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
-        ClearModified();
-    }
-    DestroySheet();
-    if (app && app->m_pSetupSheet) {
-        app->m_pSetupSheet->MarkAllPagesStale();
-        app->m_pSetupSheet->ActivePageSetActive();
-    }
-}
-
-void CConfigSheet::OkAndClose() {
-    CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) ApplyConfigure();
-    DestroySheet();
-    if (app && app->m_pSetupSheet) app->m_pSetupSheet->ActivePageSetActive();
-}
-
 // ---- window ---------------------------------------------------------------------------------
 
 void CConfigSheet::LayoutSheetButtons() {
@@ -212,23 +110,9 @@ void CConfigSheet::LayoutSheetButtons() {
     SetControlId(ApplyButton(), kIdApply);
 }
 
-void CConfigSheet::OnPageActivated(int) { RefreshActivePageIfStale(); }
-
-void CConfigSheet::OnActivateSheet() {
-    if (CORVEDITApp* app = GetApp()) app->m_pLastActiveSheet = this;
-    RefreshActivePageIfStale();
-}
-
-QRect CConfigSheet::MaximizeArea() const {
+CEditorSheet* CConfigSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
-    if (QWidget* view = app ? app->ActiveView() : nullptr)
-        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return CPropertySheet::MaximizeArea();
-}
-
-QWidget* CConfigSheet::OtherSheetWindow() const {
-    CORVEDITApp* app = GetApp();
-    return app && app->m_pSetupSheet ? app->m_pSetupSheet->Window() : nullptr;
+    return app ? app->m_pSetupSheet : nullptr;
 }
 
 void CConfigSheet::OnDestroySheet() {
@@ -242,6 +126,5 @@ void CConfigSheet::OnDestroySheet() {
         s->m_nConfigWidth = p.width;
         s->m_nConfigHeight = p.height;
     }
-    if (app->m_pConfigSheet == this) app->m_pConfigSheet = nullptr;
-    if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
+    Unregister(app->m_pConfigSheet);
 }

@@ -3,14 +3,12 @@
 // OK, Cancel and Apply, and the modified/stale protocol it shares with the
 // Setup sheet (one modified flag, one snapshot, each marking the other's
 // pages). Reached through GetApp()->m_pConfigSheet.
-#include <array>
 #include <functional>
 #include <vector>
 
-#include "app/EditorSheet.h"
-#include "platform/gui/PropertySheet.h"
+#include "app/EditorSheetBase.h"
 
-class CConfigSheet : public CPropertySheet, public CEditorSheet {
+class CConfigSheet : public CEditorSheetBase {
     Q_OBJECT
 public:
     enum Page {
@@ -33,45 +31,23 @@ public:
     ~CConfigSheet() override;
 
     // ---- CEditorSheet ---------------------------------------------------------------
-    void MarkPageStale(int page) override;
-    void MarkPageCurrent(int page) override;
-    int GetActiveIndex() const override { return CPropertySheet::GetActiveIndex(); }
-    void SetActivePage(int page) override;
-    void ClearModified() override;
-    void RefreshAfterLoad() override;
     // Buttons, cascade from the Setup sheet, the stored "Config" placement.
     void LayoutSheetButtons() override;
-    QWidget* Window() override { return this; }
     void NotifyModified() override;
-    void EnableApply(bool enable) override;
-    void MarkAllPagesStale() override;
-    bool IsActivePageStale() const override;
-    void RefreshActivePageIfStale() override;
-    void ActivePageSetActive() override;
-    QRect PageLayoutRect() const override { return PageLayoutRectangle(); }
-    QRect PageRect() const override { return PageRectangle(); }
 
     // ---- buttons --------------------------------------------------------------------
-    void OkAndClose();
-    void DiscardConfigure();
-    void ApplyConfigure();
+    void OkAndClose() { ApplyAndClose(); }
+    void DiscardConfigure() { DiscardChanges(); }
+    void ApplyConfigure() { ApplyChanges(); }
 
-    int PageState(int page) const;
 
     // Configure pages a change on the given active page marks stale.
     static std::vector<int> PagesMarkedBy(int activePage);
 
 protected:
-    void OnOk() override { OkAndClose(); }
     void OnCancel() override { DiscardConfigure(); }
     void OnApply() override { ApplyConfigure(); }
-    void OnActivateSheet() override;
-    // A page left stale by its OnSetActive is reloaded all the same.
-    void OnPageActivated(int index) override;
-    QRect MaximizeArea() const override;
-    QWidget* OtherSheetWindow() const override;
+    CEditorSheet* OtherSheet() const override;
     void OnDestroySheet() override;
 
-private:
-    std::array<int, kPageCount> m_pageState{};
 };

@@ -27,9 +27,6 @@ constexpr PageSlot kPages[CSetSystemSheet::kPageCount] = {
     {"Linking", 272},
 };
 
-constexpr unsigned kSaveFailed = 40294;
-constexpr unsigned kSendFailed = 58424;
-constexpr unsigned kDiscardQuestion = 40225;
 
 // Shown in a slot whose page the factory did not supply, so the tab indexes
 // stay those of the table.
@@ -48,7 +45,7 @@ private:
 }  // namespace
 
 CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages)
-    : CPropertySheet(caption, parent, firstPage) {
+    : CEditorSheetBase(caption, parent, firstPage, kPageCount) {
     CORVEDITApp* app = GetApp();
     int count = app && app->m_bLinking ? kPageCount : kLinking;
     for (int i = 0; i < count; ++i) {
@@ -57,51 +54,15 @@ CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int fi
         if (page->DialogId() == 0) page->SetDialogId(kPages[i].dialogId);
         AddPage(page, QString::fromLatin1(kPages[i].caption));
     }
-    m_pageState.fill(0);
     Create();
 }
 
 CSetSystemSheet::~CSetSystemSheet() {
     if (!IsDestroyed()) OnDestroySheet();
-    if (CORVEDITApp* app = GetApp()) {
-        if (app->m_pSetupSheet == this) app->m_pSetupSheet = nullptr;
-        if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
-    }
+    if (CORVEDITApp* app = GetApp()) Unregister(app->m_pSetupSheet);
 }
 
-// ---- page states ---------------------------------------------------------------------------
-
-int CSetSystemSheet::PageState(int page) const {
-    return page >= 0 && page < kPageCount ? m_pageState[static_cast<std::size_t>(page)] : 0;
-}
-
-void CSetSystemSheet::MarkPageCurrent(int page) {
-    // Without the linking features there is no page 3: its entry stays 0.
-    if (page >= 0 && page < GetPageCount()) m_pageState[static_cast<std::size_t>(page)] = 2;
-}
-
-void CSetSystemSheet::MarkPageStale(int page) {
-    if (page < 0 || page >= kPageCount) return;
-    int& state = m_pageState[static_cast<std::size_t>(page)];
-    if (state == 2) state = 1;
-}
-
-void CSetSystemSheet::MarkAllPagesStale() {
-    for (int i = 0; i < kPageCount; ++i) MarkPageStale(i);
-}
-
-bool CSetSystemSheet::IsActivePageStale() const { return PageState(GetActiveIndex()) == 1; }
-
-void CSetSystemSheet::RefreshActivePageIfStale() {
-    if (!IsActivePageStale()) return;
-    if (CPropertyPage* page = GetActivePage()) page->OnInitDialog();
-}
-
-void CSetSystemSheet::ActivePageSetActive() {
-    if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
-}
-
-void CSetSystemSheet::SetActivePage(int page) { CPropertySheet::SetActivePage(page); }
+// ---- marking tables ------------------------------------------------------------------------
 
 std::vector<int> CSetSystemSheet::SetupPagesMarkedBy(int activePage) {
     if (activePage == kHardwareLabels) return {kAttachments, kLinking};
@@ -135,70 +96,6 @@ void CSetSystemSheet::NotifyModified() {
     MarkPageCurrent(active);
 }
 
-void CSetSystemSheet::EnableApply(bool enable) { EnableApplyButton(enable); }
-
-void CSetSystemSheet::ClearModified() {
-    CORVEDITApp* app = GetApp();
-    if (app) app->m_bModified = 0;
-    EnableApply(false);
-    if (app && app->m_pConfigSheet) app->m_pConfigSheet->EnableApply(false);
-}
-
-void CSetSystemSheet::RefreshAfterLoad() {
-    ClearModified();
-    MarkAllPagesStale();
-    RefreshActivePageIfStale();
-}
-
-// ---- buttons --------------------------------------------------------------------------------
-
-void CSetSystemSheet::ApplySetup() {
-    CORVEDITApp* app = GetApp();
-    CORVEDITView* view = app ? app->ActiveView() : nullptr;
-    if (!view) return;
-    WaitCursor wait;
-    while (view->OnFileSave() != 1) {
-        int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
-                                             platform::BoxIcon::Error);
-        if (answer != platform::IDRETRY) return;
-    }
-    if (app->m_bOnLine) {
-        // RunExchange refuses while the status poll's own exchange runs (Apply
-        // from inside its message box): the changes then stay pending.
-        CFrameSequences* sequences = app->FrameSequences();
-        int sent = sequences ? app->RunExchange([sequences] { return sequences->SendChanges(); }) : 0;
-        if (sent != 1) {
-            platform::AppMessageBox(res::LoadString(kSendFailed), platform::BoxButtons::Ok, platform::BoxIcon::Error);
-            return;
-        }
-    }
-    ClearModified();
-    if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
-}
-
-void CSetSystemSheet::DiscardSetup() {
-    CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) {
-        int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
-                                             platform::BoxIcon::Warning);
-        if (answer != platform::IDYES) return;
-        if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
-        ClearModified();
-    }
-    DestroySheet();
-    if (app && app->m_pConfigSheet) {
-        app->m_pConfigSheet->MarkAllPagesStale();
-        app->m_pConfigSheet->ActivePageSetActive();
-    }
-}
-
-void CSetSystemSheet::OkAndClose() {
-    CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) ApplySetup();
-    DestroySheet();
-    if (app && app->m_pConfigSheet) app->m_pConfigSheet->ActivePageSetActive();
-}
-
 // ---- window ---------------------------------------------------------------------------------
 
 void CSetSystemSheet::LayoutSheetButtons() {
@@ -221,22 +118,9 @@ void CSetSystemSheet::LayoutSheetButtons() {
     SetControlId(ApplyButton(), kIdApply);
 }
 
-void CSetSystemSheet::OnPageActivated(int) { RefreshActivePageIfStale(); }
-
-void CSetSystemSheet::OnActivateSheet() {
-    if (CORVEDITApp* app = GetApp()) app->m_pLastActiveSheet = this;
-    RefreshActivePageIfStale();
-}
-
-QRect CSetSystemSheet::MaximizeArea() const {
+CEditorSheet* CSetSystemSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
-    if (QWidget* view = app ? app->ActiveView() : nullptr) return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return CPropertySheet::MaximizeArea();
-}
-
-QWidget* CSetSystemSheet::OtherSheetWindow() const {
-    CORVEDITApp* app = GetApp();
-    return app && app->m_pConfigSheet ? app->m_pConfigSheet->Window() : nullptr;
+    return app ? app->m_pConfigSheet : nullptr;
 }
 
 void CSetSystemSheet::OnDestroySheet() {
@@ -250,6 +134,5 @@ void CSetSystemSheet::OnDestroySheet() {
         s->m_nSetupWidth = p.width;
         s->m_nSetupHeight = p.height;
     }
-    if (app->m_pSetupSheet == this) app->m_pSetupSheet = nullptr;
-    if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
+    Unregister(app->m_pSetupSheet);
 }

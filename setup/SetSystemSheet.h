@@ -4,14 +4,12 @@
 // Configure sheet: the same buttons, window handling and modified/stale
 // protocol, its own pages, marks and placement. Reached through
 // GetApp()->m_pSetupSheet.
-#include <array>
 #include <functional>
 #include <vector>
 
-#include "app/EditorSheet.h"
-#include "platform/gui/PropertySheet.h"
+#include "app/EditorSheetBase.h"
 
-class CSetSystemSheet : public CPropertySheet, public CEditorSheet {
+class CSetSystemSheet : public CEditorSheetBase {
     Q_OBJECT
 public:
     enum Page { kHardwareLabels = 0, kAttachments = 1, kSystemPreferences = 2, kLinking = 3, kPageCount = 4 };
@@ -23,45 +21,23 @@ public:
     ~CSetSystemSheet() override;
 
     // ---- CEditorSheet ---------------------------------------------------------------
-    void MarkPageStale(int page) override;
-    void MarkPageCurrent(int page) override;
-    int GetActiveIndex() const override { return CPropertySheet::GetActiveIndex(); }
-    void SetActivePage(int page) override;
-    void ClearModified() override;
-    void RefreshAfterLoad() override;
     void LayoutSheetButtons() override;
-    QWidget* Window() override { return this; }
     void NotifyModified() override;
-    void EnableApply(bool enable) override;
-    void MarkAllPagesStale() override;
-    bool IsActivePageStale() const override;
-    void RefreshActivePageIfStale() override;
-    void ActivePageSetActive() override;
-    QRect PageLayoutRect() const override { return PageLayoutRectangle(); }
-    QRect PageRect() const override { return PageRectangle(); }
 
     // ---- buttons --------------------------------------------------------------------
-    void OkAndClose();
-    void DiscardSetup();
-    void ApplySetup();
+    void OkAndClose() { ApplyAndClose(); }
+    void DiscardSetup() { DiscardChanges(); }
+    void ApplySetup() { ApplyChanges(); }
 
-    int PageState(int page) const;
 
     // Pages a change on the given active Setup page marks stale.
     static std::vector<int> SetupPagesMarkedBy(int activePage);
     static std::vector<int> ConfigurePagesMarkedBy(int activePage);
 
 protected:
-    void OnOk() override { OkAndClose(); }
     void OnCancel() override { DiscardSetup(); }
     void OnApply() override { ApplySetup(); }
-    void OnActivateSheet() override;
-    // A page left stale by its OnSetActive is reloaded all the same.
-    void OnPageActivated(int index) override;
-    QRect MaximizeArea() const override;
-    QWidget* OtherSheetWindow() const override;
+    CEditorSheet* OtherSheet() const override;
     void OnDestroySheet() override;
 
-private:
-    std::array<int, kPageCount> m_pageState{};
 };

@@ -1,0 +1,136 @@
+#include "app/EditorSheetBase.h"
+
+#include "app/OrveditApp.h"
+#include "app/OrveditView.h"
+#include "app/WaitCursor.h"
+#include "model/ConfigImage.h"
+#include "platform/MessageBox.h"
+#include "platform/gui/PropertyPage.h"
+#include "res/StringTable.h"
+
+namespace {
+constexpr unsigned kSaveFailed = 40294;
+constexpr unsigned kSendFailed = 58424;
+constexpr unsigned kDiscardQuestion = 40225;
+}  // namespace
+
+CEditorSheetBase::CEditorSheetBase(const QString& caption, QWidget* parent, int firstPage, int pageCount)
+    : CPropertySheet(caption, parent, firstPage), m_pageState(static_cast<std::size_t>(pageCount), 0) {}
+
+// ---- page states ---------------------------------------------------------------------------
+
+int CEditorSheetBase::PageState(int page) const {
+    return page >= 0 && page < static_cast<int>(m_pageState.size()) ? m_pageState[static_cast<std::size_t>(page)] : 0;
+}
+
+void CEditorSheetBase::MarkPageCurrent(int page) {
+    if (page >= 0 && page < GetPageCount() && page < static_cast<int>(m_pageState.size()))
+        m_pageState[static_cast<std::size_t>(page)] = 2;
+}
+
+void CEditorSheetBase::MarkPageStale(int page) {
+    if (page < 0 || page >= static_cast<int>(m_pageState.size())) return;
+    int& state = m_pageState[static_cast<std::size_t>(page)];
+    if (state == 2) state = 1;
+}
+
+void CEditorSheetBase::MarkAllPagesStale() {
+    for (int i = 0; i < static_cast<int>(m_pageState.size()); ++i) MarkPageStale(i);
+}
+
+bool CEditorSheetBase::IsActivePageStale() const { return PageState(GetActiveIndex()) == 1; }
+
+void CEditorSheetBase::RefreshActivePageIfStale() {
+    if (!IsActivePageStale()) return;
+    if (CPropertyPage* page = GetActivePage()) page->OnInitDialog();
+}
+
+void CEditorSheetBase::ActivePageSetActive() {
+    if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
+}
+
+void CEditorSheetBase::ClearModified() {
+    if (CORVEDITApp* app = GetApp()) app->m_bModified = 0;
+    EnableApply(false);
+    if (CEditorSheet* other = OtherSheet()) other->EnableApply(false);
+}
+
+void CEditorSheetBase::RefreshAfterLoad() {
+    ClearModified();
+    MarkAllPagesStale();
+    RefreshActivePageIfStale();
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void CEditorSheetBase::ApplyChanges() {
+    CORVEDITApp* app = GetApp();
+    CORVEDITView* view = app ? app->ActiveView() : nullptr;
+    if (!view) return;
+    WaitCursor wait;
+    while (view->OnFileSave() != 1) {
+        int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
+                                             platform::BoxIcon::Error);
+        if (answer != platform::IDRETRY) return;
+    }
+    if (app->m_bOnLine) {
+        // RunExchange refuses while the status poll's own exchange runs (Apply
+        // from inside its message box): the changes then stay pending.
+        CFrameSequences* sequences = app->FrameSequences();
+        int sent = sequences ? app->RunExchange([sequences] { return sequences->SendChanges(); }) : 0;
+        if (sent != 1) {
+            platform::AppMessageBox(res::LoadString(kSendFailed), platform::BoxButtons::Ok, platform::BoxIcon::Error);
+            return;
+        }
+    }
+    ClearModified();
+    if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
+}
+
+void CEditorSheetBase::DiscardChanges() {
+    CORVEDITApp* app = GetApp();
+    if (app && app->m_bModified) {
+        int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
+                                             platform::BoxIcon::Warning);
+        if (answer != platform::IDYES) return;
+        if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
+        ClearModified();
+    }
+    DestroySheet();
+    if (CEditorSheet* other = OtherSheet()) {
+        other->MarkAllPagesStale();
+        other->ActivePageSetActive();
+    }
+}
+
+void CEditorSheetBase::ApplyAndClose() {
+    CORVEDITApp* app = GetApp();
+    if (app && app->m_bModified) OnApply();
+    DestroySheet();
+    if (CEditorSheet* other = OtherSheet()) other->ActivePageSetActive();
+}
+
+// ---- window ---------------------------------------------------------------------------------
+
+void CEditorSheetBase::OnActivateSheet() {
+    if (CORVEDITApp* app = GetApp()) app->m_pLastActiveSheet = this;
+    RefreshActivePageIfStale();
+}
+
+QRect CEditorSheetBase::MaximizeArea() const {
+    CORVEDITApp* app = GetApp();
+    if (QWidget* view = app ? app->ActiveView() : nullptr) return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    return CPropertySheet::MaximizeArea();
+}
+
+QWidget* CEditorSheetBase::OtherSheetWindow() const {
+    CEditorSheet* other = OtherSheet();
+    return other ? other->Window() : nullptr;
+}
+
+void CEditorSheetBase::Unregister(CEditorSheet*& appSlot) {
+    CORVEDITApp* app = GetApp();
+    if (!app) return;
+    if (appSlot == this) appSlot = nullptr;
+    if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// What the "Setup" and "Configure" sheets share: page states, the one
+// modified flag and snapshot, Apply, discard and OK, and following the other
+// sheet. Each sheet adds its pages, its marking tables and its placement.
+#include <vector>
+
+#include "app/EditorSheet.h"
+#include "platform/gui/PropertySheet.h"
+
+class CORVEDITApp;
+
+class CEditorSheetBase : public CPropertySheet, public CEditorSheet {
+public:
+    CEditorSheetBase(const QString& caption, QWidget* parent, int firstPage, int pageCount);
+
+    // ---- CEditorSheet ---------------------------------------------------------------
+    void MarkPageStale(int page) override;
+    void MarkPageCurrent(int page) override;
+    int GetActiveIndex() const override { return CPropertySheet::GetActiveIndex(); }
+    void SetActivePage(int page) override { CPropertySheet::SetActivePage(page); }
+    void ClearModified() override;
+    void RefreshAfterLoad() override;
+    QWidget* Window() override { return this; }
+    void EnableApply(bool enable) override { EnableApplyButton(enable); }
+    void MarkAllPagesStale() override;
+    bool IsActivePageStale() const override;
+    void RefreshActivePageIfStale() override;
+    void ActivePageSetActive() override;
+    QRect PageLayoutRect() const override { return PageLayoutRectangle(); }
+    QRect PageRect() const override { return PageRectangle(); }
+
+    // 0 never shown, 1 stale, 2 current.
+    int PageState(int page) const;
+
+protected:
+    // The other sheet of the pair, when it is open.
+    virtual CEditorSheet* OtherSheet() const = 0;
+
+    // Saves the file (Retry/Cancel while it fails), sends the changes when
+    // on-line, and only when both worked clears the flag and copies the
+    // snapshot.
+    void ApplyChanges();
+    // After the question, the snapshot comes back into the working image for
+    // both sheets; the other sheet reloads.
+    void DiscardChanges();
+    void ApplyAndClose();
+    // Takes this sheet out of the application's pointers.
+    void Unregister(CEditorSheet*& appSlot);
+
+    void OnOk() override { ApplyAndClose(); }
+    void OnActivateSheet() override;
+    // A page left stale by its OnSetActive is reloaded all the same.
+    void OnPageActivated(int) override { RefreshActivePageIfStale(); }
+    QRect MaximizeArea() const override;
+    QWidget* OtherSheetWindow() const override;
+
+private:
+    std::vector<int> m_pageState;
+};
