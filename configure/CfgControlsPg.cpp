@@ -379,7 +379,8 @@ void CCfgControlsPg::OnAssignedClick(int row, int column, int area) {
         return;
     }
     if (m_nMode != kAssignMode || row < 0 || row >= m_assigned.GetRows().GetCount()) return;
-    const int attachment = m_assigned.GetCells().GetCell(row, kColId).GetValue().ToInt16();
+    // The list holds whatever 16-bit words the file had: read the id back unsigned.
+    const int attachment = static_cast<std::uint16_t>(m_assigned.GetCells().GetCell(row, kColId).GetValue().ToInt16());
     g_pConfig->RemoveAttachment(m_nLabel, attachment);
     m_assigned.GetRows().DeleteRow(row);
     FillAttachmentGrid(0);

@@ -30,6 +30,8 @@ bool SaveEventSelection(const std::filesystem::path& directory, std::string* rea
     const std::filesystem::path path = directory / kEventSelectionFileName;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    // The bytes reach the file only when flushed: a full disk shows up here.
+    out.close();
     if (!out) {
         if (reason) *reason = "cannot write " + path.string();
         return false;
