@@ -1,8 +1,14 @@
 #include "app/EditorSheetBase.h"
 
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
+#include "app/PcSettings.h"
 #include "app/WaitCursor.h"
+#include "controls/ControlId.h"
 #include "model/ConfigImage.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/PropertyPage.h"
@@ -126,6 +132,41 @@ QRect CEditorSheetBase::MaximizeArea() const {
 QWidget* CEditorSheetBase::OtherSheetWindow() const {
     CEditorSheet* other = OtherSheet();
     return other ? other->Window() : nullptr;
+}
+
+void CEditorSheetBase::LayoutSheetButtons() {
+    CORVEDITApp* app = GetApp();
+    int dx = 0, dy = 0;
+    if (OtherSheet()) {
+        dy = 20;
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        int desktopRight = screen ? screen->geometry().right() : 0;
+        dx = desktopRight >= frameGeometry().right() + 20 ? 20 : 0;
+    }
+    Placement placement;
+    if (app && app->Settings()) {
+        const std::array<int*, 5> f = PlacementFields(*app->Settings());
+        placement = {*f[0], *f[1], *f[2], *f[3], *f[4]};
+    }
+    CreateSheetButtons(dx, dy, placement);
+    SetControlId(OkButton(), kIdOk);
+    SetControlId(CancelButton(), kIdCancel);
+    SetControlId(ApplyButton(), kIdApply);
+}
+
+void CEditorSheetBase::OnDestroySheet() {
+    CORVEDITApp* app = GetApp();
+    if (!app) return;
+    if (CPcSettings* s = app->Settings(); s && LayoutRecorded()) {
+        const Placement p = CurrentPlacement();
+        const std::array<int*, 5> f = PlacementFields(*s);
+        *f[0] = p.left;
+        *f[1] = p.top;
+        *f[2] = p.width;
+        *f[3] = p.height;
+        *f[4] = p.showCode;
+    }
+    Unregister(AppSlot(*app));
 }
 
 void CEditorSheetBase::Unregister(CEditorSheet*& appSlot) {

@@ -2,12 +2,14 @@
 // What the "Setup" and "Configure" sheets share: page states, the one
 // modified flag and snapshot, Apply, discard and OK, and following the other
 // sheet. Each sheet adds its pages, its marking tables and its placement.
+#include <array>
 #include <vector>
 
 #include "app/EditorSheet.h"
 #include "platform/gui/PropertySheet.h"
 
 class CORVEDITApp;
+class CPcSettings;
 
 class CEditorSheetBase : public CPropertySheet, public CEditorSheet {
 public:
@@ -28,6 +30,8 @@ public:
     void ActivePageSetActive() override;
     QRect PageLayoutRect() const override { return PageLayoutRectangle(); }
     QRect PageRect() const override { return PageRectangle(); }
+    // Buttons, cascade from the other sheet, the stored placement.
+    void LayoutSheetButtons() override;
 
     // 0 never shown, 1 stale, 2 current.
     int PageState(int page) const;
@@ -35,6 +39,10 @@ public:
 protected:
     // The other sheet of the pair, when it is open.
     virtual CEditorSheet* OtherSheet() const = 0;
+    // This sheet's placement in the settings: left, top, width, height, show code.
+    virtual std::array<int*, 5> PlacementFields(CPcSettings& settings) const = 0;
+    // The application's pointer to this sheet.
+    virtual CEditorSheet*& AppSlot(CORVEDITApp& app) const = 0;
 
     // Saves the file (Retry/Cancel while it fails), sends the changes when
     // on-line, and only when both worked clears the flag and copies the
@@ -53,6 +61,8 @@ protected:
     void OnPageActivated(int) override { RefreshActivePageIfStale(); }
     QRect MaximizeArea() const override;
     QWidget* OtherSheetWindow() const override;
+    // Stores the placement and leaves the application's pointers.
+    void OnDestroySheet() override;
 
 private:
     std::vector<int> m_pageState;

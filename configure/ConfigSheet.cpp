@@ -1,18 +1,8 @@
 #include "configure/ConfigSheet.h"
 
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
-
 #include "app/OrveditApp.h"
-#include "app/OrveditView.h"
 #include "app/PcSettings.h"
-#include "app/WaitCursor.h"
-#include "controls/ControlId.h"
-#include "model/ConfigImage.h"
-#include "platform/MessageBox.h"
 #include "platform/gui/PropertyPage.h"
-#include "res/StringTable.h"
 
 namespace {
 
@@ -90,41 +80,13 @@ void CConfigSheet::NotifyModified() {
 
 // ---- window ---------------------------------------------------------------------------------
 
-void CConfigSheet::LayoutSheetButtons() {
-    CORVEDITApp* app = GetApp();
-    int dx = 0, dy = 0;
-    if (app && app->m_pSetupSheet) {
-        dy = 20;
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        int desktopRight = screen ? screen->geometry().right() : 0;
-        dx = desktopRight >= frameGeometry().right() + 20 ? 20 : 0;
-    }
-    Placement placement;
-    if (app && app->Settings()) {
-        const CPcSettings& s = *app->Settings();
-        placement = {s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight, s.m_nConfigShowCode};
-    }
-    CreateSheetButtons(dx, dy, placement);
-    SetControlId(OkButton(), kIdOk);
-    SetControlId(CancelButton(), kIdCancel);
-    SetControlId(ApplyButton(), kIdApply);
-}
-
 CEditorSheet* CConfigSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
     return app ? app->m_pSetupSheet : nullptr;
 }
 
-void CConfigSheet::OnDestroySheet() {
-    CORVEDITApp* app = GetApp();
-    if (!app) return;
-    if (CPcSettings* s = app->Settings(); s && LayoutRecorded()) {
-        Placement p = CurrentPlacement();
-        s->m_nConfigShowCode = p.showCode;
-        s->m_nConfigLeft = p.left;
-        s->m_nConfigTop = p.top;
-        s->m_nConfigWidth = p.width;
-        s->m_nConfigHeight = p.height;
-    }
-    Unregister(app->m_pConfigSheet);
+std::array<int*, 5> CConfigSheet::PlacementFields(CPcSettings& s) const {
+    return {&s.m_nConfigLeft, &s.m_nConfigTop, &s.m_nConfigWidth, &s.m_nConfigHeight, &s.m_nConfigShowCode};
 }
+
+CEditorSheet*& CConfigSheet::AppSlot(CORVEDITApp& app) const { return app.m_pConfigSheet; }

@@ -31,8 +31,6 @@ public:
     ~CConfigSheet() override;
 
     // ---- CEditorSheet ---------------------------------------------------------------
-    // Buttons, cascade from the Setup sheet, the stored "Config" placement.
-    void LayoutSheetButtons() override;
     void NotifyModified() override;
 
     // ---- buttons --------------------------------------------------------------------
@@ -48,6 +46,7 @@ protected:
     void OnCancel() override { DiscardConfigure(); }
     void OnApply() override { ApplyConfigure(); }
     CEditorSheet* OtherSheet() const override;
-    void OnDestroySheet() override;
+    std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
+    CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 
 };

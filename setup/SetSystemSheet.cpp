@@ -1,18 +1,8 @@
 #include "setup/SetSystemSheet.h"
 
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
-
 #include "app/OrveditApp.h"
-#include "app/OrveditView.h"
 #include "app/PcSettings.h"
-#include "app/WaitCursor.h"
-#include "controls/ControlId.h"
-#include "model/ConfigImage.h"
-#include "platform/MessageBox.h"
 #include "platform/gui/PropertyPage.h"
-#include "res/StringTable.h"
 
 namespace {
 
@@ -98,41 +88,13 @@ void CSetSystemSheet::NotifyModified() {
 
 // ---- window ---------------------------------------------------------------------------------
 
-void CSetSystemSheet::LayoutSheetButtons() {
-    CORVEDITApp* app = GetApp();
-    int dx = 0, dy = 0;
-    if (app && app->m_pConfigSheet) {
-        dy = 20;
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        int desktopRight = screen ? screen->geometry().right() : 0;
-        dx = desktopRight >= frameGeometry().right() + 20 ? 20 : 0;
-    }
-    Placement placement;
-    if (app && app->Settings()) {
-        const CPcSettings& s = *app->Settings();
-        placement = {s.m_nSetupLeft, s.m_nSetupTop, s.m_nSetupWidth, s.m_nSetupHeight, s.m_nSetupShowCode};
-    }
-    CreateSheetButtons(dx, dy, placement);
-    SetControlId(OkButton(), kIdOk);
-    SetControlId(CancelButton(), kIdCancel);
-    SetControlId(ApplyButton(), kIdApply);
-}
-
 CEditorSheet* CSetSystemSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
     return app ? app->m_pConfigSheet : nullptr;
 }
 
-void CSetSystemSheet::OnDestroySheet() {
-    CORVEDITApp* app = GetApp();
-    if (!app) return;
-    if (CPcSettings* s = app->Settings(); s && LayoutRecorded()) {
-        Placement p = CurrentPlacement();
-        s->m_nSetupShowCode = p.showCode;
-        s->m_nSetupLeft = p.left;
-        s->m_nSetupTop = p.top;
-        s->m_nSetupWidth = p.width;
-        s->m_nSetupHeight = p.height;
-    }
-    Unregister(app->m_pSetupSheet);
+std::array<int*, 5> CSetSystemSheet::PlacementFields(CPcSettings& s) const {
+    return {&s.m_nSetupLeft, &s.m_nSetupTop, &s.m_nSetupWidth, &s.m_nSetupHeight, &s.m_nSetupShowCode};
 }
+
+CEditorSheet*& CSetSystemSheet::AppSlot(CORVEDITApp& app) const { return app.m_pSetupSheet; }

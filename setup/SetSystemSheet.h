@@ -21,7 +21,6 @@ public:
     ~CSetSystemSheet() override;
 
     // ---- CEditorSheet ---------------------------------------------------------------
-    void LayoutSheetButtons() override;
     void NotifyModified() override;
 
     // ---- buttons --------------------------------------------------------------------
@@ -38,6 +37,7 @@ protected:
     void OnCancel() override { DiscardSetup(); }
     void OnApply() override { ApplySetup(); }
     CEditorSheet* OtherSheet() const override;
-    void OnDestroySheet() override;
+    std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
+    CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 
 };
