@@ -17,6 +17,7 @@
 #include "app/OrveditApp.h"
 #include "controls/MDrawPro.h"
 #include "diagnostics/PortPathWnd.h"
+#include "diagnostics/MapToolTips.h"
 #include "framelink/MessageTable.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -519,17 +520,9 @@ QString CDetailedMapDlg::OnToolHitTest(const QPoint& pixel) {
 }
 
 bool CDetailedMapDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_map->Control()) {
-        if (event->type() == QEvent::MouseMove) {
-            OnToolHitTest(static_cast<QMouseEvent*>(event)->position().toPoint());
-        } else if (event->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(event);
-            const QString text = OnToolHitTest(help->pos());
-            if (text.isEmpty()) QToolTip::hideText();
-            else QToolTip::showText(help->globalPos(), text, m_map->Control());
-            return true;
-        }
-    }
+    if (HandleMapToolTipEvent(watched, event, m_map->Control(),
+                              [this](const QPoint& p) { return OnToolHitTest(p); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
