@@ -25,6 +25,7 @@
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "res/gui/TypePictures.h"
+#include "platform/gui/GridText.h"
 
 namespace {
 
@@ -361,8 +362,8 @@ void CCfgInwardPg::FillInterfaceGrid() {
 }
 
 void CCfgInwardPg::ShowSelectedTexts(const std::string& label, const std::string& description, int picture) {
-    m_pLabel->setText(QString::fromLatin1(label.c_str()));
-    m_pDescription->setText(QString::fromLatin1(description.c_str()));
+    m_pLabel->setText(platform::GridTextToDisplay(label));
+    m_pDescription->setText(platform::GridTextToDisplay(description));
     if (picture < 0 || picture == res::kEmptyTypePicture)
         m_pPicture->clear();
     else

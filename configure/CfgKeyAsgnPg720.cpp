@@ -28,6 +28,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "platform/gui/ColorRef.h"
 #include "res/StringTable.h"
+#include "platform/gui/GridText.h"
 
 namespace {
 
@@ -145,8 +146,15 @@ bool CCfgKeyAsgnPg720::OnInitDialog() {
     OnRelayout();
     if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->MarkPageCurrent(kPageIndex);
     m_nMode = mode;
-    // A station that is no longer listed cannot stay in editing.
-    if (!MarkStationRow(station) && m_nMode == 1) SelectNew();
+    // A station that is no longer listed cannot stay in editing. One that is
+    // gets strips of its model and panel counts as they are now: the old
+    // strips would store into keys the station no longer has.
+    if (!MarkStationRow(station)) {
+        if (m_nMode == 1) SelectNew();
+    } else if (m_nMode == 1) {
+        ShowStationOfRow(FindStationRow(station));
+        RebuildStrips();
+    }
     if (active) active->activateWindow();
     return true;
 }
@@ -226,21 +234,32 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
     OnListRowChanged();
 }
 
-bool CCfgKeyAsgnPg720::MarkStationRow(int station) {
+int CCfgKeyAsgnPg720::FindStationRow(int station) {
     const int rows = m_list.GetRows().GetCount();
-    for (int r = 0; r < rows; ++r) {
-        if (m_list.GetCells().GetCell(r, 0).GetValue().ToInt16() != station) continue;
-        if (m_nMode == 1) {
-            m_list.GetRows().GetRow(r).SetBackColor(platform::kColorTeal);
-        } else {
-            m_list.GetRows().GetRow(r).SetBackColor(platform::kColorWhite);
-            m_list.GetPosition().SetRow(r);
-            m_list.GetRows().SelectRange(0, rows - 1, false);
-            m_list.GetRows().SelectRange(r, r, true);
-        }
-        return true;
+    for (int r = 0; r < rows; ++r)
+        if (m_list.GetCells().GetCell(r, 0).GetValue().ToInt16() == station) return r;
+    return -1;
+}
+
+bool CCfgKeyAsgnPg720::MarkStationRow(int station) {
+    const int r = FindStationRow(station);
+    if (r < 0) return false;
+    if (m_nMode == 1) {
+        m_list.GetRows().GetRow(r).SetBackColor(platform::kColorTeal);
+    } else {
+        m_list.GetRows().GetRow(r).SetBackColor(platform::kColorWhite);
+        m_list.GetPosition().SetRow(r);
+        m_list.GetRows().SelectRange(0, m_list.GetRows().GetCount() - 1, false);
+        m_list.GetRows().SelectRange(r, r, true);
     }
-    return false;
+    return true;
+}
+
+void CCfgKeyAsgnPg720::ShowStationOfRow(int row) {
+    if (!m_pStationPanel || row < 0 || row >= m_list.GetRows().GetCount()) return;
+    auto cells = m_list.GetCells();
+    m_pStationPanel->ShowStation(m_nStation, cells.GetCell(row, 1).GetValue().PictureIndex(),
+                                 cells.GetCell(row, 2).GetValue().ToText(), cells.GetCell(row, 3).GetValue().ToText());
 }
 
 void CCfgKeyAsgnPg720::OnListRowChanged() {
@@ -262,11 +281,8 @@ void CCfgKeyAsgnPg720::OnListRowChanged() {
         return;
     }
     if (rows > 0 && row >= 0 && row < rows) {
-        auto cells = m_list.GetCells();
-        m_nStation = cells.GetCell(row, 0).GetValue().ToInt16();
-        m_pStationPanel->ShowStation(m_nStation, cells.GetCell(row, 1).GetValue().PictureIndex(),
-                                     cells.GetCell(row, 2).GetValue().ToText(),
-                                     cells.GetCell(row, 3).GetValue().ToText());
+        m_nStation = m_list.GetCells().GetCell(row, 0).GetValue().ToInt16();
+        ShowStationOfRow(row);
     } else if (m_pStationPanel) {
         m_pStationPanel->ShowStation(m_nStation, -1, "", "");
     }
@@ -325,13 +341,13 @@ std::unique_ptr<QMenu> CCfgKeyAsgnPg720::BuildContextMenu() {
     auto talkText = [&](int id) { return image ? image->GetLabelText(id, 1) : std::string(); };
     const std::string suffix = res::LoadString(kIdsKeyAssignmentsSuffix);
     QAction* copy = menu->addAction(
-        QString::fromLatin1((res::LoadString(kIdsCopyPrefix) + talkText(m_nStation) + suffix).c_str()));
+        platform::GridTextToDisplay(res::LoadString(kIdsCopyPrefix) + talkText(m_nStation) + suffix));
     copy->setData(kCmdCopy);
     copy->setEnabled(m_nStation != 0);
     const std::string pasteText = m_nCopySource
                                       ? res::LoadString(kIdsPastePrefix) + talkText(m_nCopySource) + suffix
                                       : std::string("Paste Key Assigments");
-    QAction* paste = menu->addAction(QString::fromLatin1(pasteText.c_str()));
+    QAction* paste = menu->addAction(platform::GridTextToDisplay(pasteText));
     paste->setData(kCmdPaste);
     paste->setEnabled(m_nCopySource != 0 && m_nCopySource != m_nStation);
     menu->addSeparator();

@@ -86,6 +86,8 @@ public:
 
 private:
     void AddLabelRows(int id, bool remote);
+    int FindStationRow(int station);
+    void ShowStationOfRow(int row);
     static int LabelFilterFirstRadio();
 
     CDatatbl m_list;

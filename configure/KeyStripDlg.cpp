@@ -13,6 +13,7 @@
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
 #include "model/PanelLayout.h"
+#include "platform/MessageBox.h"
 #include "platform/gui/ColorRef.h"
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 constexpr std::int32_t kWhite = platform::kColorWhite;
 constexpr std::int32_t kGrey = platform::kColorGrey;
 constexpr int kDefaultColumnWidth = 48;
+constexpr const char* kOneWordKeyMessage =
+    "Talk and listen of this key are one label. To change it, assign the new label on the Talk row.";
 
 bool IsOneToFourKey(int fn) { return fn >= 1 && fn <= 3; }
 bool IsLevelPanel(int fn) { return fn >= 6 && fn <= 15; }
@@ -169,6 +172,9 @@ bool CKeyStripDlg::MapCell(int row, int column, StripCellKey& out) const {
         return false;
     }
     if (m_nKind != kStripMain) k += m_nKeyOffset + 32;
+    // A strip may draw more keys than the image keeps (the 14-key models
+    // draw "32/0" as four panels of eight); those cells are no keys.
+    if (!KeyHeld(k)) return false;
     out.level = level;
     out.key = k;
     return true;
@@ -217,20 +223,54 @@ int CKeyStripDlg::ReadKey(const StripCellKey& k) const {
                                    : g_pConfig->GetKeyTalkLabel(m_nStation, k.key, k.level);
 }
 
-void CKeyStripDlg::StoreKey(const StripCellKey& k, int label) {
-    if (!g_pConfig) return;
-    if (k.level == kListenLevel) g_pConfig->SetKeyListenLabel(m_nStation, k.key, label);
-    else g_pConfig->SetKeyTalkLabel(m_nStation, k.key, k.level, label);
+bool CKeyStripDlg::KeyHeld(KeyNumber key) const {
+    if (!g_pConfig) return false;
+    const model::KeyLocation at =
+        model::LocateKey(g_pConfig->GetPortFunction(m_nStation), g_pConfig->GetExpansionPanelCount(m_nStation),
+                         g_pConfig->GetAssignmentPanelCount(m_nStation), key);
+    return at.kind != model::KeyKind::None;
 }
 
-// The cell shows what the image holds, so a store the image refused cannot
-// leave a label on screen that the frame never gets.
-void CKeyStripDlg::ShowCell(int row, int column) {
+// Keys of a 20-byte expansion panel keep one word for talk and listen.
+bool CKeyStripDlg::SharesOneWord(KeyNumber key) const {
+    if (!g_pConfig) return false;
+    const int x = g_pConfig->GetExpansionPanelCount(m_nStation);
+    const model::KeyLocation at = model::LocateKey(g_pConfig->GetPortFunction(m_nStation), x,
+                                                   g_pConfig->GetAssignmentPanelCount(m_nStation), key);
+    return at.kind == model::KeyKind::Expansion &&
+           model::ExpansionPanelSize(x, at.index / model::key_block::kKeysPerPanel + 1) == 20;
+}
+
+// Everything a key holds, as its getters read it: a store changed the image
+// exactly when this changed.
+std::array<int, 5> CKeyStripDlg::KeyWords(KeyNumber key) const {
+    std::array<int, 5> words{};
+    words[0] = ReadKey({kListenLevel, key});
+    for (int level = 1; level <= 4; ++level) words[std::size_t(level)] = ReadKey({level, key});
+    return words;
+}
+
+// The label text a cell shows; empty for a cell that holds no key.
+std::string CKeyStripDlg::CellText(int row, int column) const {
     StripCellKey k;
-    if (!MapCell(row, column, k) || !g_pConfig) return;
-    const int label = ReadKey(k);
-    const std::string text = g_pConfig->GetLabelText(label, k.level == kListenLevel ? 2 : 1);
-    m_grid.GetCells().GetCell(row, column).SetValue(GridValue::Text(text));
+    if (!MapCell(row, column, k) || !g_pConfig) return {};
+    return g_pConfig->GetLabelText(ReadKey(k), k.level == kListenLevel ? 2 : 1);
+}
+
+bool CKeyStripDlg::StoreKey(const StripCellKey& k, int label) {
+    if (!g_pConfig) return false;
+    const auto before = KeyWords(k.key);
+    if (k.level == kListenLevel) g_pConfig->SetKeyListenLabel(m_nStation, k.key, label);
+    else g_pConfig->SetKeyTalkLabel(m_nStation, k.key, k.level, label);
+    return KeyWords(k.key) != before;
+}
+
+// Every cell of the column is refilled from the image: on keys whose talk and
+// listen share a word, a store into one cell changes what the other shows.
+void CKeyStripDlg::RefreshColumn(int column) {
+    if (column < m_nFirstKeyColumn || column >= Columns()) return;
+    for (int r = 0; r < Rows(); ++r) m_grid.GetCells().GetCell(r, column).SetValue(GridValue::Text(CellText(r, column)));
+    ColourColumn(column);
 }
 
 void CKeyStripDlg::SetCellColour(int row, int column, bool white) {
@@ -241,10 +281,11 @@ void CKeyStripDlg::NotifyModified() {
     if (m_pContainer && m_pContainer->Host()) m_pContainer->Host()->NotifyModified();
 }
 
-void CKeyStripDlg::Store(int row, int column, const StripCellKey& k, int label) {
-    StoreKey(k, label);
-    ShowCell(row, column);
-    NotifyModified();
+bool CKeyStripDlg::Store(int column, const StripCellKey& k, int label) {
+    const bool changed = StoreKey(k, label);
+    RefreshColumn(column);
+    if (changed) NotifyModified();
+    return changed;
 }
 
 void CKeyStripDlg::FillCells() {
@@ -253,11 +294,7 @@ void CKeyStripDlg::FillCells() {
     const int rows = Rows();
     for (int c = m_nFirstKeyColumn; c < Columns(); ++c) {
         GridValues values(rows, GridValue::Text(""));
-        for (int r = 0; r < rows; ++r) {
-            StripCellKey k;
-            if (!MapCell(r, c, k) || !g_pConfig) continue;
-            values[r] = GridValue::Text(g_pConfig->GetLabelText(ReadKey(k), k.level == kListenLevel ? 2 : 1));
-        }
+        for (int r = 0; r < rows; ++r) values[r] = GridValue::Text(CellText(r, c));
         auto col = m_grid.GetColumns().GetColumn(c);
         col.SetCellFormat(7);
         col.SetValues(values);
@@ -270,99 +307,101 @@ int CKeyStripDlg::LastUsableColumn() const {
 }
 
 void CKeyStripDlg::Enable(bool on) {
-    const int rows = Rows();
-    for (int c = 0; c < Columns(); ++c) {
-        const bool key = c >= m_nFirstKeyColumn && c <= LastUsableColumn();
-        const bool white = on && key;
-        m_grid.GetColumns().GetColumn(c).SetBackColor(white ? kWhite : kGrey);
-        for (int r = 0; r < rows; ++r) SetCellColour(r, c, white);
-        if (!white || m_nKind != kStripMain || !IsLevelPanel(PortFunction())) continue;
-        const int bases[2] = {0, 5};
-        for (int b = 0; b < (m_bSecondKeyRow ? 2 : 1); ++b) {
-            for (int r = bases[b] + 1; r <= bases[b] + 3; ++r) {
-                StripCellKey below;
-                if (MapCell(r + 1, c, below) && ReadKey(below) == 0) SetCellColour(r, c, false);
-            }
-        }
-    }
+    m_bEnabled = on;
+    for (int c = 0; c < Columns(); ++c) ColourColumn(c);
     update();
 }
 
-void CKeyStripDlg::AssignCell(int label, int row, int column, bool& guard, bool autoListen) {
-    if (m_bLastKeyReserved && column == Columns() - 1) return;
+// White marks a cell that takes a label now: a key of an enabled strip and,
+// on the talk levels of a main strip, only above a level that holds one.
+void CKeyStripDlg::ColourColumn(int column) {
+    const bool key = column >= m_nFirstKeyColumn && column <= LastUsableColumn();
+    const bool white = m_bEnabled && key;
+    m_grid.GetColumns().GetColumn(column).SetBackColor(white ? kWhite : kGrey);
+    const bool levels = m_nKind == kStripMain && IsLevelPanel(PortFunction());
+    for (int r = 0; r < Rows(); ++r) {
+        StripCellKey k;
+        bool cellWhite = white && MapCell(r, column, k);
+        if (cellWhite && levels && k.level >= 2 && k.level <= 4) cellWhite = ReadKey({k.level - 1, k.key}) != 0;
+        SetCellColour(r, column, cellWhite);
+    }
+}
+
+AssignResult CKeyStripDlg::AssignCell(int label, int row, int column, bool& guard, bool autoListen) {
+    if (m_bLastKeyReserved && column == Columns() - 1) return AssignResult::Refused;
     StripCellKey k;
-    if (!MapCell(row, column, k)) return;
-    if (label == 0 || label == m_nStation) return;
+    if (!MapCell(row, column, k)) return AssignResult::Refused;
+    if (label == 0 || label == m_nStation) return AssignResult::Refused;
     const int fn = PortFunction();
+    if (k.level == kListenLevel && SharesOneWord(k.key)) {
+        const int talk = ReadKey({1, k.key});
+        if (talk != 0 && talk != label) return AssignResult::OneWordKey;
+    }
     if (IsOneToFourKey(fn)) {
-        if (guard) return;
+        if (guard) return AssignResult::Refused;
         guard = true;
-        Store(0, column, {kListenLevel, k.key}, label);
-        Store(1, column, {1, k.key}, label);
-        return;
+        Store(column, {kListenLevel, k.key}, label);
+        Store(column, {1, k.key}, label);
+        return AssignResult::Done;
     }
     if (IsThirtyKeyFamily(fn)) {
-        const int partnerRow = k.level == kListenLevel ? row + 1 : row - 1;
         const StripCellKey partner{k.level == kListenLevel ? 1 : kListenLevel, k.key};
         const int other = ReadKey(partner);
-        if (other != 0 && other != label) Store(partnerRow, column, partner, 0);
-        Store(row, column, k, label);
-        return;
+        if (other != 0 && other != label) Store(column, partner, 0);
+        Store(column, k, label);
+        return AssignResult::Done;
     }
-    if (!IsLevelPanel(fn)) return;
+    if (!IsLevelPanel(fn)) return AssignResult::Refused;
     const bool main = m_nKind == kStripMain;
     if (k.level == kListenLevel) {
         if (m_nKind == kStripAssignment) {
             bool g = false;
             ClearCell(1, column, g);
         }
-        Store(row, column, k, label);
-        return;
+        Store(column, k, label);
+        return AssignResult::Done;
     }
     if (main && k.level == 1) {
-        if (autoListen) Store(row - 4, column, {kListenLevel, k.key}, label);
+        if (autoListen) Store(column, {kListenLevel, k.key}, label);
     } else if (m_nKind == kStripExpansion) {
-        Store(0, column, {kListenLevel, k.key}, label);
+        Store(column, {kListenLevel, k.key}, label);
     } else if (m_nKind == kStripAssignment) {
         bool g = false;
         ClearCell(0, column, g);
     } else if (ReadKey({k.level - 1, k.key}) == 0) {
-        return;  // a level above an empty one
+        return AssignResult::Refused;  // a level above an empty one
     }
-    Store(row, column, k, label);
-    if (main && k.level < 4) SetCellColour(row - 1, column, true);
+    Store(column, k, label);
+    return AssignResult::Done;
 }
 
-void CKeyStripDlg::ClearCellMain6To15(int row, int column, const StripCellKey& k) {
+void CKeyStripDlg::ClearCellMain6To15(int column, const StripCellKey& k) {
     // Clearing a talk level moves the levels above it down by one.
-    const int base = row - (kListenLevel - k.level);
-    int level = k.level;
-    int r = row;
-    while (level < 4) {
+    for (int level = k.level; level < 4; ++level) {
         const int moved = ReadKey({level + 1, k.key});
-        Store(r, column, {level, k.key}, moved);
-        if (level == 1) Store(base, column, {kListenLevel, k.key}, moved);
-        if (moved == 0) SetCellColour(r - 1, column, false);
-        ++level;
-        --r;
+        Store(column, {level, k.key}, moved);
+        if (level == 1) Store(column, {kListenLevel, k.key}, moved);
     }
-    Store(r, column, {4, k.key}, 0);
+    Store(column, {4, k.key}, 0);
 }
 
 void CKeyStripDlg::ClearCell(int row, int column, bool& guard) {
     StripCellKey k;
     if (!MapCell(row, column, k)) return;
+    // A blank cell has nothing to clear; on keys whose talk and listen share
+    // a word, storing 0 there would wipe the label the other cell shows.
+    if (ReadKey(k) == 0) return;
     const int fn = PortFunction();
     if (IsOneToFourKey(fn)) {
         if (guard) return;
         guard = true;
-        Store(0, column, {kListenLevel, k.key}, 0);
-        Store(1, column, {1, k.key}, 0);
+        Store(column, {kListenLevel, k.key}, 0);
+        Store(column, {1, k.key}, 0);
     } else if (IsLevelPanel(fn)) {
-        if (m_nKind == kStripMain && k.level >= 1 && k.level <= 3) ClearCellMain6To15(row, column, k);
-        else Store(row, column, k, 0);
+        if (m_nKind == kStripMain && k.level >= 1 && k.level <= 3) ClearCellMain6To15(column, k);
+        else Store(column, k, 0);
     } else if (IsThirtyKeyFamily(fn)) {
-        Store(row, column, k, 0);
+        Store(column, k, 0);
     }
 }
 
@@ -376,7 +415,8 @@ void CKeyStripDlg::OnCellClick(int, int row, int column, int area, bool&) {
     auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
     if (area != platform::kGridAreaCell || !host || host->KeyEditMode() != 1) return;
     bool guard = false;
-    AssignCell(host->ChosenLabel(), row, column, guard, true);
+    if (AssignCell(host->ChosenLabel(), row, column, guard, true) == AssignResult::OneWordKey)
+        platform::AppMessageBox(kOneWordKeyMessage, platform::BoxButtons::Ok, platform::BoxIcon::Information);
     update();
 }
 
@@ -455,32 +495,33 @@ void CKeyStripDlg::OnClearColumn() {
     PlaceSeparators();
 }
 
-void CKeyStripDlg::CopyColumn(int to, int from) {
-    if (!g_pConfig) return;
+bool CKeyStripDlg::CopyColumn(int to, int from) {
+    bool changed = false;
     bool skipTalk = false;
     for (int r = 0; r < Rows(); ++r) {
         StripCellKey dst, src;
         if (!MapCell(r, to, dst) || !MapCell(r, from, src)) continue;
         if (skipTalk && dst.level != kListenLevel) {
             skipTalk = false;
-            m_grid.GetCells().GetCell(r, to).SetValue(GridValue::Text(g_pConfig->GetLabelText(0)));
             continue;
         }
         skipTalk = false;
         const int value = ReadKey(src);
-        StoreKey(dst, value);
-        ShowCell(r, to);
+        changed |= StoreKey(dst, value);
         // An assignment key is either a listen or a talk key: storing the
         // (empty) talk after a listen would wipe the listen just copied.
         if (m_nKind == kStripAssignment && dst.level == kListenLevel && value != 0) skipTalk = true;
     }
+    RefreshColumn(to);
+    return changed;
 }
 
 void CKeyStripDlg::OnInsertColumn() {
     const int clicked = m_nClickedColumn;
     if (clicked < m_nFirstKeyColumn || clicked > LastUsableColumn()) return;
-    for (int e = LastUsableColumn(); e > clicked; --e) CopyColumn(e, e - 1);
-    NotifyModified();
+    bool changed = false;
+    for (int e = LastUsableColumn(); e > clicked; --e) changed |= CopyColumn(e, e - 1);
+    if (changed) NotifyModified();
     OnClearColumn();
 }
 
@@ -488,25 +529,25 @@ void CKeyStripDlg::OnDeleteColumn() {
     const int clicked = m_nClickedColumn;
     const int last = LastUsableColumn();
     if (clicked < m_nFirstKeyColumn || clicked > last) return;
-    for (int e = clicked; e < last; ++e) CopyColumn(e, e + 1);
-    NotifyModified();
+    bool changed = false;
+    for (int e = clicked; e < last; ++e) changed |= CopyColumn(e, e + 1);
+    if (changed) NotifyModified();
     m_nClickedColumn = last;
     OnClearColumn();
 }
 
 void CKeyStripDlg::ClearKeys(int kind) {
     if (kind != kStripAll && kind != m_nKind) return;
-    const std::string blank = g_pConfig ? g_pConfig->GetLabelText(0) : std::string(5, ' ');
-    for (int c = 0; c < Columns(); ++c) {
+    bool changed = false;
+    for (int c = m_nFirstKeyColumn; c < Columns(); ++c) {
         for (int r = 0; r < Rows(); ++r) {
-            m_grid.GetCells().GetCell(r, c).SetValue(GridValue::Text(c < m_nFirstKeyColumn ? "" : blank));
             StripCellKey k;
-            if (MapCell(r, c, k)) StoreKey(k, 0);
+            if (MapCell(r, c, k)) changed |= StoreKey(k, 0);
         }
     }
-    NotifyModified();
+    if (changed) NotifyModified();
+    for (int c = 0; c < Columns(); ++c) RefreshColumn(c);
     Enable(true);
-    update();
 }
 
 void CKeyStripDlg::PasteFrom(int sourceStation, const StationPanelLayout& source) {

@@ -4,7 +4,9 @@
 // the station, read and written through the image's key accessors only.
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <string>
 
 #include "configure/PanelHeaderDlg.h"
 #include "controls/Datatbl.h"
@@ -39,6 +41,13 @@ struct StripCellKey {
 };
 inline constexpr int kListenLevel = 5;
 
+// What became of an assignment.
+enum class AssignResult {
+    Done,        // stored (or the key already held the label)
+    Refused,     // nothing stored: no key, a reserved key, a missing lower level...
+    OneWordKey,  // a listen that would overwrite the talk of a key with one word for both
+};
+
 class CKeyStripDlg : public QWidget {
 public:
     CKeyStripDlg(const StationPanelLayout& layout, int kind, int keyOffset, CKeyStripListDlg* container,
@@ -59,8 +68,9 @@ public:
     bool MapCell(int row, int column, StripCellKey& out) const;
     bool FindCell(int level, KeyNumber key, int& row, int& column) const;
 
-    // The editing primitives; both write the image and report the change.
-    void AssignCell(int label, int row, int column, bool& guard, bool autoListen);
+    // The editing primitives; both write the image and report a change. A
+    // cell that maps to no key the image holds takes no edit.
+    AssignResult AssignCell(int label, int row, int column, bool& guard, bool autoListen);
     void ClearCell(int row, int column, bool& guard);
 
     void ClearKeys(int kind);
@@ -112,15 +122,20 @@ private:
     int FrameWidth() const;
     int Station() const { return m_nStation; }
     int ReadKey(const StripCellKey& k) const;
-    void StoreKey(const StripCellKey& k, int label);
-    void ShowCell(int row, int column);
+    std::string CellText(int row, int column) const;
+    bool KeyHeld(KeyNumber key) const;
+    bool SharesOneWord(KeyNumber key) const;
+    std::array<int, 5> KeyWords(KeyNumber key) const;
+    bool StoreKey(const StripCellKey& k, int label);
+    void RefreshColumn(int column);
+    void ColourColumn(int column);
     void SetCellColour(int row, int column, bool white);
-    void Store(int row, int column, const StripCellKey& k, int label);
+    bool Store(int column, const StripCellKey& k, int label);
     void PlaceSeparators();
     int LastUsableColumn() const;
-    void CopyColumn(int to, int from);
+    bool CopyColumn(int to, int from);
     void NotifyModified();
-    void ClearCellMain6To15(int row, int column, const StripCellKey& k);
+    void ClearCellMain6To15(int column, const StripCellKey& k);
 
     const StationPanelLayout& m_layout;
     int m_nKind;
@@ -133,6 +148,7 @@ private:
     bool m_bBuilding = true;
     bool m_bLastKeyReserved = false;
     bool m_bSecondKeyRow = false;
+    bool m_bEnabled = false;
     int m_nHorizontalOffset = 0;
     int m_nFirstKeyColumn = 0;
     QFrame* m_pHLine = nullptr;

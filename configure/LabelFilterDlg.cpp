@@ -12,6 +12,7 @@
 #include "controls/ControlId.h"
 #include "model/LinkedFrameDirectory.h"
 #include "res/StringTable.h"
+#include "platform/gui/GridText.h"
 
 namespace {
 constexpr unsigned kIdsLocalFrame = 40270;
@@ -51,7 +52,7 @@ void CLabelFilterDlg::FillFrameList() {
         if (!g_pLinkedFrames->IsFramePresent(frame)) continue;
         char text[64];
         std::snprintf(text, sizeof text, "%i: %s", frame, g_pLinkedFrames->GetFrameName(frame).c_str());
-        m_pFrames->addItem(QString::fromLatin1(text));
+        m_pFrames->addItem(platform::GridTextToDisplay(text));
         m_frameNumbers[added++] = frame;
     }
     m_bFilling = false;

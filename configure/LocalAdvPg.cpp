@@ -16,6 +16,7 @@
 #include "model/LabelIds.h"
 #include "res/StringTable.h"
 #include "res/gui/TypePictures.h"
+#include "platform/gui/GridText.h"
 
 namespace localadv {
 
@@ -338,8 +339,8 @@ void CLocalAdvPg::SelectSource() {
     const int row = m_sourceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_sourceGrid.GetCells();
     m_nSource = cells.GetCell(row, 0).GetValue().ToInt16();
-    m_pLabel->setText(QString::fromLatin1(cells.GetCell(row, 2).GetValue().ToText().c_str()));
-    m_pDescription->setText(QString::fromLatin1(cells.GetCell(row, 3).GetValue().ToText().c_str()));
+    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, 2).GetValue().ToText()));
+    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, 3).GetValue().ToText()));
     const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
     if (picture == res::kEmptyTypePicture)
         m_pPicture->clear();

@@ -8,6 +8,7 @@
 #include "configure/LabelFilterDlg.h"
 #include "controls/ControlId.h"
 #include "res/gui/TypePictures.h"
+#include "platform/gui/GridText.h"
 
 namespace {
 QLabel* SunkenText(QWidget* parent, int id, const QRect& rect) {
@@ -54,8 +55,8 @@ void CSelectedStationDlg::ShowStation(int port, int picture, const std::string& 
     if (m_nPicture >= 0) m_pPictureLabel->setPixmap(res::TypePicture(m_nPicture));
     else m_pPictureLabel->clear();
     m_pNumber->setText(QString::number(port));
-    m_pLabel->setText(QString::fromLatin1(label.c_str()));
-    m_pDescription->setText(QString::fromLatin1(description.c_str()));
+    m_pLabel->setText(platform::GridTextToDisplay(label));
+    m_pDescription->setText(platform::GridTextToDisplay(description));
 }
 
 QString CSelectedStationDlg::NumberText() const { return m_pNumber->text(); }

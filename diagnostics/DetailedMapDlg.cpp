@@ -25,6 +25,7 @@
 #include "platform/gui/PrintJob.h"
 #include "platform/gui/PrinterChooser.h"
 #include "res/StringTable.h"
+#include "platform/gui/GridText.h"
 
 using namespace linkmap;
 
@@ -54,7 +55,8 @@ constexpr int kLeftSideTag = 0x40;
 constexpr int kLinkMapTag = 0x20;
 
 QString Str(unsigned id) { return QString::fromLocal8Bit(res::LoadString(id).c_str()); }
-QString Local(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
+// Frame names and label texts are bytes of the program's code page.
+QString Local(const std::string& s) { return platform::GridTextToDisplay(s); }
 
 // Parts of a row (1-based, in the order they are added).
 enum Part {

@@ -21,6 +21,7 @@
 #include "platform/gui/PrintJob.h"
 #include "platform/gui/PrinterChooser.h"
 #include "res/StringTable.h"
+#include "platform/gui/GridText.h"
 
 using namespace labelstrip;
 
@@ -294,7 +295,7 @@ void CLabelStripView::DrawBox(int cells, double width, double height, double dow
 
 QString CLabelStripView::KeyText(int label, bool listenText) const {
     if (label == 0 || !g_pConfig) return kEmptyKey;
-    return QString::fromLocal8Bit(g_pConfig->GetLabelText(label, listenText ? 2 : 1).c_str());
+    return platform::GridTextToDisplay(g_pConfig->GetLabelText(label, listenText ? 2 : 1));
 }
 
 void CLabelStripView::DrawStation() {
@@ -302,7 +303,7 @@ void CLabelStripView::DrawStation() {
     AdvanceLine(4);
     TitleColours();
     const std::string file = g_pConfig ? g_pConfig->GetTemplateFileName() : std::string();
-    DrawHeaderLine(QStringLiteral("Station:        %1").arg(QString::fromLocal8Bit(PortHeading(port).c_str())), 0);
+    DrawHeaderLine(QStringLiteral("Station:        %1").arg(platform::GridTextToDisplay(PortHeading(port))), 0);
     DrawHeaderLine(QStringLiteral("File Name:      %1").arg(QString::fromLocal8Bit(file.c_str())), 0);
     DrawHeaderLine(QStringLiteral("Date Printed:   %1").arg(QDate::currentDate().toString(QStringLiteral("MM/dd/yy"))), 0);
     const int function = g_pConfig ? g_pConfig->GetPortFunction(port) : 0;
@@ -333,7 +334,7 @@ void CLabelStripView::DrawStation() {
 void CLabelStripView::DrawStandardRow(int rowKind, int rowIndex) {
     const int keys = RowKeyCount(m_nStation, rowKind);
     TitleColours();
-    DrawHeaderLine(QString::fromLocal8Bit(RowTitle(rowKind, rowIndex, m_nStation).c_str()), 2);
+    DrawHeaderLine(platform::GridTextToDisplay(RowTitle(rowKind, rowIndex, m_nStation)), 2);
     if (keys == 12) {
         DrawStandardStrip(rowIndex, 1, 6, keys);
         DrawStandardStrip(rowIndex, 7, 12, keys);
@@ -431,7 +432,7 @@ void CLabelStripView::Draw24KeyBlock(int rowIndex, int half, int block) {
 
 void CLabelStripView::DrawSelectorRow(bool expansion) {
     TitleColours();
-    DrawHeaderLine(QString::fromLocal8Bit(RowTitle(expansion ? 6 : 5, 0, m_nStation).c_str()), 0);
+    DrawHeaderLine(platform::GridTextToDisplay(RowTitle(expansion ? 6 : 5, 0, m_nStation)), 0);
     const int count = RowKeyCount(m_nStation, expansion ? 6 : 5);
     struct Group {
         int upperFirst, upperCells0, lowerFirst;

@@ -27,6 +27,7 @@
 #include "platform/gui/PrintJob.h"
 #include "platform/gui/PrinterChooser.h"
 #include "res/StringTable.h"
+#include "platform/gui/GridText.h"
 
 namespace {
 constexpr unsigned IDS_NO_LINK_DATA = 40271;
@@ -145,7 +146,7 @@ bool CLinkMapDlg::TimerRunning() const { return m_timer->isActive(); }
 int CLinkMapDlg::ReadLinkTable(LinkTableSnapshot& out) { return ::ReadLinkTable(out); }
 
 QString CLinkMapDlg::FrameName(const LinkMapFrameRecord& record) const {
-    return FromLocal(record.name);
+    return platform::GridTextToDisplay(record.name);
 }
 
 bool CLinkMapDlg::BuildLinkMapData(bool read) {

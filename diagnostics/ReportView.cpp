@@ -5,8 +5,10 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 #include "app/OrveditApp.h"
+#include "platform/gui/GridText.h"
 #include "platform/gui/PrinterChooser.h"
 
 CReportView::CReportView(QWidget* parent) : QPlainTextEdit(parent) {
@@ -32,14 +34,9 @@ void CReportView::AppendText(const char* text, int length) {
         return;
     }
     m_nLength += length;
-    // Bytes of the program's code page: 0xA1-0xDF are half-width katakana.
-    QString piece;
-    piece.reserve(length);
-    for (int i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '\r') continue;
-        piece += byte >= 0xA1 && byte <= 0xDF ? QChar(0xFF61 + (byte - 0xA1)) : QChar(byte);
-    }
+    std::string bytes(text, std::size_t(length));
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\r'), bytes.end());
+    const QString piece = platform::GridTextToDisplay(bytes);
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(piece);

@@ -1,8 +1,10 @@
 #pragma once
-// Cell texts are bytes of the program's single-byte code page. The grid shows
-// bytes 0xA1-0xDF as half-width katakana (as the katakana fonts draw them)
-// and every other byte as its Latin-1 character; typed text goes back the
-// same way, characters with no byte becoming '?'.
+// Label, name and description texts are bytes of the program's single-byte
+// code page. Bytes 0xA1-0xDF show as half-width katakana (as the katakana
+// fonts draw them) and every other byte as its Latin-1 character; typed text
+// goes back the same way, characters with no byte becoming '?'. Grids, static
+// texts, menus, maps, reports and label strips all show such text through
+// GridTextToDisplay, so a label reads the same wherever it appears.
 #include <QString>
 #include <string>
 #include <string_view>
