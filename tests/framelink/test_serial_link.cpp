@@ -145,6 +145,21 @@ TEST_F(SerialLinkTest, AGoodAnswerIsReturnedWithItsLength) {
     EXPECT_EQ(frame.Received()[0].bytes, CSerialLink::BuildCommandFrame(kStatusRequest.data(), 8));
 }
 
+TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
+    // The read sleeps through the line time of the bytes still expected; a
+    // frame slower than the port's rate must still be read to the end.
+    frame.SetImageBytes(0, 18142, Bytes(500, 'T'));
+    const Bytes request = {2, 0, 5, 6, kMsgTalkLabels, 1, 0, 0};
+    for (int pace : {kBaud, 38400}) {
+        SCOPED_TRACE(pace);
+        frame.SetLinePace(pace);
+        const int total = Transact(request);
+        ASSERT_EQ(total, 2 + 500 + 6) << link.LastError();
+        EXPECT_EQ(Reply(total)[501], 'T');
+    }
+    EXPECT_EQ(frame.Messages().size(), 2u) << "no retry was needed";
+}
+
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
     std::vector<std::uint8_t> block = {kMsgTalkLabels, 1};
     block.resize(502, 'A');
