@@ -487,11 +487,30 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
     }
 }
 
+bool CScriptFile::SendEditsBeforeSwitch() {
+    if (!m_frame.IsOnLine()) return true;
+    if (m_frame.SendChanges() != 1) {
+        m_bFailed = true;
+        return false;
+    }
+    if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
+    return true;
+}
+
 void CScriptFile::RunSetOperatingConfiguration(const std::vector<std::string>& args) {
     const int config = ConfigNumber(Arg(args, 0));
     if (config < 0) return Error(kBadConfigNumber, Arg(args, 0));
-    // The exchange shows its own message when the frame does not answer.
-    if (m_frame.SetOperatingConfiguration(config) != 1) m_bFailed = true;
+    // The working image stands for the operating configuration: after the
+    // switch it must stand for the new one, and the final send go there.
+    const bool onLine = m_frame.IsOnLine();
+    if (!SendEditsBeforeSwitch()) return;
+    // The exchange shows its own message when the frame does not answer, has
+    // no such configuration or keeps its operating configuration.
+    if (m_frame.SetOperatingConfiguration(config) != 1) {
+        m_bFailed = true;
+        return;
+    }
+    if (onLine) m_frame.ReadOperatingConfigurationAgain();
 }
 
 void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
@@ -501,19 +520,30 @@ void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
     } catch (const std::bad_alloc&) {
         return Error(kNoMemory);
     }
-    // The file's image stands in for the working image while it is sent; the
-    // working image itself is left as it was.
-    WorkingImageSwap swap(image.get());
     const std::string& file = Arg(args, 1);
-    if (image->LoadConfigFile(file) != 1) return Error(kBadConfigFile, file);
+    {
+        // The file is loaded while its image stands in for the working image,
+        // as the loader expects.
+        WorkingImageSwap swap(image.get());
+        if (image->LoadConfigFile(file) != 1) return Error(kBadConfigFile, file);
+    }
     const int config = ConfigNumber(Arg(args, 0));
     if (config < 0) return Error(kBadConfigNumber, Arg(args, 0));
-    // A file holds no linking data: keep the frame's own rather than zeros.
-    if (CConfigImage* kept = swap.Kept())
-        for (std::size_t at = model::kFileImageEnd + 1; at < CConfigImage::Size(); ++at)
-            image->SetByte(at, kept->Byte(at));
+    // The configuration count decides the frame model the file goes out with.
+    if (m_frame.IdentifyFrame() != 1) return Error(kTransferFailed);
+    const bool intoOperating = m_frame.IsOnLine() && config == m_frame.OperatingConfig();
+    if (intoOperating && !SendEditsBeforeSwitch()) return;
     AlignFrameModel(*image, m_frame.IsTwoConfigFrame());
-    if (m_frame.SendConfiguration(config) != 1) Error(kTransferFailed);
+    int sent;
+    {
+        // The file's image stands in for the working image while it is sent;
+        // the working image itself is left as it was.
+        WorkingImageSwap swap(image.get());
+        sent = m_frame.SendConfiguration(config);
+    }
+    if (sent != 1) Error(kTransferFailed);
+    // Even a send that failed part-way may have written into it.
+    if (intoOperating) m_frame.ReadOperatingConfigurationAgain();
 }
 
 void CScriptFile::RunKeyCommand(bool set, const std::vector<std::string>& args) {

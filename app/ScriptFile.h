@@ -28,6 +28,14 @@ public:
     virtual int SetOperatingConfiguration(int config) = 0;
     virtual int SendConfiguration(int config) = 0;
     virtual int SendChanges() = 0;
+    // The identify exchange: afterwards IsTwoConfigFrame tells the truth. 1
+    // when the frame answered and is accepted.
+    virtual int IdentifyFrame() = 0;
+    // The frame's operating configuration (0-3), as last reported.
+    virtual int OperatingConfig() const = 0;
+    // On-line only: the frame's operating configuration changed or was
+    // written: read it into the working image and the snapshot again.
+    virtual void ReadOperatingConfigurationAgain() = 0;
 };
 
 // The label id (1-400) whose talk label, or else listen label, equals the
@@ -81,6 +89,10 @@ private:
     // Shows a string-table message (ShowError) and marks the run as failed.
     void Error(unsigned stringId, std::string_view text = {});
     bool EnsureOnLine();
+    // On-line, before the operating configuration is changed or written: the
+    // edits made so far go to the configuration they were made for. false
+    // (the run marked failed) when they could not be sent.
+    bool SendEditsBeforeSwitch();
     // false, after a message, when the argument list breaks the size rules.
     bool SplitArguments(std::string_view line, std::vector<std::string>& args);
 

@@ -2,7 +2,9 @@
 
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
+#include "framelink/CommandQueue.h"
 #include "framelink/Sequences.h"
+#include "model/ConfigImage.h"
 
 CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration,
                                  ConfigSequence sendConfiguration)
@@ -25,7 +27,26 @@ int CAppScriptFrame::SetOperatingConfiguration(int config) {
 
 int CAppScriptFrame::SendConfiguration(int config) {
     if (!m_sendConfiguration) return 0;
-    return m_app.RunExchange([&] { return m_sendConfiguration(config); });
+    const int result = m_app.RunExchange([&] { return m_sendConfiguration(config); });
+    // The image sent goes away after the command: nothing may stay queued from it.
+    g_CommandQueue.DiscardImage(g_pConfig);
+    return result;
+}
+
+int CAppScriptFrame::IdentifyFrame() {
+    if (!m_app.FrameSequences()) return 0;
+    return m_app.RunExchange([] { return CheckFrameVersion(); });
+}
+
+int CAppScriptFrame::OperatingConfig() const { return m_app.m_nOperatingConfig; }
+
+void CAppScriptFrame::ReadOperatingConfigurationAgain() {
+    if (!m_app.m_bOnLine) return;
+    // As the Transfers dialog does: the edits were sent before, so nothing is
+    // given up by reading over them.
+    m_app.SetOnLine(0);
+    m_app.m_bModified = 0;
+    GoOnLine();
 }
 
 int CAppScriptFrame::SendChanges() {
@@ -44,5 +65,5 @@ int RunScriptFunction(CORVEDITApp& app, const std::string& functionName,
 
 int RunScriptFunction(CORVEDITApp& app, const std::string& functionName) {
     return RunScriptFunction(app, functionName, [](int config) { return ::SetOperatingConfiguration(config); },
-                             [](int config) { return ::SendConfiguration(config); });
+                             [](int config) { return ::SendConfiguration(config, SendScope::FileContents); });
 }

@@ -22,6 +22,9 @@ public:
     int SetOperatingConfiguration(int config) override;
     int SendConfiguration(int config) override;
     int SendChanges() override;
+    int IdentifyFrame() override;
+    int OperatingConfig() const override;
+    void ReadOperatingConfigurationAgain() override;
 
 private:
     CORVEDITApp& m_app;

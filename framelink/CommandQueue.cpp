@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/ConfigImage.h"
+
 CCommandQueue g_CommandQueue;
 
 namespace {
@@ -47,34 +49,43 @@ const MessageDescriptor& CCommandQueue::FindDescriptor(std::uint8_t code) const 
     return row ? m_table[row - 1] : kClosingRow;
 }
 
-int CCommandQueue::Enqueue(std::uint8_t code, std::uint8_t index, std::uint8_t* payload) {
+int CCommandQueue::Enqueue(std::uint8_t code, std::uint8_t index, std::uint8_t* payload, CConfigImage* image) {
     if (m_count < 0) return 0;
     if (m_count >= kCapacity) return 1;
-    m_ring[static_cast<std::size_t>((m_head + m_count) % kCapacity)] = Entry {code, index, payload};
+    if (payload || FindDescriptor(code).place != PayloadPlace::Image) image = nullptr;
+    else if (!image) image = g_pConfig;
+    m_ring[static_cast<std::size_t>((m_head + m_count) % kCapacity)] = Entry {code, index, payload, image};
     ++m_count;
     return 0;
+}
+
+std::vector<CCommandQueue::Entry> CCommandQueue::Entries() const {
+    std::vector<Entry> entries;
+    for (int i = 0; i < GetCount(); ++i) entries.push_back(m_ring[static_cast<std::size_t>((m_head + i) % kCapacity)]);
+    return entries;
+}
+
+void CCommandQueue::DropHead() {
+    m_head = (m_head + 1) % kCapacity;
+    --m_count;
 }
 
 int CCommandQueue::BuildNextMessage(std::uint8_t* out, std::size_t capacity) {
     if (m_count <= 0) return 0;
     const Entry entry = m_ring[static_cast<std::size_t>(m_head)];
     const MessageDescriptor& row = FindDescriptor(entry.code);
-    std::uint8_t* payload = entry.payload ? entry.payload : row.Address(entry.index);
+    std::uint8_t* payload = entry.payload ? entry.payload : row.Address(entry.index, entry.image);
 
-    auto drop = [this] {
-        m_head = (m_head + 1) % kCapacity;
-        --m_count;
-    };
     const bool needsPayload = row.IsCounted() || row.size > 0;
     if (needsPayload && !payload) {
-        drop();
+        DropHead();
         return -1;
     }
     std::size_t length = row.IsCounted() ? 3 + static_cast<std::size_t>(payload[0]) * row.elementSize
                                          : 2 + row.size;
     if (length > static_cast<std::size_t>(m_maxLength) || length > capacity) return 0;
 
-    drop();
+    DropHead();
     out[0] = entry.code;
     out[1] = entry.index;
     if (length > 2) std::memcpy(out + 2, payload, length - 2);
@@ -141,9 +152,18 @@ void CCommandQueue::DiscardAll() {
     while (m_count > 0) {
         const Entry& e = m_ring[static_cast<std::size_t>(m_head)];
         if (e.payload && IsShortSlot(e.payload)) e.payload[0] = 0;
-        m_head = (m_head + 1) % kCapacity;
-        --m_count;
+        DropHead();
     }
+}
+
+void CCommandQueue::DiscardImage(const CConfigImage* image) {
+    std::vector<Entry> kept;
+    for (const Entry& e : Entries())
+        if (!(image && e.image == image)) kept.push_back(e);
+    const int head = m_head;
+    m_count = 0;
+    m_head = head;
+    for (const Entry& e : kept) m_ring[static_cast<std::size_t>((m_head + m_count++) % kCapacity)] = e;
 }
 
 void FreeCommandSlot(std::uint8_t* payload) {

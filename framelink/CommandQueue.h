@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framelink/MessageTable.h"
 
@@ -47,9 +48,22 @@ public:
     int GetCount() const { return m_count < 0 ? 0 : m_count; }
     int Head() const { return m_head; }
 
+    // What is queued: a code and index, the payload of a command, and for an
+    // image block the image it was queued from (its bytes are taken from that
+    // image, not from whichever is the working image when it goes out).
+    struct Entry {
+        std::uint8_t code = 0;
+        std::uint8_t index = 0;
+        std::uint8_t* payload = nullptr;
+        CConfigImage* image = nullptr;
+    };
+
     // 0 when queued, and also (queuing nothing) when the queue is closed; 1
-    // when 700 entries are queued already.
-    int Enqueue(std::uint8_t code, std::uint8_t index, std::uint8_t* payload);
+    // when 700 entries are queued already. An image block without payload is
+    // bound to image, or to g_pConfig when none is given.
+    int Enqueue(std::uint8_t code, std::uint8_t index, std::uint8_t* payload, CConfigImage* image = nullptr);
+    // The queued entries, oldest first.
+    std::vector<Entry> Entries() const;
     // The row of a code, or the closing row for a code without one.
     const MessageDescriptor& FindDescriptor(std::uint8_t code) const;
 
@@ -67,15 +81,14 @@ public:
     // does not fit in length.
     std::size_t RecordLength(const std::uint8_t* reply, std::size_t length) const;
 
-    // Drops every entry and frees their command slots (tests, shut-down).
+    // Drops every entry and frees their command slots: after a failed
+    // transaction nothing may go out later on its behalf.
     void DiscardAll();
+    // Drops the entries bound to an image that is about to go away.
+    void DiscardImage(const CConfigImage* image);
 
 private:
-    struct Entry {
-        std::uint8_t code = 0;
-        std::uint8_t index = 0;
-        std::uint8_t* payload = nullptr;
-    };
+    void DropHead();
 
     const MessageDescriptor* m_table = nullptr;
     int m_rows = 0;

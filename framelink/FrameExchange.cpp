@@ -30,7 +30,9 @@ int CFrameExchange::RunTransaction() {
     ILinkHost& host = LinkHost();
     const LinkPortSettings settings = host.PortSettings();
     CSerialLink* link = Link();
+    m_exchanged = 0;
     if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
+        g_CommandQueue.DiscardAll();
         // Shown whatever the report flag says: nothing can work without the port.
         ShowError(IDS_PORT_NOT_INITIALIZED);
         return Fail(link ? link->LastError() : "no serial link");
@@ -39,16 +41,14 @@ int CFrameExchange::RunTransaction() {
 
     // Messages queued while this runs wait for the next transaction.
     const int n = g_CommandQueue.GetCount();
-    if (n < kProgressThreshold) {
-        for (int i = 0; i < n; ++i) {
-            if (!ExchangeMessage()) return 0;
-        }
-        return 1;
-    }
-    ProgressScope progress(host.Progress(), n);
+    ProgressScope progress(n < kProgressThreshold ? nullptr : host.Progress(), n);
     for (int i = 0; i < n; ++i) {
         progress.Step();
-        if (!ExchangeMessage()) return 0;
+        if (!ExchangeMessage()) {
+            g_CommandQueue.DiscardAll();
+            return 0;
+        }
+        ++m_exchanged;
     }
     return 1;
 }

@@ -24,7 +24,11 @@ public:
 
     // Opens the port with the host's PC settings and exchanges the messages
     // queued now. 1 when all were exchanged (or none was queued), else 0.
+    // A failed transaction leaves nothing queued: what stood behind the
+    // failure was meant to follow it, and must not go out later on its own.
     int RunTransaction();
+    // Messages the last transaction exchanged before it ended.
+    int Exchanged() const { return m_exchanged; }
     // One queued message: 1 on a good answer, 0 otherwise. The message leaves
     // the queue either way.
     int ExchangeMessage();
@@ -47,6 +51,7 @@ private:
     std::array<std::uint8_t, kBufferSize> m_transmit {};
     std::array<std::uint8_t, kBufferSize> m_receive {};
     bool m_reportErrors = true;
+    int m_exchanged = 0;
     std::string m_lastError;
 };
 

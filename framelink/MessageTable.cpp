@@ -151,15 +151,16 @@ MessageDescriptor Buffer(std::uint8_t code, PayloadPlace place, std::size_t size
 
 }  // namespace
 
-std::uint8_t* MessageDescriptor::Address(int index) const {
+std::uint8_t* MessageDescriptor::Address(int index, CConfigImage* image) const {
     if (!IndexInRange(index)) return nullptr;
     switch (place) {
     case PayloadPlace::None: return nullptr;
     case PayloadPlace::Image: {
-        if (!g_pConfig) return nullptr;
+        if (!image) image = g_pConfig;
+        if (!image) return nullptr;
         std::size_t at = offset + (IsIndexed() ? static_cast<std::size_t>(index - firstIndex) * stride : 0);
         if (at + size > model::kImageSize) return nullptr;
-        return g_pConfig->Data() + at;
+        return image->Data() + at;
     }
     case PayloadPlace::LongReply: return g_LongReply.data();
     case PayloadPlace::ShortReply: return g_ShortReply.data();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class CConfigImage;
+
 enum MessageCode : std::uint8_t {
     kMsgClose = 0,
     kMsgLongCommand = 1,
@@ -82,8 +84,9 @@ struct MessageDescriptor {
         return !IsIndexed() || (index >= firstIndex && index <= lastIndex);
     }
     // The payload's place for this index, or null: no place, an index outside
-    // the table, or no working image.
-    std::uint8_t* Address(int index) const;
+    // the table, or no working image. Image rows are resolved in image, or in
+    // g_pConfig when none is given.
+    std::uint8_t* Address(int index, CConfigImage* image = nullptr) const;
 };
 
 inline constexpr int kMessageTableRows = 31;

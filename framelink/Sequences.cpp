@@ -1,8 +1,10 @@
 #include "framelink/Sequences.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "framelink/BlockQueuers.h"
 #include "framelink/CommandQueue.h"
@@ -16,10 +18,16 @@
 
 CFrameExchange* g_pFrameExchange = nullptr;
 
-int RunLinkTransaction() {
+namespace {
+CFrameExchange& LinkExchange() {
     static CFrameExchange fallback;
-    return (g_pFrameExchange ? *g_pFrameExchange : fallback).RunTransaction();
+    return g_pFrameExchange ? *g_pFrameExchange : fallback;
 }
+}  // namespace
+
+int RunLinkTransaction() { return LinkExchange().RunTransaction(); }
+
+int LinkTransactionExchanged() { return LinkExchange().Exchanged(); }
 
 namespace {
 
@@ -66,6 +74,14 @@ void LoadTemplate(const std::string& path) {
 
 bool Differs(const model::Region& region) {
     return !g_pConfig->SameBytes(*g_pConfigSnapshot, region.first, region.size);
+}
+
+// Configurations #3 and #4 do not exist on a two-configuration frame, which
+// would echo their selection and go on working on another one.
+bool FrameKeeps(int config) {
+    if (config < kTwoConfigurations || !LinkHost().IsTwoConfigFrame()) return true;
+    ShowError(IDS_NO_SUCH_CONFIG_ON_FRAME, std::to_string(config + 1) + ".");
+    return false;
 }
 
 bool SliceDiffers(const model::Region& region, int n) {
@@ -154,9 +170,13 @@ int ReadConfiguration(int config) {
     return Transaction();
 }
 
-int SendConfiguration(int config) {
+int SendConfiguration(int config, SendScope scope) {
     if (!IsConfig(config) || !g_pConfig) return 0;
+    if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
     ILinkHost& host = LinkHost();
+    // Bringing the frame model in line may save and send the changes; that
+    // nested send must not carry this one's SelectConfig or blocks with it.
+    host.SyncFrameModel();
     QueueCommand(kCmdBeginSession);
     if (Transaction() != 1) return 0;
 
@@ -166,14 +186,14 @@ int SendConfiguration(int config) {
     QueuePortTypes();
     QueueGlobalOptions();
     QueueGroupMembers();
-    QueueSystemOptions();
+    g_CommandQueue.Enqueue(kMsgSystemBlock, 0, nullptr);
     QueueAttachmentLists();
     QueueAttachmentOptions();
     QueueBlock40();
     QueueFileNameBlock();
     QueuePriorities();
     QueueRoutes();
-    if (host.IsLinking()) {
+    if (host.IsLinking() && scope == SendScope::WholeImage) {
         QueueAliasTalkLabels();
         QueueAliasListenLabels();
         QueueLinkAvailability();
@@ -185,16 +205,25 @@ int SendConfiguration(int config) {
         QueuePortKeys(port);
         QueuePortSettings(port);
     }
+    // Behind the SelectConfig at the front.
+    const std::vector<CCommandQueue::Entry> blocks = g_CommandQueue.Entries();
     const int first = Transaction();
-    // Whatever a failure left queued goes now.
-    const int rest = Transaction();
+    int rest = first;
+    if (first != 1) {
+        // Again from the block that failed, behind a new SelectConfig: blocks
+        // without it could land in whichever configuration the frame works on.
+        const std::size_t done = static_cast<std::size_t>(std::max(LinkTransactionExchanged(), 1));
+        QueueCommand(kCmdSelectConfig, U8(config));
+        for (std::size_t i = done; i < blocks.size(); ++i)
+            g_CommandQueue.Enqueue(blocks[i].code, blocks[i].index, nullptr, blocks[i].image);
+        rest = Transaction();
+    }
     // The frame must end up working on its operating configuration, or the
-    // next send of changes would land in configuration n. After a failed
-    // second run the selection waits in the queue behind what is left.
+    // next send of changes would land in configuration n: tried also after a
+    // failure.
     QueueCommand(kCmdSelectConfig, U8(host.OperatingConfig()));
-    if (rest != 1) return 0;
     const int reselected = Transaction();
-    return reselected == 1 ? first : 0;
+    return first == 1 && rest == 1 && reselected == 1 ? 1 : 0;
 }
 
 int SendChanges() {
@@ -228,6 +257,16 @@ int SendChanges() {
 
 int SetOperatingConfiguration(int config) {
     if (!IsConfig(config)) return 0;
+    if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
     QueueCommand(kCmdSetOperatingConfig, U8(config));
-    return Transaction();
+    // The echo only repeats the request; BeginSession's answer tells the
+    // configuration the frame really operates.
+    QueueCommand(kCmdBeginSession);
+    if (Transaction() != 1) return 0;
+    const int operating = LinkHost().OperatingConfig();
+    if (operating != config) {
+        ShowError(IDS_OPERATING_CONFIG_KEPT, std::to_string(operating + 1) + ".");
+        return 0;
+    }
+    return 1;
 }

@@ -17,11 +17,15 @@ class CFrameExchange;
 extern CFrameExchange* g_pFrameExchange;
 // One transaction on that object: sends everything queued now.
 int RunLinkTransaction();
+// Messages the last RunLinkTransaction exchanged before it ended.
+int LinkTransactionExchanged();
 
 // Message boxes of the sequences.
 inline constexpr unsigned IDS_FIRMWARE_INCOMPATIBLE = 40230;
 inline constexpr unsigned IDS_TEMPLATE_NOT_FOUND = 40196;
 inline constexpr unsigned IDS_TEMPLATE_NOT_LOADED = 62300;
+inline constexpr unsigned IDS_NO_SUCH_CONFIG_ON_FRAME = 62310;
+inline constexpr unsigned IDS_OPERATING_CONFIG_KEPT = 62311;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -31,10 +35,19 @@ int GoOnLine();
 // Reads stored configuration n into the working image: its template file
 // first (defaults when there is none), then the frame's blocks over it.
 int ReadConfiguration(int config);
-// Sends the whole working image to stored configuration n, then selects the
-// operating configuration again.
-int SendConfiguration(int config);
+// What a send-all carries. A configuration file holds no linking data, so a
+// file sent to the frame leaves the destination's linking blocks as they are.
+enum class SendScope { WholeImage, FileContents };
+// Identifies the frame (a two-configuration frame has no #3 and #4: refused
+// with a message), then sends the whole working image to stored
+// configuration n and selects the operating configuration again. No block
+// goes out unless the frame answered the SelectConfig of n in the same
+// transaction; a failed first run is tried once more from its SelectConfig.
+int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction. The snapshot is left to the caller.
 int SendChanges();
+// Identifies the frame, refuses a configuration it does not keep, sets the
+// operating configuration and checks the one the frame then reports: a frame
+// that kept another is a failure (with a message).
 int SetOperatingConfiguration(int config);

@@ -46,6 +46,7 @@ int CSerialLink::OpenPort(const std::string& portName, int baud, int extraReadTi
             return 0;
         }
         m_staleInput = false;
+        m_lateAnswers = 0;
         SetDefaultReadTimeout();
     }
     if (m_flushOnOpen) {
@@ -133,13 +134,39 @@ FirmwareBlockPacket CSerialLink::BuildFirmwareBlock(std::uint8_t location, std::
     return p;
 }
 
+int CSerialLink::QuietMs() const {
+    const int charMicros = m_baud > 0 ? 10'000'000 / m_baud : 1000;
+    return std::max(kMinQuietMs, (kQuietChars * charMicros + 999) / 1000);
+}
+
 void CSerialLink::DiscardStaleInput() {
-    // An answer later than the time-out is over once the line has been quiet
-    // for another time-out; a line that never goes quiet is given up on.
-    const int timeout = m_port.ReadTimeout();
-    m_port.Discard(timeout, 4 * timeout);
+    // What is left of a broken answer arrives right behind the bytes already
+    // read: once the line has been quiet for a few character times it is
+    // over, and the retry follows at once. The wait is bounded by the time
+    // the longest answer takes, so a line that never goes quiet is given up on.
+    const int charMicros = m_baud > 0 ? 10'000'000 / m_baud : 1000;
+    const int longest = static_cast<int>(wire::kReceiveBufferSize + wire::kCommandHeaderSize) * charMicros / 1000;
+    m_port.Discard(QuietMs(), QuietMs() + longest);
     m_staleInput = false;
 }
+
+void CSerialLink::DiscardLateAnswers() {
+    if (m_lateAnswers > 0) {
+        // A late answer is given up on once its attempt has been waited for
+        // twice over; until then the first bytes that come are taken for it.
+        const auto until = m_lastSend + std::chrono::milliseconds(2 * m_port.ReadTimeout());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() > 0) {
+            const int ms = static_cast<int>(left.count());
+            m_port.Discard(QuietMs(), ms + QuietMs(), ms);
+        }
+        m_lateAnswers = 0;
+        m_staleInput = true;  // and whatever else is left over
+    }
+    if (m_staleInput) DiscardStaleInput();
+}
+
+void CSerialLink::NoteSend() { m_lastSend = std::chrono::steady_clock::now(); }
 
 int CSerialLink::SendFrame(int length, const std::uint8_t* message) {
     if (!m_port.IsOpen()) {
@@ -157,6 +184,7 @@ int CSerialLink::SendFrame(int length, const std::uint8_t* message) {
 int CSerialLink::ReceiveFrame(std::uint8_t* buffer, std::size_t capacity) {
     std::uint8_t header[wire::kCommandHeaderSize];
     long got = m_port.Read(header, sizeof header);
+    m_nothingReceived = got <= 0;
     if (got != static_cast<long>(sizeof header)) {
         Fail(got <= 0 ? "no answer from the frame" : "answer header cut short");
         return -1;
@@ -183,24 +211,25 @@ int CSerialLink::ReceiveFrame(std::uint8_t* buffer, std::size_t capacity) {
 
 int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, int length,
                           std::size_t capacity) {
-    bool retried = false;
+    DiscardLateAnswers();
+    int unanswered = 0;
     for (int attempt = 0; attempt < m_retries; ++attempt) {
+        // A retry goes out again with no pause beyond the end of a broken answer.
         if (m_staleInput) DiscardStaleInput();
-        if (SendFrame(length, message) != 0) {
-            retried = true;
-            continue;
-        }
+        if (SendFrame(length, message) != 0) continue;
+        NoteSend();
         int r = ReceiveFrame(receive, capacity);
         if (r >= 0) {
-            // The answer taken may be the late one of an earlier attempt; the
-            // frame's answer to this send would then still be on its way.
-            if (retried) m_staleInput = true;
+            // The answer taken may be the late one of an earlier attempt of
+            // the same message; as many answers as attempts went unanswered
+            // may still come.
+            m_lateAnswers = unanswered;
             return r;
         }
-        // Whatever of this answer comes late must not pass for the next one.
-        m_staleInput = true;
-        retried = true;
+        if (m_nothingReceived) ++unanswered;
+        else m_staleInput = true;  // the rest of this answer must not pass for the next one
     }
+    m_lateAnswers = unanswered;
     return -1;
 }
 
@@ -210,11 +239,12 @@ int CSerialLink::SendControlPacket(std::uint8_t request) {
         Fail("serial port not open");
         return 0;
     }
-    if (m_staleInput) DiscardStaleInput();
+    DiscardLateAnswers();
     if (m_port.Write(m_control.data(), m_control.size()) != static_cast<long>(m_control.size())) {
         Fail("write to the serial port failed");
         return 0;
     }
+    NoteSend();
     return 1;
 }
 
@@ -232,7 +262,8 @@ int CSerialLink::ReceiveControlPacket() {
     }
     m_control[1] = 0;
     m_control[2] = 0;
-    if (!ok) m_staleInput = true;
+    if (!ok && got <= 0) m_lateAnswers = 1;
+    else if (!ok) m_staleInput = true;
     return ok ? 1 : 0;
 }
 
@@ -246,24 +277,36 @@ const std::uint8_t* CSerialLink::GetControlFields(int* status, int* info, int* v
 int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_t destination,
                            const std::uint8_t* data512, std::uint16_t block) {
     const FirmwareBlockPacket packet = BuildFirmwareBlock(location, type, destination, data512, block);
+    DiscardLateAnswers();
+    int unanswered = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (m_staleInput) DiscardStaleInput();
         if (m_port.Write(packet.data(), packet.size()) != static_cast<long>(packet.size())) {
             Fail("write to the serial port failed");
+            m_lateAnswers = unanswered;
             return 0;
         }
+        NoteSend();
         BlockAck ack {};
         long got = m_port.Read(ack.data(), ack.size());
         if (got == static_cast<long>(ack.size())) {
-            if ((ack[6] << 8 | ack[7]) == block) return 1;
+            if ((ack[6] << 8 | ack[7]) == block) {
+                m_lateAnswers = unanswered;
+                return 1;
+            }
             Fail("block " + std::to_string(block) + " acknowledged with another number");
             m_staleInput = true;
             continue;
         }
+        if (got <= 0) ++unanswered;
+        else m_staleInput = true;
         // The frame may restart before it acknowledges the closing block.
-        if (block == wire::kClosingBlock) return 1;
+        if (block == wire::kClosingBlock) {
+            m_lateAnswers = unanswered;
+            return 1;
+        }
         Fail("block " + std::to_string(block) + " not acknowledged");
-        m_staleInput = true;
     }
+    m_lateAnswers = unanswered;
     return 0;
 }

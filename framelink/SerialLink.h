@@ -5,6 +5,7 @@
 // 8-byte acknowledgements. The link shows no messages: failures are returned,
 // with a reason in LastError().
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,10 @@ public:
     static constexpr int kDefaultRetries = 3;
     static constexpr int kDefaultExtraMs = 400;
     static constexpr int kDrainChunk = 100;
+    // Before a retry the line must have been quiet this many character times
+    // (and at least kMinQuietMs).
+    static constexpr int kQuietChars = 4;
+    static constexpr int kMinQuietMs = 2;
 
     CSerialLink();
     ~CSerialLink();
@@ -110,7 +115,14 @@ public:
 
 private:
     bool Fail(const std::string& reason);
+    // Before a retry: the rest of a broken answer is thrown away.
     void DiscardStaleInput();
+    // Before a new message: answers of earlier attempts that never came may
+    // still be on their way and must not pass for this message's answer.
+    void DiscardLateAnswers();
+    void NoteSend();
+    // A few character times of quiet end a broken answer.
+    int QuietMs() const;
 
     ControlPacket m_control {};
     platform::SerialPort m_port;
@@ -121,6 +133,10 @@ private:
     bool m_flushOnOpen = true;
     // An attempt failed: bytes of its answer may still come in.
     bool m_staleInput = false;
+    // Attempts whose answer never arrived, and when the last one was sent.
+    int m_lateAnswers = 0;
+    bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
+    std::chrono::steady_clock::time_point m_lastSend {};
     std::string m_lastError;
 };
 

@@ -158,8 +158,9 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
             if (!MayDiscardChanges(shell)) return TransferOutcome::Declined;
             if (shell.OpenFile() != 1) return TransferOutcome::Declined;
         }
-        const TransferOutcome outcome =
-            FromExchange(RunTransferExchange([destination] { return SendConfiguration(destination); }));
+        const SendScope scope = source == kTransferFile ? SendScope::FileContents : SendScope::WholeImage;
+        const TransferOutcome outcome = FromExchange(
+            RunTransferExchange([destination, scope] { return SendConfiguration(destination, scope); }));
         if (outcome != TransferOutcome::Done) return outcome;
         if (destination == LinkHost().OperatingConfig() && !LinkHost().IsOnLine()) {
             LinkHost().SetOnLine(true);

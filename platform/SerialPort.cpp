@@ -170,10 +170,12 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
     if (m_fd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
     std::size_t got = 0;
+    bool slept = false;
     while (got < count) {
         ssize_t r = ::read(m_fd, buffer + got, count - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
+            slept = false;
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
@@ -182,6 +184,22 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
         }
         int wait = PollWait(deadline);
         if (wait <= 0) break;
+        if (got > 0 && m_baud > 0 && !slept) {
+            // The answer is on its way: its remaining bytes take their time on
+            // the line. Sleeping through that wakes the program a few times
+            // per answer instead of once per byte.
+            const auto rest = std::chrono::microseconds(static_cast<long long>(count - got) * 10'000'000LL / m_baud);
+            const auto until = std::min(Clock::now() + rest, deadline);
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now()).count();
+            if (ns > 0) {
+                timespec ts {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+                (void)::ppoll(nullptr, 0, &ts, nullptr);
+            }
+            slept = true;
+            continue;
+        }
+        // Nothing came during the sleep: the sender paused, wait for its next byte.
+        slept = false;
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;
@@ -216,7 +234,7 @@ long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
     return static_cast<long>(sent);
 }
 
-std::size_t SerialPort::Discard(int quietMs, int limitMs) {
+std::size_t SerialPort::Discard(int quietMs, int limitMs, int firstMs) {
     if (m_fd < 0) return 0;
     const auto limit = Clock::now() + std::chrono::milliseconds(limitMs < 0 ? 0 : limitMs);
     std::size_t dropped = 0;
@@ -229,7 +247,7 @@ std::size_t SerialPort::Discard(int quietMs, int limitMs) {
         }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
-        int wait = std::min(quietMs, MillisecondsLeft(limit));
+        int wait = std::min(dropped == 0 ? std::max(quietMs, firstMs) : quietMs, MillisecondsLeft(limit));
         if (wait <= 0) break;
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);

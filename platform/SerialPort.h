@@ -47,8 +47,9 @@ public:
     // device would not take the bytes in a generous time for the baud rate.
     long Write(const std::uint8_t* data, std::size_t count);
     // Throws away input until none has arrived for quietMs, but waits no
-    // longer than limitMs in all. Returns the bytes discarded.
-    std::size_t Discard(int quietMs, int limitMs);
+    // longer than limitMs in all. Until the first byte comes the wait may
+    // last firstMs instead of quietMs. Returns the bytes discarded.
+    std::size_t Discard(int quietMs, int limitMs, int firstMs = 0);
 
 private:
     int m_fd = -1;

@@ -1,8 +1,13 @@
 // The /S job against the simulated frame on a pseudo-terminal: what reaches
 // the frame's stored configurations and which blocks go on the wire.
+#include <array>
+#include <functional>
+
 #include "app/FrameSequencesImpl.h"
 #include "app/ScriptRunner.h"
+#include "framelink/CommandQueue.h"
 #include "tests/app/AppFixture.h"
+#include "model/ImageLayout.h"
 #include "tests/framesim/FrameSimulator.h"
 
 namespace {
@@ -76,5 +81,176 @@ TEST_F(ScriptOnFrame, FileGoesToTheStoredConfigurationAndTheFrameGoesBackToItsOw
     EXPECT_TRUE(*g_pConfig == CConfigImage(1)) << "the working image is not the file's";
     EXPECT_EQ(app->m_strFilePath, "");
 }
+
+// ---- faults and two-configuration frames ----------------------------------------------------
+//
+// Each row runs a script against a frame whose four stored configurations are
+// told apart (a label text and their linking data), with fault windows on
+// chosen command frames (1 is the first BeginSession of the run). The stored
+// configurations afterwards are checked byte for byte against what the row
+// expects from the ones at the start.
+
+namespace L = model::layout;
+
+const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+const std::string kNotTransferred = "ERROR: Could not transfer Configuration to frame!";
+const std::string kNoSuchConfig =
+    "Error: This frame keeps only two System Configurations.  There is no System Configuration #";
+const std::string kKeptOperating =
+    "Error: The frame did not change its Operating System Configuration.  It still operates System Configuration #";
+constexpr int kGroup1 = 265, kGroup2 = 266, kGroup5 = 269;
+
+// The stored configurations a row expects, built from those at the start.
+struct Expected {
+    std::array<Bytes, 4> stored;
+    CConfigImage file {0};  // the file as the program loads it
+
+    // The file went whole to configuration n: every block of a send-all from
+    // the file, everything else (the linking data among it) as it was.
+    void FileTo(int n) {
+        Bytes& b = stored[static_cast<std::size_t>(n)];
+        auto take = [&](std::size_t first, std::size_t size) {
+            std::copy(file.Data() + first, file.Data() + first + size, b.begin() + static_cast<long>(first));
+        };
+        for (const model::Region* r : {&L::TalkLabels, &L::ListenLabels, &L::LabelKinds, &L::GlobalLabelOptions,
+                                       &L::FixedGroupMembers, &L::SystemBlock, &L::AttachmentTable,
+                                       &L::AttachmentFlags, &L::AutoDialSequences, &L::TemplateFileName,
+                                       &L::PortPriorities, &L::Routes})
+            take(r->first, r->size);
+        for (std::size_t port = 1; port <= 200; ++port) {
+            if (file.GetPortFunction(static_cast<int>(port)) == 0) continue;
+            take(L::PortLabelRelation.at(port), L::PortLabelRelation.elementSize);
+            take(L::StationKeys.at(port), L::StationKeys.elementSize);
+            take(L::PortSettings.at(port), L::PortSettings.elementSize);
+        }
+    }
+    // Only the first talk label blocks of the file reached configuration n.
+    void TalkSlicesTo(int n, int slices) {
+        Bytes& b = stored[static_cast<std::size_t>(n)];
+        const std::size_t size = 500 * static_cast<std::size_t>(slices);
+        std::copy(file.Data() + L::TalkLabels.first, file.Data() + L::TalkLabels.first + size,
+                  b.begin() + static_cast<long>(L::TalkLabels.first));
+    }
+    void Member(int n, int group, int port) {
+        Bytes& b = stored[static_cast<std::size_t>(n)];
+        CConfigImage image(0);
+        std::copy(b.begin(), b.end(), image.Data());
+        image.AddFixedGroupMember(group, port);
+        b.assign(image.Data(), image.Data() + b.size());
+    }
+};
+
+struct FrameCase {
+    const char* name;
+    std::string body;  // FILE stands for the path of the file
+    int exitStatus;
+    std::vector<std::string> boxes;
+    std::function<void(Expected&)> expect;
+    int operatingAfter = 0;
+    bool linking = false;
+    int configs = 4;            // the identify answer; 2 also ignores #3 and #4
+    bool ignoresUpper = false;  // ignores #3 and #4 whatever it answers
+    int faultFirst = 0, faultLast = -1;
+    framesim::FaultKind fault = framesim::FaultKind::Lost;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptOnFaultyFrame : public ScriptOnFrame, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(ScriptOnFaultyFrame, StoredConfigurationsMessagesAndExitStatus) {
+    const FrameCase& c = GetParam();
+    Expected expected;
+    for (int n = 0; n < 4; ++n) {
+        CConfigImage image(1);
+        image.SetLabelText(300, "CFG" + std::to_string(n + 1));
+        image.SetFrameId(n + 1);
+        image.SetFrameName("FRAME" + std::to_string(n + 1));
+        frame.SetImage(n, image.Data());
+        expected.stored[static_cast<std::size_t>(n)] = frame.Image(n);
+    }
+    CConfigImage file(1);
+    file.SetLabelText(300, "FILE1");
+    file.SetPortFunction(1, model::portfn::Vks880);
+    file.SetPortFunction(150, model::portfn::Vks880);
+    const std::string path = dir.file("other.cfg");
+    ASSERT_EQ(file.SaveConfigFile(path), 1);
+    ASSERT_EQ(expected.file.LoadConfigFile(path), 1);
+    if (c.configs == 2) expected.file.SetFrameModel(2);
+
+    frame.SetConfigCount(static_cast<std::uint8_t>(c.configs));
+    if (c.ignoresUpper) frame.SetIgnoresUpperConfigs(true);
+    if (c.faultLast >= c.faultFirst) frame.InjectFaultOnCommands(c.faultFirst, c.faultLast, {c.fault, 0, {}});
+    app->m_bLinking = c.linking ? 1 : 0;
+    app->m_pSettings->m_nBaudRate = 115200;
+
+    std::string body = c.body;
+    for (std::size_t at; (at = body.find("FILE")) != std::string::npos;) body.replace(at, 4, "\"" + path + "\"");
+    EXPECT_EQ(RunScript(body), c.exitStatus);
+
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Shown()) texts.push_back(box.text);
+    EXPECT_EQ(texts, c.boxes);
+    c.expect(expected);
+    for (int n = 0; n < 4; ++n) EXPECT_TRUE(frame.Image(n) == expected.stored[static_cast<std::size_t>(n)]) << "#" << n + 1;
+    EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);
+    EXPECT_EQ(frame.SelectedConfig(), c.operatingAfter) << "the frame works on its operating configuration";
+    EXPECT_FALSE(g_CommandQueue.HasPending());
+}
+
+const std::string kFileTo2 = "  SendCfgFileToFrame(2, FILE)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptOnFaultyFrame,
+    ::testing::Values(
+        FrameCase {"file_to_2", kFileTo2, 0, {}, [](Expected& e) { e.FileTo(1); }},
+        // BeginSession is frame 1, the three tries of the SelectConfig 2-4.
+        FrameCase {"select_lost", kFileTo2, 1, {kNotResponding, kNotTransferred}, [](Expected& e) { e.FileTo(1); },
+                   0, false, 4, false, 2, 4, framesim::FaultKind::Lost},
+        FrameCase {"select_unanswered", kFileTo2, 1, {kNotResponding, kNotTransferred},
+                   [](Expected& e) { e.FileTo(1); }, 0, false, 4, false, 2, 4, framesim::FaultKind::Silence},
+        // Talk labels 1-3 go (frames 3-5), the fourth is lost (6-8), and so is
+        // the SelectConfig of the retry (9-11): nothing of the file may reach
+        // #1 later, when the script goes on-line.
+        FrameCase {"send_and_retry_fail",
+                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1,
+                   {kNotResponding, kNotResponding, kNotTransferred},
+                   [](Expected& e) {
+                       e.TalkSlicesTo(1, 3);
+                       e.Member(0, kGroup1, 3);
+                   },
+                   0, false, 4, false, 6, 11, framesim::FaultKind::Lost},
+        FrameCase {"two_configs_file_to_4", "  SendCfgFileToFrame(4, FILE)\n", 1, {kNoSuchConfig + "4.", kNotTransferred},
+                   [](Expected&) {}, 0, false, 2},
+        FrameCase {"two_configs_operating_3", "  SetOperatingConfiguration(3)\n", 1, {kNoSuchConfig + "3."},
+                   [](Expected&) {}, 0, false, 2},
+        FrameCase {"frame_keeps_operating", "  SetOperatingConfiguration(4)\n", 1, {kKeptOperating + "1."},
+                   [](Expected&) {}, 0, false, 4, true},
+        FrameCase {"edit_switch_edit",
+                   "  AddFixedGroupMember(GRP01, @003)\n  SetOperatingConfiguration(2)\n"
+                   "  AddFixedGroupMember(GRP02, @004)\n",
+                   0, {},
+                   [](Expected& e) {
+                       e.Member(0, kGroup1, 3);
+                       e.Member(1, kGroup2, 4);
+                   },
+                   1},
+        FrameCase {"edit_then_file_into_operating", "  AddFixedGroupMember(GRP05, @003)\n  SendCfgFileToFrame(1, FILE)\n",
+                   0, {}, [](Expected& e) { e.FileTo(0); }},
+        FrameCase {"edit_file_edit_into_operating",
+                   "  AddFixedGroupMember(GRP01, @003)\n  SendCfgFileToFrame(1, FILE)\n"
+                   "  AddFixedGroupMember(GRP05, @004)\n",
+                   0, {},
+                   [](Expected& e) {
+                       e.FileTo(0);
+                       e.Member(0, kGroup5, 4);
+                   }},
+        FrameCase {"linking_data_stays", "  AddFixedGroupMember(GRP01, @003)\n" + kFileTo2, 0, {},
+                   [](Expected& e) {
+                       e.Member(0, kGroup1, 3);
+                       e.FileTo(1);
+                   },
+                   0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(TransfersDialog, OkWithoutADestinationOnlyAppliesTheOperatingConfiguratio
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(dlg->OperatingOutcome(), TransferOutcome::Done);
     EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Nothing);
-    EXPECT_EQ(Commands(), (Strings{"cmd 1/0/0", "cmd 0/2/0"}));
+    EXPECT_EQ(Commands(), (Strings{"cmd 1/0/0", "cmd 0/2/0", "cmd 1/0/0"}));
     EXPECT_EQ(frame.OperatingConfig(), 2);
     EXPECT_EQ(app->m_nOperatingConfig, 2);
 }

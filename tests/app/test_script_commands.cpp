@@ -175,7 +175,6 @@ TEST_F(SendCfgFile, FileGoesToTheFrameAndTheWorkingImageStays) {
     const CConfigImage& sent = frame.sentImages[0];
     EXPECT_EQ(sent.GetLabelText(1), "FILE1");
     EXPECT_EQ(sent.GetTemplateFileName(), path);
-    EXPECT_EQ(sent.GetFrameName(), "PC FRAME") << "linking data is not in files: the frame keeps its own";
     EXPECT_EQ(sent.GetFrameModel(), 0) << "model as the four-configuration frame keeps it";
     EXPECT_EQ(g_pConfig, &working);
     EXPECT_TRUE(working == before);

@@ -57,6 +57,17 @@ public:
         sentChanges.push_back(DifferingRegions(*g_pConfig, *g_pConfigSnapshot));
         return sendChangesResult;
     }
+    int identifyResult = 1, operatingConfig = 0, identifyCalls = 0, rereads = 0;
+    int IdentifyFrame() override {
+        ++identifyCalls;
+        return identifyResult;
+    }
+    int OperatingConfig() const override { return operatingConfig; }
+    void ReadOperatingConfigurationAgain() override {
+        ++rereads;
+        g_pConfig->CopyFrom(frameImage);
+        g_pConfigSnapshot->CopyFrom(frameImage);
+    }
 };
 
 // Ports: 1 "ST1" 12-key station, 2 "ST2" 24-key station, 3 "ST3" 24-key

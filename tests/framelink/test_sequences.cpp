@@ -300,42 +300,102 @@ TEST_F(SendAll, TheBlocksGoOutWithTheBytesTheModelChangeLeft) {
     EXPECT_EQ(frame.Image(0)[L::FrameModel], 2);
 }
 
-TEST_F(SendAll, AFailureAtTheFifthMessageSendsTheRestAndStillReselectsButFails) {
-    frame.SetOperatingConfig(1);
-    Image().SetLabelText(1, "FIRST");
-    frame.InjectFault(kNoFault, 1 + 4);  // BeginSession, then the first four
-    frame.InjectFault(kSilence, 3);      // all three tries of the fifth (11/4)
+// A failed first run goes again from the block that failed, behind a new
+// SelectConfig: no block may reach the frame while it works on another
+// configuration. Fault windows count command frames: 1 is BeginSession, 2-4
+// the tries of the SelectConfig, 5 on the blocks.
+TEST_F(SendAll, AFailedRunIsRetriedBehindItsSelectConfigAndNothingIsLeftQueued) {
+    const std::vector<std::string> blocks = SendAllBlocks({}, false);
+    auto from = [&](std::size_t i) { return std::vector<std::string>(blocks.begin() + static_cast<long>(i), blocks.end()); };
+    struct Case {
+        const char* name;
+        int first, last;  // command frames not answered
+        framesim::FaultKind kind;
+        std::vector<std::string> wire;
+        int talkSlicesStored;  // of configuration #3
+    };
+    std::vector<std::string> lostSelect = {"cmd 1/0", "cmd 2/2", "cmd 2/2", "cmd 2/2", "cmd 2/2"};
+    Append(lostSelect, blocks);
+    lostSelect.push_back("cmd 2/1");
+    std::vector<std::string> fifth = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2", "blk 11/3",
+                                      "blk 11/4", "blk 11/4", "blk 11/4", "cmd 2/2"};
+    Append(fifth, from(3));
+    fifth.push_back("cmd 2/1");
+    const std::vector<std::string> both = {"cmd 1/0",  "cmd 2/2",  "blk 11/1", "blk 11/2", "blk 11/3", "blk 11/4",
+                                           "blk 11/4", "blk 11/4", "cmd 2/2",  "cmd 2/2",  "cmd 2/2",  "cmd 2/1"};
+    const Case cases[] = {
+        {"SelectConfig lost on its way", 2, 4, framesim::FaultKind::Lost, lostSelect, 4},
+        {"SelectConfig answered with bad checks", 2, 4, framesim::FaultKind::BadCheck, lostSelect, 4},
+        {"fifth message unanswered", 6, 8, framesim::FaultKind::Silence, fifth, 4},
+        {"the retry fails too", 6, 11, framesim::FaultKind::Lost, both, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framesim::FrameSimulator sim;
+        host.settings.portName = sim.PortPath();
+        link.ClosePort();
+        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
+        link.SetReadTimeout(150);
+        boxes.Clear();
+        sim.SetOperatingConfig(1);
+        sim.SetImageBytes(1, L::TalkLabels.first, Bytes(5, 'K'));
+        sim.InjectFaultOnCommands(c.first, c.last, {c.kind, 0, {}});
+        // Bytes the frame's defaults do not hold, so every block sent shows.
+        for (int slice = 0; slice < 4; ++slice)
+            std::memset(Image().Data() + L::TalkLabels.first + 500 * slice, 'a' + slice, 500);
+        std::memset(Image().Data() + L::SystemBlock.first, 0x5C, L::SystemBlock.size);
+        const Bytes operatingBefore = sim.Image(1);
 
-    EXPECT_EQ(SendConfiguration(2), 0);
+        EXPECT_EQ(SendConfiguration(2), 0);
 
-    std::vector<std::string> expected = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2", "blk 11/3",
-                                         "blk 11/4", "blk 11/4", "blk 11/4"};
-    std::vector<std::string> rest = SendAllBlocks({}, false);
-    expected.insert(expected.end(), rest.begin() + 4, rest.end());
-    expected.push_back("cmd 2/1");
-    EXPECT_EQ(Wire(), expected);
-    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
-    EXPECT_EQ(frame.SelectedConfig(), 1);
-    EXPECT_EQ(FrameBytes(2, L::TalkLabels.first, 5), Bytes({'F', 'I', 'R', 'S', 'T'}));
-    EXPECT_EQ(FrameBytes(2, L::SystemBlock.first, L::SystemBlock.size), ImageBytes(L::SystemBlock.first, L::SystemBlock.size));
+        std::vector<std::string> wire;
+        for (const Bytes& m : sim.Messages()) wire.push_back(Describe(m));
+        EXPECT_EQ(wire, c.wire);
+        EXPECT_EQ(Boxes(), std::vector<std::string>(c.last - c.first == 2 ? 1 : 2, kNotResponding));
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+        EXPECT_EQ(sim.SelectedConfig(), 1);
+        EXPECT_EQ(sim.Image(1), operatingBefore) << "nothing landed in the operating configuration";
+        const Bytes stored = sim.Image(2);
+        const std::size_t talk = L::TalkLabels.first;
+        for (int slice = 0; slice < 4; ++slice) {
+            const std::size_t at = talk + 500 * static_cast<std::size_t>(slice);
+            const bool sent = slice < c.talkSlicesStored;
+            EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(at), stored.begin() + static_cast<long>(at + 500),
+                                 Image().Data() + at),
+                      sent)
+                << "talk label slice " << slice + 1;
+        }
+        const bool complete = c.talkSlicesStored == 4;
+        EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(L::SystemBlock.first),
+                             stored.begin() + static_cast<long>(L::SystemBlock.first + L::SystemBlock.size),
+                             Image().Data() + L::SystemBlock.first),
+                  complete);
+    }
 }
 
-TEST_F(SendAll, WhenTheRestFailsTooTheReselectionWaitsBehindItInTheQueue) {
-    frame.SetOperatingConfig(1);
-    frame.InjectFault(kNoFault, 1 + 4);
-    frame.InjectFault(kSilence, 3 + 3);  // the fifth, then the sixth in the second run
+TEST_F(SendAll, AFileSendLeavesTheLinkingBlocksOfTheDestinationAlone) {
+    host.linking = true;
+    frame.SetImageBytes(2, L::LinkingSetup.first, Bytes(L::LinkingSetup.size, 7));
+    Image().SetFrameId(3);
+    EXPECT_EQ(SendConfiguration(2, SendScope::FileContents), 1);
+    for (const std::string& m : Wire()) {
+        const int code = std::stoi(m.substr(4));
+        EXPECT_FALSE(m.rfind("blk", 0) == 0 && code >= 42 && code <= 45) << m;
+    }
+    EXPECT_EQ(FrameBytes(2, L::LinkingSetup.first, L::LinkingSetup.size), Bytes(L::LinkingSetup.size, 7));
+}
 
-    EXPECT_EQ(SendConfiguration(2), 0);
-    EXPECT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(frame.SelectedConfig(), 2);
-    ASSERT_TRUE(g_CommandQueue.HasPending());
-
-    // Whoever runs the next transaction leaves the frame on its operating
-    // configuration, so later changes cannot land in configuration #3.
-    frame.ClearReceived();
-    EXPECT_EQ(RunLinkTransaction(), 1);
-    EXPECT_EQ(Wire().back(), "cmd 2/1");
-    EXPECT_EQ(frame.SelectedConfig(), 1);
+TEST_F(SendAll, ATwoConfigurationFrameHasNoThirdOrFourth) {
+    frame.SetConfigCount(2);
+    for (int config : {2, 3}) {
+        boxes.Clear();
+        EXPECT_EQ(SendConfiguration(config), 0);
+        EXPECT_EQ(Boxes(), std::vector<std::string> {
+                               "Error: This frame keeps only two System Configurations.  There is no System "
+                               "Configuration #" + std::to_string(config + 1) + "."});
+    }
+    EXPECT_TRUE(frame.Messages().empty());
+    EXPECT_TRUE(host.twoConfig);
 }
 
 // ---- sending the changes ---------------------------------------------------------------------
@@ -419,11 +479,39 @@ TEST_F(SendChangesTest, AFailedSendReportsZeroAndLeavesTheSnapshotAlone) {
 
 // ---- the operating configuration -------------------------------------------------------
 
-TEST_F(SequenceTest, SettingTheOperatingConfigurationSendsOneCommand) {
-    EXPECT_EQ(SetOperatingConfiguration(3), 1);
-    EXPECT_EQ(WireBytes(), std::vector<Bytes> {Bytes({2, 0, 5, 0, 3, 0, 0, 0})});
-    EXPECT_EQ(frame.OperatingConfig(), 3);
-    EXPECT_EQ(host.operatingConfig, 3);  // from the frame's echo
+TEST_F(SequenceTest, SettingTheOperatingConfigurationChecksWhatTheFrameReportsAfterwards) {
+    const std::string noSuch = "Error: This frame keeps only two System Configurations.  There is no System Configuration #";
+    const std::string kept = "Error: The frame did not change its Operating System Configuration.  It still operates System Configuration #";
+    struct Case {
+        const char* name;
+        int configs;
+        bool ignoresUpper;
+        int config;
+        int result;
+        std::vector<std::string> wire;
+        int operatingAfter;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"four configurations", 4, false, 3, 1, {"cmd 0/3", "cmd 1/0"}, 3, {}},
+        {"two configurations, #2", 2, true, 1, 1, {"cmd 0/1", "cmd 1/0"}, 1, {}},
+        {"two configurations, #3 refused", 2, true, 2, 0, {}, 0, {noSuch + "3."}},
+        {"frame that keeps its own", 4, true, 3, 0, {"cmd 0/3", "cmd 1/0"}, 0, {kept + "1."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.ClearReceived();
+        boxes.Clear();
+        frame.SetConfigCount(static_cast<std::uint8_t>(c.configs));
+        frame.SetIgnoresUpperConfigs(c.ignoresUpper);
+        frame.SetOperatingConfig(0);
+        host.operatingConfig = 0;
+        EXPECT_EQ(SetOperatingConfiguration(c.config), c.result);
+        EXPECT_TRUE(FirstPacketIsIdentify());
+        EXPECT_EQ(Wire(), c.wire);
+        EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);
+        EXPECT_EQ(host.operatingConfig, c.operatingAfter);
+        EXPECT_EQ(Boxes(), c.boxes);
+    }
 }
 
 }  // namespace

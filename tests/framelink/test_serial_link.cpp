@@ -145,6 +145,21 @@ TEST_F(SerialLinkTest, AGoodAnswerIsReturnedWithItsLength) {
     EXPECT_EQ(frame.Received()[0].bytes, CSerialLink::BuildCommandFrame(kStatusRequest.data(), 8));
 }
 
+TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
+    // The read sleeps through the line time of the bytes still expected; a
+    // frame slower than the port's rate must still be read to the end.
+    frame.SetImageBytes(0, 18142, Bytes(500, 'T'));
+    const Bytes request = {2, 0, 5, 6, kMsgTalkLabels, 1, 0, 0};
+    for (int pace : {kBaud, 38400}) {
+        SCOPED_TRACE(pace);
+        frame.SetLinePace(pace);
+        const int total = Transact(request);
+        ASSERT_EQ(total, 2 + 500 + 6) << link.LastError();
+        EXPECT_EQ(Reply(total)[501], 'T');
+    }
+    EXPECT_EQ(frame.Messages().size(), 2u) << "no retry was needed";
+}
+
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
     std::vector<std::uint8_t> block = {kMsgTalkLabels, 1};
     block.resize(502, 'A');
@@ -200,15 +215,34 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
 }
 
 TEST_F(SerialLinkTest, ALateAnswerDoesNotShiftTheNextOne) {
-    // The answer comes after every attempt has given up: the frame answers
-    // all three sends late, and those answers must not pass for the next message's.
-    // With a time-out of 243 ms each answer comes 122 ms after its attempt gave up.
-    frame.InjectFault({FaultKind::Late, 365, {}}, 3);
-    EXPECT_EQ(Transact(kStatusRequest), -1);
+    // Every answer comes 57 ms after its attempt gave up (time-out 243 ms),
+    // and the frame takes the packets one after the other. The first answer
+    // arrives during the second try of the same message and is its answer;
+    // the second try's own answer must not pass for the next message's.
+    frame.InjectFault({FaultKind::Late, 300, {}}, 3);
+    int total = Transact(kStatusRequest);
+    ASSERT_EQ(total, 9);
+    EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
     const Bytes select = {2, 0, 5, 2, 3, 0, 0, 0};
-    int total = Transact(select);
+    total = Transact(select);
     ASSERT_EQ(total, 14);
     EXPECT_EQ(Reply(total), select);
+}
+
+TEST_F(SerialLinkTest, TwoBrokenAnswersInARowLeaveNothingForTheNextMessage) {
+    for (FaultKind kind : {FaultKind::BadCheck, FaultKind::Short, FaultKind::GarbageBefore}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        frame.ClearReceived();
+        frame.InjectFault({kind, 0, {0x01, 0x02, 0x03}}, 2);
+        int total = Transact(kStatusRequest);
+        ASSERT_EQ(total, 9);
+        EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
+        const Bytes select = {2, 0, 5, 2, 2, 0, 0, 0};
+        total = Transact(select);
+        ASSERT_EQ(total, 14);
+        EXPECT_EQ(Reply(total), select);
+        EXPECT_EQ(frame.Messages().size(), 4u);
+    }
 }
 
 TEST_F(SerialLinkTest, HeaderBytesOtherThanTheStartAreNotExamined) {

@@ -1,6 +1,7 @@
 // Transactions against the simulated frame, and the dispatch of poll answers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,7 +52,7 @@ TEST_F(TransactionTest, NothingQueuedStillOpensThePortAndSucceeds) {
     EXPECT_EQ(frame.ReceivedCount(), 0u);
 }
 
-TEST_F(TransactionTest, APortThatCannotOpenIsReportedAlwaysAndKeepsTheQueue) {
+TEST_F(TransactionTest, APortThatCannotOpenIsReportedAlwaysAndLeavesNothingQueued) {
     struct Case {
         const char* port;
         int baud;
@@ -64,13 +65,13 @@ TEST_F(TransactionTest, APortThatCannotOpenIsReportedAlwaysAndKeepsTheQueue) {
         host.settings = {c.port ? c.port : frame.PortPath(), c.baud, 0};
         QueueRequest(kMsgFrameStatus);
         QueueRequest(kMsgLabelKinds);
-        const int queued = g_CommandQueue.GetCount();
         EXPECT_EQ(fresh.RunTransaction(), 0);
         EXPECT_EQ(Boxes(), std::vector<std::string> {kPortError});
         ASSERT_FALSE(boxes.Shown().empty());
         EXPECT_EQ(boxes.Shown()[0].title, "Error!");
         EXPECT_EQ(boxes.Shown()[0].icon, platform::BoxIcon::Error);
-        EXPECT_EQ(g_CommandQueue.GetCount(), queued);
+        EXPECT_EQ(g_CommandQueue.GetCount(), 0);
+        EXPECT_EQ(ShortCommandSlotsInUse(), 0);
         EXPECT_FALSE(fresh.LastError().empty());
     }
 }
@@ -88,21 +89,46 @@ TEST_F(TransactionTest, EveryQueuedMessageIsExchangedAndStored) {
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(TransactionTest, AFailedFirstOfTwoShowsOneMessageAndLeavesTheSecondQueued) {
+TEST_F(TransactionTest, AFailedFirstOfTwoShowsOneMessageAndLeavesNothingForLater) {
     frame.InjectFault({FaultKind::Silence, 0, {}}, 3);
     QueueRequest(kMsgFrameStatus);
     QueueCommand(kCmdSelectConfig, 1);
     EXPECT_EQ(exchange.RunTransaction(), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
     EXPECT_EQ(frame.Messages().size(), 3u);  // three tries of the first, none of the second
-    EXPECT_EQ(g_CommandQueue.GetCount(), 1);
-    // The next transaction, whoever runs it, sends it first.
+    EXPECT_EQ(exchange.Exchanged(), 0);
+    EXPECT_FALSE(g_CommandQueue.HasPending());
+    EXPECT_EQ(ShortCommandSlotsInUse(), 0);
+    // The next transaction, whoever runs it, sends only its own.
     QueueRequest(kMsgFrameStatus);
     EXPECT_EQ(exchange.RunTransaction(), 1);
     auto messages = frame.Messages();
-    ASSERT_EQ(messages.size(), 5u);
-    EXPECT_EQ(messages[3], (Bytes {2, 0, 5, 2, 1, 0, 0, 0}));
-    EXPECT_EQ(frame.SelectedConfig(), 1);
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[3], (Bytes {2, 0, 5, 6, 50, 0, 0, 0}));
+    EXPECT_EQ(frame.SelectedConfig(), 0);
+}
+
+TEST_F(TransactionTest, AQueuedBlockCarriesTheBytesOfTheImageItWasQueuedFrom) {
+    CConfigImage other(1);
+    std::memset(other.Data() + 17342, 0x21, 400);
+    std::memset(state.Image().Data() + 17342, 0x12, 400);
+    CConfigImage* working = g_pConfig;
+    g_pConfig = &other;
+    g_CommandQueue.Enqueue(kMsgLabelKinds, 0, nullptr);
+    g_pConfig = working;
+    g_CommandQueue.Enqueue(kMsgLabelKinds, 0, nullptr);
+    EXPECT_EQ(exchange.RunTransaction(), 1);
+    auto messages = frame.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0][2], 0x21);
+    EXPECT_EQ(messages[1][2], 0x12);
+    // An image that goes away takes its queued blocks with it.
+    g_CommandQueue.Enqueue(kMsgLabelKinds, 0, nullptr, &other);
+    QueueRequest(kMsgFrameStatus);
+    g_CommandQueue.DiscardImage(&other);
+    ASSERT_EQ(g_CommandQueue.GetCount(), 1);
+    EXPECT_EQ(g_CommandQueue.Entries()[0].code, kMsgShortCommand);
+    g_CommandQueue.DiscardAll();
 }
 
 TEST_F(TransactionTest, WithTheReportSwitchedOffAFailureShowsNothing) {
@@ -134,7 +160,7 @@ TEST_F(TransactionTest, ProgressIsShownFromThreeMessagesAndRemovedAlsoAfterAFail
     for (int i = 0; i < 5; ++i) QueueRequest(kMsgFrameStatus);
     EXPECT_EQ(exchange.RunTransaction(), 0);
     EXPECT_EQ(host.progress, (std::vector<std::string> {"begin 5", "step", "step", "step", "end"}));
-    EXPECT_EQ(g_CommandQueue.GetCount(), 2);
+    EXPECT_EQ(g_CommandQueue.GetCount(), 0);
 }
 
 TEST_F(TransactionTest, ANullHostShowsNoProgressAndUsesItsDefaults) {
@@ -157,7 +183,7 @@ TEST_F(TransactionTest, AnAnswerWithAnIndexOutsideItsTableChangesNothing) {
     EXPECT_TRUE(state.Image() == before);
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
     EXPECT_NE(exchange.LastError().find("index"), std::string::npos);
-    EXPECT_EQ(g_CommandQueue.GetCount(), 1);
+    EXPECT_EQ(g_CommandQueue.GetCount(), 0);
 }
 
 TEST_F(TransactionTest, ALateAnswerIsNotTakenForTheNextMessage) {

@@ -449,7 +449,7 @@ TEST_F(TransferActions, ChangingTheOperatingConfigurationOffLine) {
             EXPECT_EQ(frame.OperatingConfig(), 0);
         } else {
             EXPECT_EQ(outcome, TransferOutcome::Done);
-            EXPECT_EQ(Wire(), Strings{"cmd 0/2/0"});
+            EXPECT_EQ(Wire(), (Strings{"cmd 0/2/0", "cmd 1/0/0"})) << "the frame's operating configuration is asked back";
             EXPECT_EQ(frame.OperatingConfig(), 2);
             EXPECT_EQ(host.OperatingConfig(), 2) << "taken from the frame's answer";
         }

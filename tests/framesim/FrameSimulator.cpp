@@ -110,6 +110,11 @@ void FrameSimulator::SetFirmwareVersion(std::uint16_t version) {
 void FrameSimulator::SetConfigCount(std::uint8_t count) {
     std::lock_guard lock(m_mutex);
     m_configCount = count;
+    m_ignoreUpper = count == 2;
+}
+void FrameSimulator::SetIgnoresUpperConfigs(bool ignore) {
+    std::lock_guard lock(m_mutex);
+    m_ignoreUpper = ignore;
 }
 void FrameSimulator::SetIdentifyStatus(std::uint8_t status) {
     std::lock_guard lock(m_mutex);
@@ -183,6 +188,18 @@ std::size_t FrameSimulator::PendingFaults() const {
     std::lock_guard lock(m_mutex);
     return m_faults.size();
 }
+void FrameSimulator::InjectFaultOnCommands(int first, int last, const Fault& fault) {
+    std::lock_guard lock(m_mutex);
+    m_windows.push_back({first, last, fault});
+}
+int FrameSimulator::CommandFrameCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_commandFrames;
+}
+void FrameSimulator::SetLinePace(int baud) {
+    std::lock_guard lock(m_mutex);
+    m_paceBaud = baud;
+}
 std::vector<ReceivedPacket> FrameSimulator::Received() const {
     std::lock_guard lock(m_mutex);
     return m_received;
@@ -206,6 +223,10 @@ void FrameSimulator::ClearReceived() {
     std::lock_guard lock(m_mutex);
     m_received.clear();
     m_blocks.clear();
+}
+std::size_t FrameSimulator::LineBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_lineBytes;
 }
 bool FrameSimulator::WaitForPackets(std::size_t n, int timeoutMs) const {
     std::unique_lock lock(m_mutex);
@@ -271,13 +292,19 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
     rec.bytes = packet;
     std::vector<std::uint8_t> answer;
     PacketKind kind;
+    Fault fault;
+    bool faulty = false;
     {
         std::lock_guard lock(m_mutex);
         if (start == 0xFE) {
             kind = PacketKind::Command;
+            ++m_commandFrames;
             rec.message.assign(packet.begin() + 5, packet.end() - 1);
             rec.valid = Xor(packet.data() + 1, need - 2) == packet.back();
-            if (rec.valid) answer = Frame(RespondTo(rec.message));
+            if (rec.valid) {
+                faulty = TakeFault(kind, &fault);
+                if (!(faulty && fault.kind == FaultKind::Lost)) answer = Frame(RespondTo(rec.message));
+            }
         } else if (start == 0xFC) {
             kind = PacketKind::Control;
             std::vector<std::uint8_t> p = packet;
@@ -290,6 +317,7 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
                 unsigned s = Sum16(answer.data(), 14);
                 answer[1] = static_cast<std::uint8_t>(s >> 8);
                 answer[2] = static_cast<std::uint8_t>(s & 0xFF);
+                faulty = TakeFault(kind, &fault);
             }
         } else {
             kind = PacketKind::FirmwareBlock;
@@ -304,38 +332,47 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
                 std::copy(packet.begin() + 8, packet.end(), b.data.begin());
                 m_blocks.push_back(b);
                 answer = {0, 0, 0, 0, 0, 0, packet[6], packet[7]};
+                faulty = TakeFault(kind, &fault);
             }
         }
         rec.kind = kind;
+        m_lineBytes += rec.bytes.size();
         m_received.push_back(rec);
     }
     m_arrived.notify_all();
-    if (!answer.empty()) Send(std::move(answer), kind);
+    if (!answer.empty()) Send(std::move(answer), kind, faulty ? &fault : nullptr, need);
     return true;
 }
 
-void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind) {
-    Fault fault;
-    bool faulty = false;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_faults.empty()) {
-            fault = m_faults.front();
-            m_faults.pop_front();
-            faulty = true;
+bool FrameSimulator::TakeFault(PacketKind kind, Fault* fault) {
+    if (kind == PacketKind::Command) {
+        for (const FaultWindow& w : m_windows) {
+            if (m_commandFrames >= w.first && m_commandFrames <= w.last) {
+                *fault = w.fault;
+                return true;
+            }
         }
     }
-    if (faulty) {
-        switch (fault.kind) {
-        case FaultKind::Silence: return;
+    if (m_faults.empty()) return false;
+    *fault = m_faults.front();
+    m_faults.pop_front();
+    return true;
+}
+
+void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind, const Fault* fault,
+                          std::size_t requestBytes) {
+    if (fault) {
+        switch (fault->kind) {
+        case FaultKind::Silence:
+        case FaultKind::Lost: return;
         case FaultKind::BadCheck:
             if (kind == PacketKind::FirmwareBlock) bytes[7] ^= 0x01;
             else if (kind == PacketKind::Control) bytes[2] ^= 0x01;
             else bytes.back() ^= 0x5A;
             break;
-        case FaultKind::Late: std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs)); break;
+        case FaultKind::Late: std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs)); break;
         case FaultKind::Short: bytes.resize(bytes.size() / 2); break;
-        case FaultKind::GarbageBefore: bytes.insert(bytes.begin(), fault.bytes.begin(), fault.bytes.end()); break;
+        case FaultKind::GarbageBefore: bytes.insert(bytes.begin(), fault->bytes.begin(), fault->bytes.end()); break;
         case FaultKind::WrongHeader:
             if (kind == PacketKind::Command) {
                 bytes[0] = 0x00;
@@ -345,9 +382,37 @@ void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind) {
             }
             break;
         case FaultKind::Oversize: bytes = {0xFE, 0x01, 0x01, 0xFF, 0xFF, 1, 2, 3, 4}; break;
-        case FaultKind::Replace: bytes = Frame(fault.bytes); break;
+        case FaultKind::Replace: bytes = Frame(fault->bytes); break;
         }
     }
+    int baud;
+    {
+        std::lock_guard lock(m_mutex);
+        baud = m_paceBaud;
+    }
+    if (baud > 0) {
+        // The request took its time to arrive; the answer takes its own.
+        using namespace std::chrono;
+        auto due = steady_clock::now() + microseconds(static_cast<long>(requestBytes) * 10'000'000L / baud);
+        for (std::uint8_t b : bytes) {
+            std::this_thread::sleep_until(due);
+            if (m_stop) return;
+            WriteAll({b});
+            due += microseconds(10'000'000L / baud);
+        }
+    } else {
+        WriteAll(bytes);
+        if (m_stop) return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_answersSent;
+        m_lineBytes += bytes.size();
+    }
+    m_arrived.notify_all();
+}
+
+void FrameSimulator::WriteAll(const std::vector<std::uint8_t>& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size() && !m_stop) {
         ssize_t w = ::write(m_master, bytes.data() + sent, bytes.size() - sent);
@@ -358,12 +423,6 @@ void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind) {
             ::poll(&p, 1, 50);
         }
     }
-    if (sent < bytes.size()) return;
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_answersSent;
-    }
-    m_arrived.notify_all();
 }
 
 // ---- answers (called with the mutex held) -----------------------------------------------
@@ -400,17 +459,18 @@ std::vector<std::uint8_t> FrameSimulator::RespondShort(const std::uint8_t* c) {
     std::vector<std::uint8_t> echo = {2, 0, 5, command, p1, p2, p3, p4};
     switch (command) {
     case 0:
-        if (p1 < kConfigs) m_operating = p1;
+        if (p1 < kConfigs && !Upper(p1)) m_operating = m_selected = p1;
         return echo;
-    case 1: return {2, 0, 5, 0, static_cast<std::uint8_t>(m_operating), 0, 0, 0};
+    case 1:
+        return {2, 0, 5, 0, static_cast<std::uint8_t>(m_operating), 0, 0, 0};
     case 2:
-        if (p1 < kConfigs) m_selected = p1;
+        if (p1 < kConfigs && !Upper(p1)) m_selected = p1;
         return echo;
     case 3:
-        if (p1 < kConfigs && p2 < kConfigs) m_images[p2] = m_images[p1];
+        if (p1 < kConfigs && p2 < kConfigs && !Upper(p1) && !Upper(p2)) m_images[p2] = m_images[p1];
         return echo;
     case 4:
-        if (p1 < kConfigs) {
+        if (p1 < kConfigs && !Upper(p1)) {
             CConfigImage defaults(1);
             m_images[p1].assign(defaults.Data(), defaults.Data() + kImageSize);
         }

@@ -34,7 +34,19 @@
 //
 // Every packet that arrived is recorded (Received(), also those with a bad
 // check). Faults are queued with InjectFault and each is used up by one
-// answer, in order; they apply to whatever packet is answered next.
+// answer, in order; they apply to whatever packet is answered next. A fault
+// window (InjectFaultOnCommands) hits command frames by their number instead,
+// counted from 1 over every command frame that arrived (retries included),
+// and takes precedence over the queue for those frames.
+//
+// A frame with two configurations (SetConfigCount(2)) echoes SelectConfig,
+// SetOperatingConfig, CopyConfig and FactoryDefaults for #3 and #4 like any
+// other but ignores them. SetOperatingConfig also selects the configuration
+// that block reads and writes go to.
+//
+// SetLinePace(baud) makes the line take its time: an answer starts after the
+// request's own bytes would have arrived and goes out a byte at a time at
+// that rate.
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -61,6 +73,7 @@ enum class FaultKind {
     WrongHeader,    // command frame answered with header bytes 0-2 other than FE 01 01
     Oversize,       // a header announcing 65,535 bytes, then a few bytes
     Replace,        // the message `bytes` answered instead of the computed one
+    Lost,           // the packet never reached the frame: not acted on, not answered
 };
 
 struct Fault {
@@ -100,7 +113,10 @@ public:
 
     // ---- identity ------------------------------------------------------------
     void SetFirmwareVersion(std::uint16_t version);  // default 0x0142
-    void SetConfigCount(std::uint8_t count);         // default 4
+    void SetConfigCount(std::uint8_t count);         // default 4; 2 also ignores #3 and #4
+    // Ignores SelectConfig, SetOperatingConfig, CopyConfig and FactoryDefaults
+    // for #3 and #4 whatever the identify answer says (echoing them as usual).
+    void SetIgnoresUpperConfigs(bool ignore);
     void SetIdentifyStatus(std::uint8_t status);     // default 0 (accepts)
 
     // ---- stored configurations (0-3) -----------------------------------------
@@ -129,6 +145,14 @@ public:
     // ---- faults ----------------------------------------------------------------------
     void InjectFault(const Fault& fault, int times = 1);
     std::size_t PendingFaults() const;
+    // The fault for command frames first to last (1-based, inclusive).
+    void InjectFaultOnCommands(int first, int last, const Fault& fault);
+    // Command frames that arrived so far.
+    int CommandFrameCount() const;
+
+    // ---- line speed --------------------------------------------------------------------
+    // 0 (the default): answers go out at once and whole.
+    void SetLinePace(int baud);
 
     // ---- what arrived ------------------------------------------------------------------
     std::vector<ReceivedPacket> Received() const;
@@ -139,6 +163,9 @@ public:
     void ClearReceived();
     // Waits until at least n packets arrived; false on time-out.
     bool WaitForPackets(std::size_t n, int timeoutMs) const;
+    // Bytes that went both ways on the line: every packet received and every
+    // answer written.
+    std::size_t LineBytes() const;
     // Waits until at least n answers were written whole to the line (a
     // silenced answer is not written); false on time-out.
     bool WaitForAnswers(std::size_t n, int timeoutMs) const;
@@ -152,7 +179,12 @@ private:
     void Run();
     // Takes complete packets off the front of `in`; returns false when more bytes are needed.
     bool ProcessOne(std::vector<std::uint8_t>& in);
-    void Send(std::vector<std::uint8_t> bytes, PacketKind kind);
+    // The fault for the answer to the packet that just arrived (command
+    // frames counted already); false when it goes out clean.
+    bool TakeFault(PacketKind kind, Fault* fault);
+    void Send(std::vector<std::uint8_t> bytes, PacketKind kind, const Fault* fault, std::size_t requestBytes);
+    void WriteAll(const std::vector<std::uint8_t>& bytes);
+    bool Upper(int config) const { return m_ignoreUpper && config >= 2; }
     std::vector<std::uint8_t> RespondTo(const std::vector<std::uint8_t>& message);
     std::vector<std::uint8_t> RespondShort(const std::uint8_t* cmd);
     std::vector<std::uint8_t> EventAnswer(std::uint8_t op, std::uint8_t p2, std::uint8_t p3, std::uint8_t p4,
@@ -173,6 +205,7 @@ private:
     int m_selected = 0;
     std::uint16_t m_firmware = 0x0142;
     std::uint8_t m_configCount = 4;
+    bool m_ignoreUpper = false;
     std::uint8_t m_identifyStatus = 0;
     std::uint8_t m_frameStatus = 0x32;
     std::vector<std::uint8_t> m_appendToStatus;
@@ -184,9 +217,17 @@ private:
     std::vector<std::uint8_t> m_clock;
     std::map<std::pair<int, int>, std::vector<std::uint8_t>> m_linkAnswers;
     std::deque<Fault> m_faults;
+    struct FaultWindow {
+        int first = 0, last = 0;
+        Fault fault;
+    };
+    std::vector<FaultWindow> m_windows;
+    int m_commandFrames = 0;
+    int m_paceBaud = 0;
     std::vector<ReceivedPacket> m_received;
     std::vector<FirmwareBlock> m_blocks;
     std::size_t m_answersSent = 0;
+    std::size_t m_lineBytes = 0;
 };
 
 }  // namespace framesim
