@@ -209,7 +209,8 @@ void CCfgApplicationPg::OnOptionClicked(int box) {
     if (box < 0 || box >= int(m_boxes.size()) || m_nPort == 0) return;
     const Option option = OptionsForFunction(m_nPortFunction)[std::size_t(box)];
     if (option == Option::None) return;
-    FlipOption(option, m_nPort);
+    // The box already shows the new state; a stale page would flip the wrong way.
+    StoreOption(option, m_nPort, m_boxes[std::size_t(box)]->isChecked());
     if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
 }
 
@@ -256,16 +257,16 @@ int CCfgApplicationPg::ReadOption(Option option, int port) {
     return 0;
 }
 
-void CCfgApplicationPg::FlipOption(Option option, int port) {
+void CCfgApplicationPg::StoreOption(Option option, int port, bool on) {
     switch (option) {
-    case Option::PartyLineEnable: g_pConfig->TogglePartyLineEnable(port); break;
-    case Option::AutoListen: g_pConfig->ToggleAutoListen(port); break;
-    case Option::GlobalIfb: g_pConfig->ToggleGlobalIfb(port); break;
-    case Option::GlobalLatchDisable: g_pConfig->ToggleGlobalLatchDisable(port); break;
-    case Option::InUseTally: g_pConfig->ToggleInUseTally(port); break;
+    case Option::PartyLineEnable: g_pConfig->SetPartyLineEnable(port, on); break;
+    case Option::AutoListen: g_pConfig->SetAutoListen(port, on); break;
+    case Option::GlobalIfb: g_pConfig->SetGlobalIfb(port, on); break;
+    case Option::GlobalLatchDisable: g_pConfig->SetGlobalLatchDisable(port, on); break;
+    case Option::InUseTally: g_pConfig->SetInUseTally(port, on); break;
     case Option::OffHookTally:
-    case Option::ReceiverTally: g_pConfig->ToggleActiveTally(port); break;
-    case Option::PreventCallOut: g_pConfig->TogglePreventCallOut(port); break;
+    case Option::ReceiverTally: g_pConfig->SetActiveTally(port, on); break;
+    case Option::PreventCallOut: g_pConfig->SetPreventCallOut(port, on); break;
     case Option::None: break;
     }
 }

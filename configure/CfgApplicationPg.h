@@ -52,7 +52,7 @@ public:
     static std::array<Option, 5> OptionsForFunction(int portFunction);
     static const char* OptionCaption(Option option);
     static int ReadOption(Option option, int port);
-    static void FlipOption(Option option, int port);
+    static void StoreOption(Option option, int port, bool on);
 
 private:
     void SetGridHeadings();

@@ -364,12 +364,13 @@ void CCfgControlsPg::OnAttachmentClick(int row, int column, int area) {
     }
     if (m_nMode != kAssignMode || row < 0 || row >= m_available.GetRows().GetCount()) return;
     const int attachment = m_available.GetCells().GetCell(row, kColId).GetValue().ToInt16();
-    if (g_pConfig->AddAttachment(m_nLabel, attachment)) {
-        m_available.GetRows().DeleteRow(row);
-        FillAssignedGrid();
-    } else {
+    if (!g_pConfig->AddAttachment(m_nLabel, attachment)) {
+        // The list is full: nothing was stored, so nothing is announced.
         ShowError(57349);
+        return;
     }
+    m_available.GetRows().DeleteRow(row);
+    FillAssignedGrid();
     if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
 }
 
@@ -388,7 +389,7 @@ void CCfgControlsPg::OnAssignedClick(int row, int column, int area) {
 }
 
 void CCfgControlsPg::OnHideUnattached() {
-    m_bHideUnattached = !m_bHideUnattached;
+    m_bHideUnattached = m_pHide->isChecked();
     if (m_nMode == kChooseMode) FillLabelGrid(0);
 }
 

@@ -107,7 +107,7 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
                                           Dlu(326 + 25 * (n / 4), 62 + 10 * (n % 4), 22, 10), caption.constData());
         connect(m_pPasswords[n], &QCheckBox::clicked, this, [this, n] {
             if (!m_nPort) return;
-            g_pConfig->TogglePasswordEnabled(m_nPort, n);
+            g_pConfig->SetPasswordEnabled(m_nPort, n, m_pPasswords[n]->isChecked());
             NotifyModified();
         });
     }
@@ -117,29 +117,30 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], Dlu(326, 114 + 9 * g, 45, 9), groupCaptions[g]);
         connect(m_pCodeGroups[g], &QCheckBox::clicked, this, [this, g] {
             if (!m_nPort) return;
-            g_pConfig->ToggleCodeGroup(m_nPort, g);
+            g_pConfig->SetCodeGroupEnabled(m_nPort, g, m_pCodeGroups[g]->isChecked());
             NotifyModified();
         });
     }
     auto* reference = Make<QLabel>(this, IDC_REFERENCE, Dlu(190, 16, 7, 4));
     reference->hide();
 
-    // The option boxes flip their bit; the box itself already shows the new state.
-    const std::pair<QCheckBox*, std::function<void(int)>> options[3] = {
-        {m_pMultiple, [](int p) { g_pConfig->ToggleMultipleCodes(p); }},
-        {m_pFirstOnly, [](int p) { g_pConfig->ToggleFirstCodeOnly(p); }},
-        {m_pPrompts, [](int p) { g_pConfig->ToggleAccessPromptsAutoClear(p); }},
+    // Every box stores the state it shows after the click: flipping the bit
+    // would invert it whenever the page was out of date.
+    const std::pair<QCheckBox*, std::function<void(int, bool)>> options[3] = {
+        {m_pMultiple, [](int p, bool on) { g_pConfig->SetMultipleCodes(p, on); }},
+        {m_pFirstOnly, [](int p, bool on) { g_pConfig->SetFirstCodeOnly(p, on); }},
+        {m_pPrompts, [](int p, bool on) { g_pConfig->SetAccessPromptsAutoClear(p, on); }},
     };
-    for (const auto& [box, toggle] : options) {
-        connect(box, &QCheckBox::clicked, this, [this, toggle = toggle] {
+    for (const auto& [box, store] : options) {
+        connect(box, &QCheckBox::clicked, this, [this, box = box, store = store] {
             if (!m_nPort) return;
-            toggle(m_nPort);
+            store(m_nPort, box->isChecked());
             NotifyModified();
         });
     }
     connect(m_pOneDigit, &QCheckBox::clicked, this, [this] {
         if (!m_nPort) return;
-        g_pConfig->ToggleOneDigitCodes(m_nPort);
+        g_pConfig->SetOneDigitCodes(m_nPort, m_pOneDigit->isChecked());
         m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
         ShowInterfaceOptions();
         FillCodeGrid();
@@ -376,6 +377,7 @@ void CCfgInwardPg::SelectInterface() {
         EnableOptionControls(false);
         m_nPort = 0;
         m_bOneDigit = false;
+        ShowInterfaceOptions();  // no interface: nothing ticked
         m_codeGrid.GetRows().RemoveAll();
         return;
     }

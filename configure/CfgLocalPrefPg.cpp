@@ -276,7 +276,8 @@ void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
 void CCfgLocalPrefPg::OnOptionToggled(int gridRow) {
     if (m_nPort == 0) return;
     const int r = m_optionGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
-    localpref::ToggleOption(*g_pConfig, m_nMode, r, m_nPort);
+    // The cell shows the state to store; flipping would invert a stale page.
+    localpref::StoreOption(*g_pConfig, m_nMode, r, m_nPort, m_optionGrid.GetCells().GetCell(gridRow, 1).IsOn());
     NotifyModified();
 }
 

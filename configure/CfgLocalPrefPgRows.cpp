@@ -340,13 +340,13 @@ int ReadOption(const CConfigImage& image, int mode, int row, int port) {
     return r->field ? image.GetPortField(port, *r->field) : image.GetApAssignment(port, r->apBit);
 }
 
-void ToggleOption(CConfigImage& image, int mode, int row, int port) {
+void StoreOption(CConfigImage& image, int mode, int row, int port, bool on) {
     const OptionRow* r = FindOptionRow(mode, row);
     if (!r) return;
     if (r->field)
-        image.SetPortField(port, *r->field, !image.GetPortField(port, *r->field));
+        image.SetPortField(port, *r->field, on ? 1 : 0);
     else
-        image.ToggleApAssignment(port, r->apBit);
+        image.SetApAssignment(port, r->apBit, on);
 }
 
 }  // namespace localpref

@@ -55,6 +55,6 @@ int FindChoice(int mode, int row, const std::string& text);
 
 // On/off rows: 1 when the option is on as the page shows it.
 int ReadOption(const CConfigImage& image, int mode, int row, int port);
-void ToggleOption(CConfigImage& image, int mode, int row, int port);
+void StoreOption(CConfigImage& image, int mode, int row, int port, bool on);
 
 }  // namespace localpref

@@ -307,14 +307,16 @@ void CGlobalAdvPg::ShowSelectedLabel() {
 
 void CGlobalAdvPg::OnCellChanged(int row, int column) {
     const int id = m_nLabelId;
+    // The cell shows the state to store; flipping would invert a stale page.
+    const bool on = m_grid.GetCells().GetCell(row, column).IsOn();
     switch (column) {
-    case kColAutoListen: g_pConfig->ToggleAutoListen(id); break;
-    case kColLatchDisable: g_pConfig->ToggleGlobalLatchDisable(id); break;
-    case kColAutoSignal: g_pConfig->ToggleAutoSignal(id); break;
-    case kColPageOverride: g_pConfig->TogglePageOverride(id); break;
-    case kColGlobalIfb: g_pConfig->ToggleGlobalIfb(id); break;
-    case kColGlobalIso: g_pConfig->ToggleGlobalIso(id); break;
-    case kColInUseTally: g_pConfig->ToggleInUseTally(id); break;
+    case kColAutoListen: g_pConfig->SetAutoListen(id, on); break;
+    case kColLatchDisable: g_pConfig->SetGlobalLatchDisable(id, on); break;
+    case kColAutoSignal: g_pConfig->SetAutoSignal(id, on); break;
+    case kColPageOverride: g_pConfig->SetPageOverride(id, on); break;
+    case kColGlobalIfb: g_pConfig->SetGlobalIfb(id, on); break;
+    case kColGlobalIso: g_pConfig->SetGlobalIso(id, on); break;
+    case kColInUseTally: g_pConfig->SetInUseTally(id, on); break;
     case kColHideLabel: {
         const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
         int mode = 3;

@@ -60,7 +60,7 @@ QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* tex
     return radio;
 }
 
-// The relation bit of a 0/1 option column, read or flipped.
+// The relation bit of a 0/1 option column, read or stored.
 int ReadOption(const CConfigImage& image, int column, int p, int n) {
     switch (column) {
         case kLatchDisable: return image.GetLatchDisable(p, n);
@@ -77,22 +77,22 @@ int ReadOption(const CConfigImage& image, int column, int p, int n) {
     return 0;
 }
 
-void ToggleOption(CConfigImage& image, int column, int p, int n) {
+void StoreOption(CConfigImage& image, int column, int p, int n, bool on) {
     switch (column) {
-        case kLatchDisable: image.ToggleLatchDisable(p, n); break;
-        case kNearbyStations: image.ToggleNearbyStation(p, n); break;
-        case kForceListen: image.ToggleForceListen(p, n); break;
+        case kLatchDisable: image.SetLatchDisable(p, n, on); break;
+        case kNearbyStations: image.SetNearbyStation(p, n, on); break;
+        case kForceListen: image.SetForceListen(p, n, on); break;
         case kBlockListen:
             // Block Listen lives in the port's second 200 relation bytes,
             // which exist only towards ports.
-            if (labelid::IsPort(n)) image.ToggleBlockListen(p, n);
+            if (labelid::IsPort(n)) image.SetBlockListen(p, n, on);
             break;
-        case kLocalIfb: image.ToggleLocalIfb(p, n); break;
-        case kLocalIso: image.ToggleLocalIso(p, n); break;
-        case kMuteRelay: image.ToggleMuteRelay(p, n); break;
-        case kPresetCall: image.TogglePresetCall(p, n); break;
-        case kPresetTalk: image.TogglePresetTalk(p, n); break;
-        case kPresetListen: image.TogglePresetListen(p, n); break;
+        case kLocalIfb: image.SetLocalIfb(p, n, on); break;
+        case kLocalIso: image.SetLocalIso(p, n, on); break;
+        case kMuteRelay: image.SetMuteRelay(p, n, on); break;
+        case kPresetCall: image.SetPresetCall(p, n, on); break;
+        case kPresetTalk: image.SetPresetTalk(p, n, on); break;
+        case kPresetListen: image.SetPresetListen(p, n, on); break;
     }
 }
 
@@ -403,7 +403,8 @@ void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
             if (text == res::LoadString(kHideModeTexts[m])) mode = m;
         image.SetLocalLabelHideMode(m_nSource, n, mode);
     } else {
-        ToggleOption(image, column, m_nSource, n);
+        // The cell shows the state to store; flipping would invert a stale page.
+        StoreOption(image, column, m_nSource, n, m_targetGrid.GetCells().GetCell(row, column).IsOn());
     }
     NotifyModified();
 }

@@ -138,6 +138,8 @@ public:
     void SetBackColor(std::int32_t color) { if (m_g) m_g->SetCellColor(m_row, m_col, color); }
     GridValue GetValue() const { return m_g ? m_g->CellValue(m_row, m_col) : GridValue(); }
     void SetValue(const GridValue& value) { if (m_g) m_g->SetCellValue(m_row, m_col, value); }
+    // The state a toggle cell shows (after a click, the new one).
+    bool IsOn() const { return GetValue().ToInt32() != 0; }
     void EnsureVisible() { if (m_g) m_g->EnsureVisible(m_row, m_col); }
 
 private:

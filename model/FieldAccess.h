@@ -29,7 +29,8 @@ inline void FlipField(CConfigImage& image, BitRef r) {
     int CConfigImage::Get##Name(int id) const { return model::FieldValue(*this, (F).ref(id)); } \
     void CConfigImage::Set##Name(int id) { model::SetFieldValue(*this, (F).ref(id), 1); }        \
     void CConfigImage::Clear##Name(int id) { model::SetFieldValue(*this, (F).ref(id), 0); }      \
-    void CConfigImage::Toggle##Name(int id) { model::FlipField(*this, (F).ref(id)); }
+    void CConfigImage::Toggle##Name(int id) { model::FlipField(*this, (F).ref(id)); }            \
+    void CConfigImage::Set##Name(int id, bool on) { model::SetFieldValue(*this, (F).ref(id), on ? 1 : 0); }
 
 #define ORVEDIT_DEFINE_RELATION_FLAGS(Name, F)                                                   \
     int CConfigImage::Get##Name(int port, int id) const {                                       \
@@ -37,10 +38,14 @@ inline void FlipField(CConfigImage& image, BitRef r) {
     }                                                                                            \
     void CConfigImage::Set##Name(int port, int id) { model::SetFieldValue(*this, (F).ref(port, id), 1); } \
     void CConfigImage::Clear##Name(int port, int id) { model::SetFieldValue(*this, (F).ref(port, id), 0); } \
-    void CConfigImage::Toggle##Name(int port, int id) { model::FlipField(*this, (F).ref(port, id)); }
+    void CConfigImage::Toggle##Name(int port, int id) { model::FlipField(*this, (F).ref(port, id)); } \
+    void CConfigImage::Set##Name(int port, int id, bool on) {                                    \
+        model::SetFieldValue(*this, (F).ref(port, id), on ? 1 : 0);                              \
+    }
 
 #define ORVEDIT_DEFINE_SYSTEM_FLAGS(Name, F)                                                 \
     int CConfigImage::Get##Name() const { return model::FieldValue(*this, (F).ref()); }     \
     void CConfigImage::Set##Name() { model::SetFieldValue(*this, (F).ref(), 1); }            \
     void CConfigImage::Clear##Name() { model::SetFieldValue(*this, (F).ref(), 0); }          \
-    void CConfigImage::Toggle##Name() { model::FlipField(*this, (F).ref()); }
+    void CConfigImage::Toggle##Name() { model::FlipField(*this, (F).ref()); }                \
+    void CConfigImage::Set##Name(bool on) { model::SetFieldValue(*this, (F).ref(), on ? 1 : 0); }

@@ -109,12 +109,14 @@ int CConfigImage::GetCodeGroupEnabled(int port, int group) const {
                                          group, model::FieldCoding::Inverted));
 }
 
-void CConfigImage::ToggleCodeGroup(int port, int group) {
+void CConfigImage::ToggleCodeGroup(int port, int group) { SetCodeGroupEnabled(port, group, !GetCodeGroupEnabled(port, group)); }
+
+void CConfigImage::SetCodeGroupEnabled(int port, int group, bool on) {
     if (group < 0 || group > 4) return;
     SetPortField(port,
                  IndexedBit(model::port_field::kCodeGroupByte, model::port_field::kCodeGroupFirstBit, group,
                             model::FieldCoding::Inverted),
-                 !GetCodeGroupEnabled(port, group));
+                 on ? 1 : 0);
 }
 
 int CConfigImage::GetPasswordEnabled(int port, int n) const {
@@ -122,10 +124,11 @@ int CConfigImage::GetPasswordEnabled(int port, int n) const {
     return GetPortField(port, IndexedBit(model::port_field::kPasswordByte, 0, n, model::FieldCoding::Inverted));
 }
 
-void CConfigImage::TogglePasswordEnabled(int port, int n) {
+void CConfigImage::TogglePasswordEnabled(int port, int n) { SetPasswordEnabled(port, n, !GetPasswordEnabled(port, n)); }
+
+void CConfigImage::SetPasswordEnabled(int port, int n, bool on) {
     if (n < 0 || n > 7) return;
-    SetPortField(port, IndexedBit(model::port_field::kPasswordByte, 0, n, model::FieldCoding::Inverted),
-                 !GetPasswordEnabled(port, n));
+    SetPortField(port, IndexedBit(model::port_field::kPasswordByte, 0, n, model::FieldCoding::Inverted), on ? 1 : 0);
 }
 
 int CConfigImage::GetApAssignment(int port, int bit) const {
@@ -133,10 +136,11 @@ int CConfigImage::GetApAssignment(int port, int bit) const {
     return GetPortField(port, IndexedBit(model::port_field::kApAssignmentByte, 0, bit, model::FieldCoding::Inverted));
 }
 
-void CConfigImage::ToggleApAssignment(int port, int bit) {
+void CConfigImage::ToggleApAssignment(int port, int bit) { SetApAssignment(port, bit, !GetApAssignment(port, bit)); }
+
+void CConfigImage::SetApAssignment(int port, int bit, bool on) {
     if (bit < 0 || bit > 3) return;
-    SetPortField(port, IndexedBit(model::port_field::kApAssignmentByte, 0, bit, model::FieldCoding::Inverted),
-                 !GetApAssignment(port, bit));
+    SetPortField(port, IndexedBit(model::port_field::kApAssignmentByte, 0, bit, model::FieldCoding::Inverted), on ? 1 : 0);
 }
 
 int CConfigImage::GetQuickCode(int port, int i) const {

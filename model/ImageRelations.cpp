@@ -53,8 +53,7 @@ void CConfigImage::ClearLabelRelations(int id) {
 }
 
 // ---- party lines --------------------------------------------------------------------
-// A port with split talk and listen labels takes part as a talker only: its
-// listen bit towards the party line is left as it was.
+// A port with split talk and listen labels joins as a talker only.
 
 void CConfigImage::AddPartyLineMember(int partyLine, int port) {
     if (!IsMemberPair(partyLine, port)) return;
@@ -64,8 +63,10 @@ void CConfigImage::AddPartyLineMember(int partyLine, int port) {
 
 void CConfigImage::RemovePartyLineMember(int partyLine, int port) {
     if (!IsMemberPair(partyLine, port)) return;
+    // A port with split labels may hold either bit alone; a member left with
+    // its listen bit would still hear the line while no list shows it.
     ClearPresetTalk(port, partyLine);
-    if (!HasSplitLabel(port)) ClearPresetListen(port, partyLine);
+    ClearPresetListen(port, partyLine);
 }
 
 int CConfigImage::IsPartyLineEmpty(int partyLine) const {

@@ -516,11 +516,12 @@ void CCtlDtmfSeq::OnRelaysCellChanged(int row, int column) {
     const int n = m_relays.GetCells().GetCell(row, kRelIndex).GetValue().ToInt16();
     const int kind = CConfigImage::GetAttachmentKind(n);
     if (kind != attachid::kFirstPortRelay && kind != attachid::kFirstFrameRelay) return;
+    const bool on = m_relays.GetCells().GetCell(row, column).IsOn();
     switch (column) {
     case kRelName: StoreName(m_relays, row, n, true, kRelTalk, kRelAvailable); break;
-    case kRelTalk: image.ToggleActivateWithTalk(n); break;
-    case kRelListen: image.ToggleActivateWithListen(n); break;
-    case kRelAvailable: image.ToggleAttachmentAvailable(n); break;
+    case kRelTalk: image.SetActivateWithTalk(n, on); break;
+    case kRelListen: image.SetActivateWithListen(n, on); break;
+    case kRelAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
     NotifyModified();
@@ -537,12 +538,13 @@ void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
     CConfigImage& image = *g_pConfig;
     const int n = RouteOfRow(row);
     if (n == 0) return;
+    const bool on = m_routes.GetCells().GetCell(row, column).IsOn();
     switch (column) {
     case kRouName: StoreName(m_routes, row, n, true, kRouTalk, kRouAvailable); break;
-    case kRouTalk: image.ToggleActivateWithTalk(n); break;
-    case kRouListen: image.ToggleActivateWithListen(n); break;
-    case kRouReverse: image.ToggleReverseListen(n); break;
-    case kRouAvailable: image.ToggleAttachmentAvailable(n); break;
+    case kRouTalk: image.SetActivateWithTalk(n, on); break;
+    case kRouListen: image.SetActivateWithListen(n, on); break;
+    case kRouReverse: image.SetReverseListen(n, on); break;
+    case kRouAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
     NotifyModified();
@@ -559,7 +561,7 @@ void CCtlDtmfSeq::OnSequencesCellChanged(int row, int column) {
         image.SetAutoDialSequence(n, CellText(m_sequences, row, kSeqText));
         SetCell(m_sequences, row, kSeqText, Text(image.GetAutoDialSequence(n)));
         break;
-    case kSeqAvailable: image.ToggleAttachmentAvailable(n); break;
+    case kSeqAvailable: image.SetAttachmentAvailable(n, m_sequences.GetCells().GetCell(row, column).IsOn()); break;
     default: return;
     }
     NotifyModified();
@@ -657,7 +659,7 @@ void CCtlDtmfSeq::SetKatakanaMode(bool on) {
     m_pEnterKatakana->setChecked(on);
 }
 
-void CCtlDtmfSeq::OnEnterKatakana() { m_katakana.mode = !m_katakana.mode; }
+void CCtlDtmfSeq::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }
 
 bool CCtlDtmfSeq::PreTranslateMessage(QObject* target, QEvent* event) {
     static constexpr int kNameColumn[] = {2};

@@ -133,6 +133,12 @@ TEST_F(ApplicationsTest, EachBoxFlipsItsOwnBitAndNothingElse) {
         int differing = 0;
         for (std::size_t i = 0; i < CConfigImage::Size(); ++i) differing += was.Data()[i] != g_pConfig->Data()[i];
         EXPECT_EQ(differing, 1);
+        // Set back behind the page: the next click stores what the box then
+        // shows, never the flip of the image.
+        g_pConfig->CopyFrom(was);
+        box->click();
+        EXPECT_EQ(box->isChecked(), before != 0);
+        EXPECT_EQ(CCfgApplicationPg::ReadOption(c.option, c.port), before);
     }
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());

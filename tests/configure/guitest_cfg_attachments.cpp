@@ -162,7 +162,9 @@ TEST_F(CfgAttachmentsTest, AFullListIsRefusedWithTheErrorAndBothListsStay) {
     EXPECT_TRUE(was == *g_pConfig);
     EXPECT_EQ(Sorted(page->AvailableGrid()), (std::vector<int>{kRoute}));
     EXPECT_EQ(Rows(page->AssignedGrid()), 255);
-    EXPECT_EQ(app->m_bModified, 1);
+    // Nothing was stored, so nothing is announced.
+    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 
 TEST_F(CfgAttachmentsTest, HidingUnattachedLabelsTakesEffectAtTheNextLabelFill) {

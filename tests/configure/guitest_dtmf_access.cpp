@@ -358,6 +358,13 @@ TEST_F(DtmfAccessTest, OptionBoxesFlipTheirBits) {
         box->click();
         EXPECT_EQ((Byte(kFourWire, c.byte) & c.bit) != 0, true);
         EXPECT_EQ(box->isChecked(), !before);
+        // Cleared behind the page: the click stores what the box then shows
+        // (the bit clear), never the flip of the image.
+        const std::size_t at = model::layout::PortSettings.at(kFourWire) + std::size_t(c.byte);
+        g_pConfig->SetByte(at, std::uint8_t(g_pConfig->Byte(at) & ~c.bit));
+        box->click();
+        EXPECT_EQ(box->isChecked(), before);
+        EXPECT_EQ(Byte(kFourWire, c.byte) & c.bit, 0);
     }
     EXPECT_EQ(Byte(kPhone, 6), 0x01) << "only the selected interface changes";
     EXPECT_EQ(app->m_bModified, 1);

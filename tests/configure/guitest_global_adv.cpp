@@ -161,6 +161,12 @@ TEST_F(GlobalAdvTest, ClickingAnOptionCellFlipsOnlyThatLabelsBit) {
         for (std::size_t i = 0; i < CConfigImage::Size(); ++i)
             bits += __builtin_popcount(unsigned(was.Data()[i] ^ g_pConfig->Data()[i]));
         EXPECT_EQ(bits, 1);
+        // Set back behind the page: the next click stores what the cell then
+        // shows, never the flip of the image.
+        g_pConfig->CopyFrom(was);
+        ClickCell(c.id, c.column);
+        EXPECT_EQ(Id(page->Grid(), r, c.column), before);
+        EXPECT_EQ((g_pConfig->*c.get)(c.id), before);
     }
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());

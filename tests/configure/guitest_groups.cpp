@@ -114,13 +114,23 @@ TEST_F(GroupsTest, AddingToAPartyLineSetsPresetListenOnlyForEqualLabels) {
     EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
 }
 
-TEST_F(GroupsTest, RemovingAMemberPutsItBackAmongTheCandidates) {
+TEST_F(GroupsTest, RemovingAMemberClearsBothBitsAndPutsItBackAmongTheCandidates) {
+    // The split-label port talks and listens (its listen bit set on another
+    // page): removal must not leave it listening to a line it is not shown on.
+    g_pConfig->AddPartyLineMember(kPl1, kSplitIfb);
+    g_pConfig->SetPresetListen(kSplitIfb, kPl1);
     OpenPage();
     Edit(kPl1);
-    ClickRow(page->MemberGrid(), 0, kFourWire);
-    EXPECT_EQ(g_pConfig->GetPresetTalk(kFourWire, kPl1), 0);
-    EXPECT_EQ(g_pConfig->GetPresetListen(kFourWire, kPl1), 0);
+    for (int port : {kFourWire, kSplitIfb}) {
+        SCOPED_TRACE(port);
+        ClickRow(page->MemberGrid(), 0, port);
+        EXPECT_EQ(g_pConfig->GetPresetTalk(port, kPl1), 0);
+        EXPECT_EQ(g_pConfig->GetPresetListen(port, kPl1), 0);
+        EXPECT_EQ(RowOf(page->MemberGrid(), 0, port), -1);
+        EXPECT_GE(RowOf(page->CandidateGrid(), 0, port), 0);
+    }
     EXPECT_EQ(Rows(page->MemberGrid()), 0);
+    EXPECT_EQ(g_pConfig->IsPartyLineEmpty(kPl1), 1);
     EXPECT_EQ(Sorted(page->CandidateGrid(), 0), (std::vector<int>{kFourWire, kSplitIfb}));
     EXPECT_EQ(app->m_bModified, 1);
 }

@@ -175,6 +175,14 @@ TEST_F(LocalAdvTest, TogglesFlipTheirRelationBits) {
         EXPECT_EQ(Cell(c.target, c.column), "1");
         Click(c.target, c.column);
         EXPECT_EQ(Rel(kStation, c.target), 0);
+        // Set behind the page: the click stores what the cell then shows.
+        g_pConfig->SetByte(model::layout::RelationBase + 400 * kStation + c.target, std::uint8_t(1 << c.bit));
+        Click(c.target, c.column);
+        EXPECT_EQ(Cell(c.target, c.column), "1");
+        EXPECT_EQ(Rel(kStation, c.target), 1 << c.bit);
+        g_pConfig->SetByte(model::layout::RelationBase + 400 * kStation + c.target, 0);
+        Click(c.target, c.column);
+        EXPECT_EQ(Rel(kStation, c.target), 0);
     }
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());

@@ -31,6 +31,7 @@ struct OptionCase {
     const char* name;
     Getter get;
     Action toggle, set, clear;
+    void (CConfigImage::*store)(int, bool);
     int byte, bit;
     bool inverted;  // shown as on when the bit is clear
 };
@@ -38,7 +39,7 @@ struct OptionCase {
 #define OPTION(Name, byte, bit, inv)                                                       \
     OptionCase {                                                                           \
         #Name, &CConfigImage::Get##Name, &CConfigImage::Toggle##Name, &CConfigImage::Set##Name, \
-            &CConfigImage::Clear##Name, byte, bit, inv                                     \
+            &CConfigImage::Clear##Name, &CConfigImage::Set##Name, byte, bit, inv           \
     }
 
 const OptionCase kOptions[] = {
@@ -104,6 +105,12 @@ TEST(PortOptions, EachOptionFlipsOnlyItsBitInTheFramesSense) {
         (img.get()->*c.clear)(port);
         EXPECT_EQ((img.get()->*c.get)(port), 0);
         EXPECT_EQ(img->Bit(Rec(port, c.byte), c.bit), c.inverted);
+
+        // Storing a shown state gives that state however often it is stored.
+        for (bool on : {true, true, false, false}) {
+            (img.get()->*c.store)(port, on);
+            EXPECT_EQ((img.get()->*c.get)(port), on ? 1 : 0);
+        }
     }
 }
 

@@ -30,10 +30,11 @@ struct RelationFamily {
     void (CConfigImage::*set)(int, int);
     void (CConfigImage::*clear)(int, int);
     void (CConfigImage::*toggle)(int, int);
+    void (CConfigImage::*store)(int, int, bool);
 };
 
 #define FAMILY(Name, bit) \
-    RelationFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Toggle##Name }
+    RelationFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Toggle##Name, &CConfigImage::Set##Name }
 
 const RelationFamily kFamilies[] = {
     FAMILY(PresetTalk, 0),    FAMILY(PresetListen, 1), FAMILY(ForceListen, 2),   FAMILY(LatchDisable, 3),
@@ -58,6 +59,11 @@ TEST_F(RelationTest, EachRelationFlagIsOneBitOfTheByteOfPortAndLabel) {
             std::invoke(f.set, img, at.port, at.id);
             EXPECT_EQ(std::invoke(f.get, img, at.port, at.id), 1) << f.name;
             std::invoke(f.toggle, img, at.port, at.id);
+            // Storing a shown state gives that state however often it is stored.
+            for (bool on : {true, true, false, false}) {
+                std::invoke(f.store, img, at.port, at.id, on);
+                EXPECT_EQ(std::invoke(f.get, img, at.port, at.id), on ? 1 : 0) << f.name;
+            }
         }
     }
 }
@@ -142,17 +148,19 @@ TEST_F(RelationTest, PortWithOneLabelTalksAndListensOnThePartyLine) {
     EXPECT_EQ(img.IsPartyLineEmpty(201), 1);
 }
 
-TEST_F(RelationTest, PortWithSplitLabelsJoinsAndLeavesAsATalkerOnly) {
+TEST_F(RelationTest, PortWithSplitLabelsJoinsAsATalkerAndLeavesCompletely) {
     img.SetLabelText(8, "TLK", 1);
     img.SetLabelText(8, "LSN", 2);
     img.AddPartyLineMember(202, 8);
     EXPECT_EQ(img.Byte(RelationByte(8, 202)), 0x01);
     EXPECT_EQ(img.IsPartyLineEmpty(202), 0);
 
+    // A listen bit set elsewhere would leave the port hearing a line no list
+    // shows it on: removal clears both bits.
     img.SetPresetListen(8, 202);
     img.RemovePartyLineMember(202, 8);
-    EXPECT_EQ(img.Byte(RelationByte(8, 202)), 0x02);  // listen bit left as it was
-    EXPECT_EQ(img.IsPartyLineEmpty(202), 0);          // a listener still counts
+    EXPECT_EQ(img.Byte(RelationByte(8, 202)), 0x00);
+    EXPECT_EQ(img.IsPartyLineEmpty(202), 1);
 }
 
 TEST_F(RelationTest, PartyLineWithAMemberElsewhereStaysNonEmpty) {

@@ -193,6 +193,11 @@ TEST_F(Attachments, FlagCellsToggleTheirOwnFlag) {
         ClickCell(g, RowWith(g, 1, c.indexValue), 1);
         ClickCell(g, RowWith(g, 1, c.indexValue), c.column);
         EXPECT_TRUE(Image() == before);
+        // Set behind the page: the click stores what the cell then shows.
+        Image().CopyFrom(reverted);
+        ClickCell(g, RowWith(g, 1, c.indexValue), 1);
+        ClickCell(g, RowWith(g, 1, c.indexValue), c.column);
+        EXPECT_EQ((Image().*c.flag)(c.id), 1);
     }
 }
 
