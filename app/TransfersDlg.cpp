@@ -17,6 +17,7 @@
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "framelink/LinkHost.h"
 #include "res/StringTable.h"
 
@@ -98,7 +99,7 @@ CTransfersDlg::CTransfersDlg(ITransferShell* shell, QWidget* parent) : QDialog(p
     setObjectName("TransfersDlg");
     setWindowTitle("Transfers");
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD_TRANSFERS);
-    resize(636, 440);
+    resize(DialogUnits(this).Size(318, 220));
 
     auto* operatingBox = new QGroupBox("Select Operating System Configuration", this);
     auto* operatingRow = new QHBoxLayout(operatingBox);

@@ -8,6 +8,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
@@ -48,21 +49,22 @@ bool IsApplicationPort(int port) {
 CCfgApplicationPg::CCfgApplicationPg(QWidget* parent)
     : CPropertyPage(IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kApplications) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
-    resize(620, 380);
-    MakeStatic(this, 0, QRect(8, 6, 320, 18), QStringLiteral("Select Interface to Setup:"));
-    m_grid.Create(this, kGridId, QRect(8, 26, 330, 346));
-    m_pPicture = MakeStatic(this, kPictureId, QRect(350, 28, 16, 16));
-    m_pLabel = MakeStatic(this, kLabelId, QRect(372, 26, 90, 20));
-    m_pDescription = MakeStatic(this, kDescriptionId, QRect(372, 48, 240, 20));
+    const DialogUnits du(this);
+    resize(du.Size(413, 234));
+    MakeStatic(this, 0, du.Rect(5, 4, 213, 11), QStringLiteral("Select Interface to Setup:"));
+    m_grid.Create(this, kGridId, du.Rect(5, 16, 220, 213));
+    m_pPicture = MakeStatic(this, kPictureId, du.Rect(233, 17, 11, 10));
+    m_pLabel = MakeStatic(this, kLabelId, du.Rect(248, 16, 60, 12));
+    m_pDescription = MakeStatic(this, kDescriptionId, du.Rect(248, 30, 160, 12));
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
         auto* box = new QCheckBox(this);
-        box->setGeometry(350, 84 + int(i) * 26, 260, 22);
+        box->setGeometry(du.Rect(233, 50 + int(i) * 16, 173, 13));
         SetControlId(box, kBoxIds[i]);
         const int index = int(i);
         connect(box, &QCheckBox::clicked, this, [this, index] { OnOptionClicked(index); });
         m_boxes[i] = box;
     }
-    m_pInfo = MakeStatic(this, kInfoId, QRect(350, 220, 260, 150));
+    m_pInfo = MakeStatic(this, kInfoId, du.Rect(233, 135, 173, 92));
     m_pInfo->setWordWrap(true);
     m_pInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -11,6 +11,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
@@ -29,9 +30,10 @@ enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kCo
 
 CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
 
-QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int x, int y) {
+// Radios of a group box: three columns, two rows.
+QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column, int row) {
     auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(x, y, 124, 20);
+    radio->setGeometry(DialogUnits(box).Rect(7 + 83 * column, 11 + 13 * row, 80, 12));
     SetControlId(radio, id);
     return radio;
 }
@@ -86,17 +88,18 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
       m_availableSorter(gridno::kAttachments),
       m_assignedSorter(gridno::kAttachAssigned) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
-    resize(720, 420);
+    const DialogUnits du(this);
+    resize(du.Size(480, 258));
 
     m_pLabelBox = new QGroupBox(QStringLiteral("Select Label for Attachment"), this);
-    m_pLabelBox->setGeometry(8, 4, 390, 64);
+    m_pLabelBox->setGeometry(du.Rect(5, 2, 260, 39));
     SetControlId(m_pLabelBox, kLabelBoxId);
-    m_pStation = MakeRadio(m_pLabelBox, kStationId, "Station", 10, 18);
-    m_pInterface = MakeRadio(m_pLabelBox, kInterfaceId, "Interface", 136, 18);
-    m_pPartyLines = MakeRadio(m_pLabelBox, kPartyLinesId, "Party Lines", 262, 18);
-    m_pFixedGroups = MakeRadio(m_pLabelBox, kFixedGroupsId, "Fixed Groups", 10, 40);
-    m_pControls = MakeRadio(m_pLabelBox, kControlsId, "Controls", 136, 40);
-    m_pAllLabels = MakeRadio(m_pLabelBox, kAllLabelsId, "All", 262, 40);
+    m_pStation = MakeRadio(m_pLabelBox, kStationId, "Station", 0, 0);
+    m_pInterface = MakeRadio(m_pLabelBox, kInterfaceId, "Interface", 1, 0);
+    m_pPartyLines = MakeRadio(m_pLabelBox, kPartyLinesId, "Party Lines", 2, 0);
+    m_pFixedGroups = MakeRadio(m_pLabelBox, kFixedGroupsId, "Fixed Groups", 0, 1);
+    m_pControls = MakeRadio(m_pLabelBox, kControlsId, "Controls", 1, 1);
+    m_pAllLabels = MakeRadio(m_pLabelBox, kAllLabelsId, "All", 2, 1);
     const std::pair<QRadioButton*, int> labelRadios[] = {
         {m_pStation, LabelClassStation},       {m_pInterface, LabelClassInterface},
         {m_pPartyLines, LabelClassPartyLine}, {m_pFixedGroups, LabelClassFixedGroup},
@@ -105,43 +108,43 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
         connect(radio, &QRadioButton::clicked, this, [this, mask = mask] { FillLabelGrid(mask); });
 
     m_pKindBox = new QGroupBox(QStringLiteral("Select Attachment to Assign"), this);
-    m_pKindBox->setGeometry(8, 4, 390, 64);
+    m_pKindBox->setGeometry(du.Rect(5, 2, 260, 39));
     SetControlId(m_pKindBox, kKindBoxId);
-    m_pRelays = MakeRadio(m_pKindBox, kRelaysId, "Relays", 10, 18);
-    m_pSequences = MakeRadio(m_pKindBox, kSequencesId, "DTMF Sequences", 136, 18);
-    m_pRoutes = MakeRadio(m_pKindBox, kRoutesId, "Routes", 10, 40);
-    m_pAllKinds = MakeRadio(m_pKindBox, kAllKindsId, "All", 136, 40);
+    m_pRelays = MakeRadio(m_pKindBox, kRelaysId, "Relays", 0, 0);
+    m_pSequences = MakeRadio(m_pKindBox, kSequencesId, "DTMF Sequences", 1, 0);
+    m_pRoutes = MakeRadio(m_pKindBox, kRoutesId, "Routes", 0, 1);
+    m_pAllKinds = MakeRadio(m_pKindBox, kAllKindsId, "All", 1, 1);
     const std::pair<QRadioButton*, int> kindRadios[] = {
         {m_pRelays, kRelays}, {m_pSequences, kSequences}, {m_pRoutes, kRoutes}, {m_pAllKinds, kAllKinds}};
     for (const auto& [radio, kind] : kindRadios)
         connect(radio, &QRadioButton::clicked, this, [this, kind = kind] { FillAttachmentGrid(kind); });
 
-    m_labels.Create(this, kLabelGridId, QRect(8, 74, 390, 310));
-    m_available.Create(this, kAvailableGridId, QRect(8, 74, 390, 310));
+    m_labels.Create(this, kLabelGridId, du.Rect(5, 46, 260, 191));
+    m_available.Create(this, kAvailableGridId, du.Rect(5, 46, 260, 191));
     auto* divider = new QLabel(this);
-    divider->setGeometry(400, 74, 4, 4);
+    divider->setGeometry(du.Rect(267, 46, 3, 2));
     divider->hide();
     SetControlId(divider, kDividerId);
 
     m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(406, 8, 96, 26);
+    m_pSelectNew->setGeometry(du.Rect(271, 5, 64, 16));
     SetControlId(m_pSelectNew, kSelectNewId);
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
     m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(510, 12, 16, 16);
+    m_pPicture->setGeometry(du.Rect(340, 7, 11, 10));
     SetControlId(m_pPicture, kPictureId);
     m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(532, 4, 80, 20);
+    m_pLabel->setGeometry(du.Rect(355, 2, 53, 12));
     SetControlId(m_pLabel, kLabelId);
     m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(532, 24, 180, 20);
+    m_pDescription->setGeometry(du.Rect(355, 15, 120, 12));
     SetControlId(m_pDescription, kDescriptionId);
     auto* caption = new QLabel(QStringLiteral("Attachments Assigned:"), this);
-    caption->setGeometry(406, 52, 200, 18);
+    caption->setGeometry(du.Rect(271, 32, 133, 11));
     SetControlId(caption, kAssignedCaptionId);
-    m_assigned.Create(this, kAssignedGridId, QRect(406, 74, 306, 310));
+    m_assigned.Create(this, kAssignedGridId, du.Rect(271, 46, 204, 191));
     m_pHide = new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this);
-    m_pHide->setGeometry(8, 392, 300, 22);
+    m_pHide->setGeometry(du.Rect(5, 241, 200, 14));
     SetControlId(m_pHide, kHideId);
     connect(m_pHide, &QCheckBox::clicked, this, [this] { OnHideUnattached(); });
 

@@ -10,6 +10,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
@@ -27,9 +28,10 @@ constexpr int kPortTypeCodeColumn = 4;
 
 CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
 
-QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int x) {
+// Radios of a group box, in one row of three columns.
+QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column) {
     auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(x, 18, 104, 20);
+    radio->setGeometry(DialogUnits(box).Rect(7 + 72 * column, 11, 70, 12));
     SetControlId(radio, id);
     return radio;
 }
@@ -59,54 +61,55 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
       m_memberSorter(gridno::kGroupMembers),
       m_candidateSorter(gridno::kGroupCandidates) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
-    resize(700, 400);
+    const DialogUnits du(this);
+    resize(du.Size(467, 246));
 
     m_pGroupBox = new QGroupBox(QStringLiteral("Groups to Modify"), this);
-    m_pGroupBox->setGeometry(8, 4, 334, 44);
+    m_pGroupBox->setGeometry(du.Rect(5, 2, 223, 27));
     SetControlId(m_pGroupBox, kGroupBoxId);
-    m_pPartyLines = MakeRadio(m_pGroupBox, kPartyLinesId, "Party Lines", 10);
-    m_pFixedGroups = MakeRadio(m_pGroupBox, kFixedGroupsId, "Fixed Groups", 118);
-    m_pAllGroups = MakeRadio(m_pGroupBox, kAllGroupsId, "All", 226);
+    m_pPartyLines = MakeRadio(m_pGroupBox, kPartyLinesId, "Party Lines", 0);
+    m_pFixedGroups = MakeRadio(m_pGroupBox, kFixedGroupsId, "Fixed Groups", 1);
+    m_pAllGroups = MakeRadio(m_pGroupBox, kAllGroupsId, "All", 2);
     connect(m_pPartyLines, &QRadioButton::clicked, this, [this] { FillGroupGrid(LabelClassPartyLine); });
     connect(m_pFixedGroups, &QRadioButton::clicked, this, [this] { FillGroupGrid(LabelClassFixedGroup); });
     connect(m_pAllGroups, &QRadioButton::clicked, this,
             [this] { FillGroupGrid(LabelClassPartyLine | LabelClassFixedGroup); });
 
     m_pMemberBox = new QGroupBox(QStringLiteral("Select Group Members to Assign"), this);
-    m_pMemberBox->setGeometry(8, 4, 334, 44);
+    m_pMemberBox->setGeometry(du.Rect(5, 2, 223, 27));
     SetControlId(m_pMemberBox, kMemberBoxId);
-    m_pInterface = MakeRadio(m_pMemberBox, kInterfaceId, "Interface", 10);
-    m_pStations = MakeRadio(m_pMemberBox, kStationsId, "Stations", 118);
-    m_pAllPorts = MakeRadio(m_pMemberBox, kAllPortsId, "All", 226);
+    m_pInterface = MakeRadio(m_pMemberBox, kInterfaceId, "Interface", 0);
+    m_pStations = MakeRadio(m_pMemberBox, kStationsId, "Stations", 1);
+    m_pAllPorts = MakeRadio(m_pMemberBox, kAllPortsId, "All", 2);
     connect(m_pInterface, &QRadioButton::clicked, this, [this] { FillCandidateGrid(LabelClassInterface); });
     connect(m_pStations, &QRadioButton::clicked, this, [this] { FillCandidateGrid(LabelClassStation); });
     connect(m_pAllPorts, &QRadioButton::clicked, this,
             [this] { FillCandidateGrid(LabelClassStation | LabelClassInterface); });
 
-    m_groups.Create(this, kGroupGridId, QRect(8, 54, 334, 338));
-    m_candidates.Create(this, kCandidateGridId, QRect(8, 54, 334, 338));
+    m_groups.Create(this, kGroupGridId, du.Rect(5, 33, 223, 208));
+    m_candidates.Create(this, kCandidateGridId, du.Rect(5, 33, 223, 208));
     auto* divider = new QLabel(this);
-    divider->setGeometry(344, 54, 4, 4);
+    divider->setGeometry(du.Rect(229, 33, 3, 2));
     divider->hide();
     SetControlId(divider, kDividerId);
 
     m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(350, 8, 96, 26);
+    m_pSelectNew->setGeometry(du.Rect(233, 5, 64, 16));
     SetControlId(m_pSelectNew, kSelectNewId);
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
     m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(456, 12, 16, 16);
+    m_pPicture->setGeometry(du.Rect(304, 7, 11, 10));
     SetControlId(m_pPicture, kPictureId);
     m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(478, 4, 80, 20);
+    m_pLabel->setGeometry(du.Rect(319, 2, 53, 12));
     SetControlId(m_pLabel, kLabelId);
     m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(478, 24, 214, 20);
+    m_pDescription->setGeometry(du.Rect(319, 15, 143, 12));
     SetControlId(m_pDescription, kDescriptionId);
     auto* caption = new QLabel(QStringLiteral("Group Members:"), this);
-    caption->setGeometry(350, 34, 120, 18);
+    caption->setGeometry(du.Rect(233, 21, 80, 11));
     SetControlId(caption, kMembersCaptionId);
-    m_members.Create(this, kMemberGridId, QRect(350, 54, 342, 338));
+    m_members.Create(this, kMemberGridId, du.Rect(233, 33, 228, 208));
 
     SetUpListGrid(m_groups, 6, {kColId, kColGroupTypeCode});
     SetUpListGrid(m_candidates, 5, {kPortTypeCodeColumn});

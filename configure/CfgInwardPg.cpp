@@ -20,6 +20,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
@@ -34,7 +35,6 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
                                 LabelClassFixedGroup, LabelClassControl, LabelClassAll};
 
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
 CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
 
@@ -59,24 +59,25 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
       m_codeSorter(gridno::kDtmfCodes),
       m_layout(PageLayoutTable(LayoutPage::DtmfAccess)) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(Dlu(0, 0, 384, 163).size());
+    const DialogUnits du(this);
+    resize(du.Size(384, 163));
 
     // Left half, choose mode.
-    m_pTitle = Make<QLabel>(this, IDC_INTERFACE_TITLE, Dlu(7, 3, 120, 9), "Interface for Inward Access");
-    m_pOneDigit = Make<QCheckBox>(this, IDC_ONE_DIGIT, Dlu(7, 13, 70, 10), "One Digit Codes");
-    m_pMultiple = Make<QCheckBox>(this, IDC_MULTIPLE, Dlu(90, 13, 70, 10), "Multiple Codes");
-    m_pFirstOnly = Make<QCheckBox>(this, IDC_FIRST_ONLY, Dlu(7, 24, 70, 10), "First Code Only");
-    m_pPrompts = Make<QCheckBox>(this, IDC_PROMPTS, Dlu(90, 24, 100, 10), "Access Prompts / Auto Clear");
-    m_interfaceGrid.Create(this, IDC_INTERFACE_GRID, Dlu(7, 37, 183, 123));
+    m_pTitle = Make<QLabel>(this, IDC_INTERFACE_TITLE, du.Rect(7, 3, 120, 9), "Interface for Inward Access");
+    m_pOneDigit = Make<QCheckBox>(this, IDC_ONE_DIGIT, du.Rect(7, 13, 72, 11), "One Digit Codes");
+    m_pMultiple = Make<QCheckBox>(this, IDC_MULTIPLE, du.Rect(82, 13, 70, 11), "Multiple Codes");
+    m_pFirstOnly = Make<QCheckBox>(this, IDC_FIRST_ONLY, du.Rect(7, 24, 72, 11), "First Code Only");
+    m_pPrompts = Make<QCheckBox>(this, IDC_PROMPTS, du.Rect(82, 24, 112, 11), "Access Prompts / Auto Clear");
+    m_interfaceGrid.Create(this, IDC_INTERFACE_GRID, du.Rect(7, 37, 183, 123));
     // Left half, edit mode.
-    m_pClassGroup = Make<QGroupBox>(this, IDC_CLASS_GROUP, Dlu(7, 2, 130, 33), "Select One of:");
+    m_pClassGroup = Make<QGroupBox>(this, IDC_CLASS_GROUP, du.Rect(7, 2, 133, 44), "Select One of:");
     const struct { int id; const char* text; QRect r; } radios[6] = {
-        {IDC_CLASS_STATION, "Station", Dlu(11, 11, 38, 10)},
-        {IDC_CLASS_INTERFACE, "Interface", Dlu(50, 11, 42, 10)},
-        {IDC_CLASS_PARTY_LINE, "Party Lines", Dlu(93, 11, 42, 10)},
-        {IDC_CLASS_FIXED_GROUP, "Fixed Groups", Dlu(11, 22, 50, 10)},
-        {IDC_CLASS_CONTROL, "Controls", Dlu(62, 22, 38, 10)},
-        {IDC_CLASS_ALL, "All", Dlu(101, 22, 30, 10)},
+        {IDC_CLASS_STATION, "Station", du.Rect(11, 11, 40, 11)},
+        {IDC_CLASS_INTERFACE, "Interface", du.Rect(66, 11, 48, 11)},
+        {IDC_CLASS_PARTY_LINE, "Party Lines", du.Rect(11, 22, 54, 11)},
+        {IDC_CLASS_FIXED_GROUP, "Fixed Groups", du.Rect(66, 22, 61, 11)},
+        {IDC_CLASS_CONTROL, "Controls", du.Rect(11, 33, 45, 11)},
+        {IDC_CLASS_ALL, "All", du.Rect(66, 33, 26, 11)},
     };
     for (int i = 0; i < 6; ++i) {
         auto* radio = Make<QRadioButton>(this, radios[i].id, radios[i].r, radios[i].text);
@@ -84,44 +85,44 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         const int mask = kClassMasks[i];
         connect(radio, &QRadioButton::clicked, this, [this, mask] { FillDestinationGrid(mask); });
     }
-    m_pickerGrid.Create(this, IDC_PICKER_GRID, Dlu(7, 37, 183, 123));
-    m_pSelectNew = Make<QPushButton>(this, IDC_SELECT_NEW, Dlu(142, 12, 48, 14), "Select New");
+    m_pickerGrid.Create(this, IDC_PICKER_GRID, du.Rect(7, 48, 183, 112));
+    m_pSelectNew = Make<QPushButton>(this, IDC_SELECT_NEW, du.Rect(143, 12, 47, 14), "Select New");
     // Right half, both modes.
-    m_pPicture = Make<QLabel>(this, IDC_PICTURE, Dlu(197, 3, 11, 10));
-    m_pLabel = Make<QLabel>(this, IDC_LABEL, Dlu(212, 3, 40, 9));
-    m_pDescription = Make<QLabel>(this, IDC_DESCRIPTION, Dlu(255, 3, 120, 9));
-    m_codeGrid.Create(this, IDC_CODE_GRID, Dlu(197, 16, 120, 144));
-    Make<QGroupBox>(this, IDC_QUICK_GROUP, Dlu(322, 14, 55, 36), "Quick Codes");
-    Make<QLabel>(this, IDC_STAR_TEXT, Dlu(326, 24, 6, 9), "*");
-    Make<QLabel>(this, IDC_HASH_TEXT, Dlu(326, 37, 6, 9), "#");
-    m_pStarCode = Make<QComboBox>(this, IDC_STAR_CODE, Dlu(334, 22, 40, 12));
-    m_pHashCode = Make<QComboBox>(this, IDC_HASH_CODE, Dlu(334, 35, 40, 12));
+    m_pPicture = Make<QLabel>(this, IDC_PICTURE, du.Rect(197, 3, 11, 10));
+    m_pLabel = Make<QLabel>(this, IDC_LABEL, du.Rect(212, 3, 40, 9));
+    m_pDescription = Make<QLabel>(this, IDC_DESCRIPTION, du.Rect(255, 3, 120, 9));
+    m_codeGrid.Create(this, IDC_CODE_GRID, du.Rect(197, 16, 115, 144));
+    Make<QGroupBox>(this, IDC_QUICK_GROUP, du.Rect(315, 14, 65, 36), "Quick Codes");
+    Make<QLabel>(this, IDC_STAR_TEXT, du.Rect(320, 24, 6, 9), "*");
+    Make<QLabel>(this, IDC_HASH_TEXT, du.Rect(320, 37, 6, 9), "#");
+    m_pStarCode = Make<QComboBox>(this, IDC_STAR_CODE, du.Rect(330, 22, 45, 12));
+    m_pHashCode = Make<QComboBox>(this, IDC_HASH_CODE, du.Rect(330, 35, 45, 12));
     for (QComboBox* combo : {m_pStarCode, m_pHashCode}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
-    Make<QGroupBox>(this, IDC_PASSWORD_GROUP, Dlu(322, 52, 55, 50), "Enable Passwds");
+    Make<QGroupBox>(this, IDC_PASSWORD_GROUP, du.Rect(315, 52, 65, 50), "Enable Passwds");
     for (int n = 0; n < 8; ++n) {
         const QByteArray caption = QByteArray::number(n + 1);
         m_pPasswords[n] = Make<QCheckBox>(this, IDC_PASSWORD_FIRST + n,
-                                          Dlu(326 + 25 * (n / 4), 62 + 10 * (n % 4), 22, 10), caption.constData());
+                                          du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10), caption.constData());
         connect(m_pPasswords[n], &QCheckBox::clicked, this, [this, n] {
             if (!m_nPort) return;
             g_pConfig->SetPasswordEnabled(m_nPort, n, m_pPasswords[n]->isChecked());
             NotifyModified();
         });
     }
-    m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, Dlu(322, 104, 55, 56), "Enable Codes");
+    m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, du.Rect(315, 104, 65, 56), "Enable Codes");
     const char* groupCaptions[5] = {"10-19", "20-29", "30-39", "40-49", "50-59"};
     for (int g = 0; g < 5; ++g) {
-        m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], Dlu(326, 114 + 9 * g, 45, 9), groupCaptions[g]);
+        m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9), groupCaptions[g]);
         connect(m_pCodeGroups[g], &QCheckBox::clicked, this, [this, g] {
             if (!m_nPort) return;
             g_pConfig->SetCodeGroupEnabled(m_nPort, g, m_pCodeGroups[g]->isChecked());
             NotifyModified();
         });
     }
-    auto* reference = Make<QLabel>(this, IDC_REFERENCE, Dlu(190, 16, 7, 4));
+    auto* reference = Make<QLabel>(this, IDC_REFERENCE, du.Rect(190, 16, 7, 4));
     reference->hide();
 
     // Every box stores the state it shows after the click: flipping the bit

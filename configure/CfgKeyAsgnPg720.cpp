@@ -22,6 +22,7 @@
 #include "configure/SelectedStationDlg.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -36,7 +37,7 @@ constexpr unsigned kIdsCopyPrefix = 40227;
 constexpr unsigned kIdsPastePrefix = 40228;
 constexpr unsigned kIdsKeyAssignmentsSuffix = 40229;
 constexpr int kInterframeTrunk = 50;
-constexpr int kListWidth = 257;
+constexpr int kListWidthDlu = 158;
 // LabelClass masks of the filter's radio buttons, in class-index order.
 constexpr std::array<int, 6> kFilterClasses{1, 2, 8, 4, 64, 79};
 
@@ -53,25 +54,26 @@ CCfgKeyAsgnPg720::PreviewFactory& CCfgKeyAsgnPg720::LabelStripPreviewFactory() {
 CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
     : CPropertyPage(kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(800, 400);
+    const DialogUnits du(this);
+    resize(du.Size(533, 246));
     m_pCaption = new QLabel("Station for Selector Assignments:", this);
     SetControlId(m_pCaption, kIdCaption);
-    m_pCaption->setGeometry(4, 4, 250, 18);
+    m_pCaption->setGeometry(du.Rect(3, 3, 160, 11));
     m_pFilterPlace = new QWidget(this);
     SetControlId(m_pFilterPlace, kIdFilterPlace);
-    m_pFilterPlace->setGeometry(3, 0, 292, 94);
+    m_pFilterPlace->setGeometry(du.Rect(2, 0, 194, 57));
     m_pStationPlace = new QWidget(this);
     SetControlId(m_pStationPlace, kIdStationPlace);
-    m_pStationPlace->setGeometry(312, 0, 292, 94);
+    m_pStationPlace->setGeometry(du.Rect(208, 0, 194, 57));
     m_pStripPlace = new QWidget(this);
     SetControlId(m_pStripPlace, kIdStripPlace);
-    m_pStripPlace->setGeometry(245, 103, 344, 189);
+    m_pStripPlace->setGeometry(du.Rect(163, 63, 229, 116));
     m_pVScroll = new QScrollBar(Qt::Vertical, this);
     SetControlId(m_pVScroll, kIdVScroll);
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
     SetControlId(m_pHScroll, kIdHScroll);
 
-    m_list.Create(this, kIdList, QRect(2, 100, kListWidth, 280));
+    m_list.Create(this, kIdList, du.Rect(1, 61, kListWidthDlu, 172));
     auto cols = m_list.GetColumns();
     cols.SetCount(5);
     const char* headings[5] = {"", "Type", "Label", "Description", ""};
@@ -168,9 +170,10 @@ void CCfgKeyAsgnPg720::OnRelayout() {
     const int bottom = r.y() + r.height();
     m_pStationPlace->move(right - m_pStationPlace->width(), 0);
     const int listTop = m_pFilterPlace->height() + 6;
-    if (QWidget* list = m_list.Widget()) list->setGeometry(2, listTop, kListWidth, std::max(0, bottom - listTop));
+    const int listWidth = DialogUnits(this).X(kListWidthDlu);
+    if (QWidget* list = m_list.Widget()) list->setGeometry(2, listTop, listWidth, std::max(0, bottom - listTop));
     const int thickness = m_pHScroll->sizeHint().height();
-    const int stripLeft = 2 + kListWidth + 6;
+    const int stripLeft = 2 + listWidth + 6;
     const int stripRight = right - thickness;
     const int stripBottom = bottom - thickness;
     m_pStripPlace->setGeometry(stripLeft, listTop, std::max(0, stripRight - stripLeft),

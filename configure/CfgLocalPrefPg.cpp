@@ -10,6 +10,7 @@
 #include "configure/CfgLocalPrefPgRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr std::int32_t kGrey = 0xC0C0C0;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
-// Dialog units of the page's template to pixels.
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
 CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
 
@@ -37,23 +36,24 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
       m_settingSorter(gridno::kLocalPrefSettings),
       m_layout(PageLayoutTable(LayoutPage::LocalPreferences)) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(Dlu(0, 0, 384, 163).size());
+    const DialogUnits du(this);
+    resize(du.Size(384, 163));
 
     m_pStations = new QRadioButton(QStringLiteral("Stations"), this);
-    m_pStations->setGeometry(Dlu(7, 4, 55, 10));
+    m_pStations->setGeometry(du.Rect(7, 4, 55, 10));
     SetControlId(m_pStations, IDC_STATIONS);
     m_pInterfaces = new QRadioButton(QStringLiteral("Interfaces"), this);
-    m_pInterfaces->setGeometry(Dlu(70, 4, 60, 10));
+    m_pInterfaces->setGeometry(du.Rect(70, 4, 60, 10));
     SetControlId(m_pInterfaces, IDC_INTERFACES);
     m_pRestore = new QPushButton(QStringLiteral("Restore Defaults"), this);
-    m_pRestore->setGeometry(Dlu(157, 2, 70, 13));
+    m_pRestore->setGeometry(du.Rect(157, 2, 70, 13));
     SetControlId(m_pRestore, IDC_RESTORE_DEFAULTS);
 
-    m_portGrid.Create(this, IDC_PORT_GRID, Dlu(7, 18, 183, 77));
-    m_optionGrid.Create(this, IDC_OPTION_GRID, Dlu(195, 18, 182, 77));
-    m_settingGrid.Create(this, IDC_SETTING_GRID, Dlu(7, 99, 370, 61));
+    m_portGrid.Create(this, IDC_PORT_GRID, du.Rect(7, 18, 183, 77));
+    m_optionGrid.Create(this, IDC_OPTION_GRID, du.Rect(195, 18, 182, 77));
+    m_settingGrid.Create(this, IDC_SETTING_GRID, du.Rect(7, 99, 370, 61));
     auto* reference = new QLabel(this);
-    reference->setGeometry(Dlu(190, 95, 5, 4));
+    reference->setGeometry(du.Rect(190, 95, 5, 4));
     reference->hide();
     SetControlId(reference, IDC_REFERENCE);
 

@@ -9,6 +9,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -86,9 +87,10 @@ bool IsGlobalOptionApplicable(int labelId, int column) {
 CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
     : CPropertyPage(IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kGlobalAdvanced) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
-    resize(720, 400);
+    const DialogUnits du(this);
+    resize(du.Size(480, 246));
     auto* group = new QGroupBox(QStringLiteral("Select One of:"), this);
-    group->setGeometry(8, 4, 536, 44);
+    group->setGeometry(du.Rect(5, 2, 357, 27));
     static constexpr struct {
         const char* caption;
         int id;
@@ -99,22 +101,22 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
                     {"Controls", kControlRadioId}};
     for (int i = 0; i < 5; ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(kRadios[i].caption), group);
-        radio->setGeometry(10 + i * 104, 18, 102, 20);
+        radio->setGeometry(du.Rect(7 + i * 70, 11, 68, 12));
         SetControlId(radio, kRadios[i].id);
         const auto kind = static_cast<LabelKind>(i);
         connect(radio, &QRadioButton::clicked, this, [this, kind] { SelectKind(kind); });
         m_radios[std::size_t(i)] = radio;
     }
     m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(550, 10, 16, 16);
+    m_pPicture->setGeometry(du.Rect(367, 6, 11, 10));
     SetControlId(m_pPicture, kPictureId);
     m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(572, 8, 140, 20);
+    m_pLabel->setGeometry(du.Rect(381, 5, 93, 12));
     SetControlId(m_pLabel, kLabelId);
     m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(572, 28, 140, 20);
+    m_pDescription->setGeometry(du.Rect(381, 17, 93, 12));
     SetControlId(m_pDescription, kDescriptionId);
-    m_grid.Create(this, kGridId, QRect(8, 54, 704, 338));
+    m_grid.Create(this, kGridId, du.Rect(5, 33, 469, 208));
 
     CDatatblColumns columns = m_grid.GetColumns();
     columns.SetCount(kColumnCount);

@@ -10,6 +10,7 @@
 #include "app/OrveditApp.h"
 #include "configure/CfgKeyAsgnPg720.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "model/LinkedFrameDirectory.h"
 #include "res/StringTable.h"
 #include "platform/gui/GridText.h"
@@ -20,25 +21,26 @@ const char* const kRadioTexts[6] = {"Station", "Interface", "Party Lines", "Fixe
 }  // namespace
 
 CLabelFilterDlg::CLabelFilterDlg(CCfgKeyAsgnPg720* page, QWidget* parent) : QWidget(parent), m_pPage(page) {
+    const DialogUnits du(this);
     auto* box = new QGroupBox("Select Label for Key Assignment", this);
     SetControlId(box, 1199);
-    box->setGeometry(0, 0, 290, 92);
+    box->setGeometry(du.Rect(0, 0, 194, 57));
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         m_radios[i] = new QRadioButton(kRadioTexts[i], this);
         SetControlId(m_radios[i], kRadioIds[i]);
-        m_radios[i]->setGeometry(8 + (i % 3) * 94, 20 + (i / 3) * 22, 92, 20);
+        m_radios[i]->setGeometry(du.Rect(5 + (i % 3) * 63, 11 + (i / 3) * 13, 61, 12));
         group->addButton(m_radios[i], i);
         connect(m_radios[i], &QRadioButton::clicked, this, [this, i] { OnRadioClicked(i); });
     }
     m_radios[0]->setChecked(true);
     m_pLinkingText = new QLabel("Linking:", this);
-    m_pLinkingText->setGeometry(8, 66, 50, 20);
+    m_pLinkingText->setGeometry(du.Rect(5, 40, 33, 12));
     m_pFrames = new QComboBox(this);
     SetControlId(m_pFrames, kIdFrameList);
-    m_pFrames->setGeometry(60, 64, 200, 22);
+    m_pFrames->setGeometry(du.Rect(40, 39, 133, 13));
     connect(m_pFrames, &QComboBox::currentIndexChanged, this, [this](int i) { OnFrameChosen(i); });
-    resize(292, 94);
+    resize(du.Size(194, 57));
 }
 
 void CLabelFilterDlg::FillFrameList() {

@@ -9,6 +9,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "model/CodeTables.h"
@@ -49,7 +50,6 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr unsigned kHideModeItems = 58114;
 constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
 
-QRect Dlu(int x, int y, int w, int h) { return QRect(x * 3 / 2, y * 13 / 8, w * 3 / 2, h * 13 / 8); }
 
 CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
 
@@ -104,13 +104,14 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
       m_targetSorter(gridno::kLocalAdvTarget),
       m_layout(PageLayoutTable(LayoutPage::LocalAdvanced)) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(Dlu(0, 0, 384, 163).size());
+    const DialogUnits du(this);
+    resize(du.Size(384, 163));
 
     auto* sourceGroup = new QGroupBox(QStringLiteral("Select One Of:"), this);
-    sourceGroup->setGeometry(Dlu(7, 2, 110, 22));
+    sourceGroup->setGeometry(du.Rect(7, 2, 110, 33));
     SetControlId(sourceGroup, IDC_SOURCE_GROUP);
-    m_pSourceStation = MakeRadio(this, IDC_SOURCE_STATION, Dlu(12, 11, 40, 10), "Station");
-    m_pSourceInterface = MakeRadio(this, IDC_SOURCE_INTERFACE, Dlu(55, 11, 45, 10), "Interface");
+    m_pSourceStation = MakeRadio(this, IDC_SOURCE_STATION, du.Rect(12, 11, 42, 11), "Station");
+    m_pSourceInterface = MakeRadio(this, IDC_SOURCE_INTERFACE, du.Rect(12, 22, 48, 11), "Interface");
     // The two groups are separate sets of radios.
     for (QRadioButton* r : {m_pSourceStation, m_pSourceInterface}) r->setAutoExclusive(false);
     connect(m_pSourceStation, &QRadioButton::clicked, this, [this] {
@@ -127,17 +128,17 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     });
 
     auto* targetGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
-    targetGroup->setGeometry(Dlu(122, 2, 180, 22));
+    targetGroup->setGeometry(du.Rect(122, 2, 156, 33));
     SetControlId(targetGroup, IDC_TARGET_GROUP);
-    const struct { int id; const char* text; int x, w, mask; } targets[5] = {
-        {IDC_TARGET_STATION, "Station", 126, 32, LabelClassStation},
-        {IDC_TARGET_INTERFACE, "Interface", 159, 36, LabelClassInterface},
-        {IDC_TARGET_PARTY_LINE, "Party Lines", 196, 40, LabelClassPartyLine},
-        {IDC_TARGET_FIXED_GROUP, "Fixed Groups", 237, 44, LabelClassFixedGroup},
-        {IDC_TARGET_CONTROL, "Controls", 282, 18 + 18, LabelClassControl},
+    const struct { int id; const char* text; int x, y, w, mask; } targets[5] = {
+        {IDC_TARGET_STATION, "Station", 127, 11, 42, LabelClassStation},
+        {IDC_TARGET_INTERFACE, "Interface", 171, 11, 48, LabelClassInterface},
+        {IDC_TARGET_PARTY_LINE, "Party Lines", 221, 11, 54, LabelClassPartyLine},
+        {IDC_TARGET_FIXED_GROUP, "Fixed Groups", 127, 22, 61, LabelClassFixedGroup},
+        {IDC_TARGET_CONTROL, "Controls", 190, 22, 46, LabelClassControl},
     };
     for (const auto& t : targets) {
-        QRadioButton* radio = MakeRadio(this, t.id, Dlu(t.x, 11, t.w, 10), t.text);
+        QRadioButton* radio = MakeRadio(this, t.id, du.Rect(t.x, t.y, t.w, 11), t.text);
         radio->setAutoExclusive(false);
         m_targetRadios.emplace_back(radio, t.mask);
         const int mask = t.mask;
@@ -149,19 +150,19 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     }
 
     m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(Dlu(306, 4, 11, 10));
+    m_pPicture->setGeometry(du.Rect(283, 4, 11, 10));
     SetControlId(m_pPicture, IDC_PICTURE);
     m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(Dlu(320, 4, 58, 9));
+    m_pLabel->setGeometry(du.Rect(297, 4, 80, 10));
     SetControlId(m_pLabel, IDC_LABEL);
     m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(Dlu(306, 14, 72, 9));
+    m_pDescription->setGeometry(du.Rect(283, 16, 94, 10));
     SetControlId(m_pDescription, IDC_DESCRIPTION);
 
-    m_sourceGrid.Create(this, IDC_SOURCE_GRID, Dlu(7, 27, 110, 133));
-    m_targetGrid.Create(this, IDC_TARGET_GRID, Dlu(122, 27, 255, 133));
+    m_sourceGrid.Create(this, IDC_SOURCE_GRID, du.Rect(7, 38, 110, 122));
+    m_targetGrid.Create(this, IDC_TARGET_GRID, du.Rect(122, 38, 255, 122));
     auto* reference = new QLabel(this);
-    reference->setGeometry(Dlu(117, 27, 5, 4));
+    reference->setGeometry(du.Rect(117, 38, 5, 4));
     reference->hide();
     SetControlId(reference, IDC_REFERENCE);
 

@@ -7,6 +7,7 @@
 #include "configure/CfgKeyAsgnPg720.h"
 #include "configure/LabelFilterDlg.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "res/gui/TypePictures.h"
 #include "platform/gui/GridText.h"
 
@@ -22,31 +23,33 @@ QLabel* SunkenText(QWidget* parent, int id, const QRect& rect) {
 
 CSelectedStationDlg::CSelectedStationDlg(CCfgKeyAsgnPg720* page, QWidget* parent)
     : QWidget(parent), m_pPage(page) {
+    const DialogUnits du(this);
     auto* box = new QGroupBox("Selected Station", this);
     SetControlId(box, 1199);
-    box->setGeometry(0, 0, 290, 92);
-    auto heading = [this](const char* text, int x) {
+    box->setGeometry(du.Rect(0, 0, 194, 57));
+    // Each heading stands over its field.
+    auto heading = [this, &du](const char* text, int x, int width) {
         auto* l = new QLabel(text, this);
-        l->setGeometry(x, 18, 80, 16);
+        l->setGeometry(du.Rect(x, 10, width, 11));
     };
-    heading("#", 10);
-    heading("Type", 52);
-    heading("Label", 84);
-    heading("Description", 146);
-    m_pNumber = SunkenText(this, 1357, QRect(8, 36, 38, 20));
-    m_pPictureLabel = SunkenText(this, 1354, QRect(50, 36, 28, 20));
-    m_pLabel = SunkenText(this, 1355, QRect(82, 36, 58, 20));
-    m_pDescription = SunkenText(this, 1356, QRect(144, 36, 140, 20));
+    heading("#", 5, 25);
+    heading("Type", 33, 19);
+    heading("Label", 55, 39);
+    heading("Description", 96, 93);
+    m_pNumber = SunkenText(this, 1357, du.Rect(5, 22, 25, 12));
+    m_pPictureLabel = SunkenText(this, 1354, du.Rect(33, 22, 19, 12));
+    m_pLabel = SunkenText(this, 1355, du.Rect(55, 22, 39, 12));
+    m_pDescription = SunkenText(this, 1356, du.Rect(96, 22, 93, 12));
     m_pSelectNew = new QPushButton("Select New", this);
     SetControlId(m_pSelectNew, 1288);
-    m_pSelectNew->setGeometry(8, 62, 90, 24);
+    m_pSelectNew->setGeometry(du.Rect(5, 38, 60, 15));
     m_pSelectNew->setEnabled(false);
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] {
         if (!m_pPage) return;
         m_pPage->FilterPanel().ResetFrameChoice();
         m_pPage->SelectNew();
     });
-    resize(292, 94);
+    resize(du.Size(194, 57));
 }
 
 void CSelectedStationDlg::ShowStation(int port, int picture, const std::string& label,

@@ -28,7 +28,7 @@ void RestoreColumnWidths(int gridNumber, CDatatbl& grid) {
     const auto& row = ColumnWidths()[std::size_t(gridNumber)];
     for (int i = 0; i < n; ++i) {
         const std::int32_t w = row[std::size_t(i)];
-        if (w > 0) columns.GetColumn(i).SetWidth(float(w));
+        if (w > 0) columns.GetColumn(i).SetChosenWidth(float(w));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "controls/ControlId.h"
+#include "platform/gui/PropertyPage.h"
+#include "platform/gui/PropertySheet.h"
 
 namespace {
 
@@ -90,13 +92,32 @@ LayoutRect ComputeControlRect(const LayoutEntry& entry, const LayoutRect& oldAre
     return r;
 }
 
-void RecordControlRects(QWidget* page, std::span<LayoutEntry> table) {
-    if (!page) return;
+namespace {
+
+void StoreRects(QWidget* page, std::span<LayoutEntry> table) {
     for (LayoutEntry& e : table) {
         if (e.controlId == 0) break;
         QWidget* w = FindControl(page, e.controlId);
         e.rect = w ? RectInPage(page, w) : LayoutRect{};
     }
+}
+
+}  // namespace
+
+void RecordControlRects(QWidget* page, std::span<LayoutEntry> table) {
+    if (!page) return;
+    StoreRects(page, table);
+    // A page made smaller than its sheet's page area is first laid out by its
+    // own table into that area, so its grids fill the page; the fitted
+    // rectangles are the ones kept.
+    auto* sheetPage = dynamic_cast<CPropertyPage*>(page);
+    if (!sheetPage || !sheetPage->Sheet()) return;
+    const QSize made = sheetPage->TemplateSize();
+    const QSize area = sheetPage->Sheet()->PageLayoutRectangle().size();
+    if (!made.isValid() || area.isEmpty() || made == area) return;
+    ApplyControlLayout(QRect(QPoint(0, 0), made), QRect(QPoint(0, 0), area), page, table);
+    sheetPage->SetTemplateSize(area);
+    StoreRects(page, table);
 }
 
 void ApplyControlLayout(const QRect& oldArea, const QRect& newArea, QWidget* page,

@@ -107,6 +107,8 @@ public:
     void SetDisplayOption(int option);
     float GetWidth() const { return m_g ? float(m_g->ColumnWidth(m_col)) : 0.0f; }
     void SetWidth(float width) { if (m_g) m_g->SetColumnWidth(m_col, width); }
+    // A stored width of the user's: refills keep it.
+    void SetChosenWidth(float width) { if (m_g) m_g->SetChosenColumnWidth(m_col, width); }
     // Set-up that a dialog template would carry: a 0/1 toggle column.
     void SetKind(platform::GridColumnKind kind) { if (m_g) m_g->SetColumnKind(m_col, kind); }
 

@@ -21,7 +21,8 @@ std::vector<LayoutEntry> PageLayoutTable(LayoutPage page) {
     case LayoutPage::HardwareLabels:
         Add(t, {1388}, {1, 2});
         Add(t, {1387}, {1, 2});
-        Add(t, {1291, 1390, 1292, 1391}, {6});
+        // Below the ports grid: they keep below it as it grows.
+        Add(t, {1291, 1390, 1292, 1391}, {6, 5});
         Add(t, {1389, 1267, 1284}, {4});
         break;
     case LayoutPage::SetupAttachments:

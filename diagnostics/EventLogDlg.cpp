@@ -16,6 +16,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
 #include "diagnostics/EventSelection.h"
 #include "diagnostics/FirmwareVersionReport.h"
@@ -65,7 +66,7 @@ CEventLogDlg::CEventLogDlg(bool report, QWidget* parent) : QDialog(parent), m_bR
     setObjectName("EventLogDlg");
     setWindowTitle("Event Log");
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD_EVENT_LOG);
-    resize(750, 452);
+    resize(DialogUnits(this).Size(500, 278));
 
     m_pPreviousStore = g_pOpenEventStore;
     g_pOpenEventStore = &m_store;

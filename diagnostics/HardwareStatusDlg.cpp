@@ -14,6 +14,7 @@
 #include "app/OrveditApp.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
 #include "framelink/BlockQueuers.h"
 #include "framelink/CommandQueue.h"
@@ -79,7 +80,7 @@ CHardwareStatusDlg::CHardwareStatusDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("HardwareStatusDlg");
     setWindowTitle("Diagnostics - Hardware Status");
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD_HARDWARE_STATUS);
-    resize(504, 314);
+    resize(DialogUnits(this).Size(336, 193));
 
     auto* caption = new QLabel("Hardware Status:", this);
     m_pSummary = new QLabel(this);

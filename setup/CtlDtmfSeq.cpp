@@ -15,6 +15,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/LayoutTables.h"
@@ -96,46 +97,47 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
       m_labelsSorter(gridno::kSetupAttachLabels),
       m_sequencesSorter(gridno::kSetupSequences) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(640, 350);
+    const DialogUnits du(this);
+    resize(du.Size(427, 224));
     m_layout = PageLayoutTable(LayoutPage::SetupAttachments);
 
-    m_pViewGroup = Place(new QGroupBox("Choose One Of:", this), kIdViewGroup, QRect(8, 2, 330, 46));
-    m_pRelays = Place(new QRadioButton("Relays", this), kIdRelays, QRect(16, 20, 80, 22));
-    m_pRoutes = Place(new QRadioButton("Routes", this), kIdRoutes, QRect(100, 20, 80, 22));
-    m_pSequences = Place(new QRadioButton("DTMF Sequences", this), kIdSequences, QRect(184, 20, 140, 22));
+    m_pViewGroup = Place(new QGroupBox("Choose One Of:", this), kIdViewGroup, du.Rect(5, 1, 170, 30));
+    m_pRelays = Place(new QRadioButton("Relays", this), kIdRelays, du.Rect(10, 13, 40, 12));
+    m_pRoutes = Place(new QRadioButton("Routes", this), kIdRoutes, du.Rect(52, 13, 40, 12));
+    m_pSequences = Place(new QRadioButton("DTMF Sequences", this), kIdSequences, du.Rect(94, 13, 78, 12));
     auto* views = new QButtonGroup(this);
     for (QRadioButton* r : {m_pRelays, m_pRoutes, m_pSequences}) views->addButton(r);
     connect(m_pRelays, &QRadioButton::clicked, this, &CCtlDtmfSeq::OnRelays);
     connect(m_pRoutes, &QRadioButton::clicked, this, &CCtlDtmfSeq::OnRoutes);
     connect(m_pSequences, &QRadioButton::clicked, this, &CCtlDtmfSeq::OnDtmfSequences);
 
-    const QRect grids(8, 56, 624, 286);
+    const QRect grids = du.Rect(5, 48, 416, 171);
     m_relays.Create(this, kIdRelaysGrid, grids);
     m_sequences.Create(this, kIdSequencesGrid, grids);
-    m_pMarkerLabels = Place(new QLabel("Dummy Control", this), kIdMarkerLabels, QRect(372, 56, 8, 8));
-    m_pMarkerRoutes = Place(new QLabel("Dummy Control", this), kIdMarkerRoutes, QRect(624, 56, 8, 8));
+    m_pMarkerLabels = Place(new QLabel("Dummy Control", this), kIdMarkerLabels, du.Rect(248, 48, 5, 5));
+    m_pMarkerRoutes = Place(new QLabel("Dummy Control", this), kIdMarkerRoutes, du.Rect(416, 48, 5, 5));
     m_routes.Create(this, kIdRoutesGrid, grids);
-    m_labels.Create(this, kIdLabelsGrid, QRect(380, 56, 252, 286));
+    m_labels.Create(this, kIdLabelsGrid, du.Rect(253, 48, 168, 171));
 
     m_pEditSourceDestination =
-        Place(new QPushButton("Edit Source-Destination", this), kIdEditSourceDestination, QRect(346, 14, 160, 26));
-    m_pEndEdits = Place(new QPushButton("End Edits", this), kIdEndEdits, QRect(346, 14, 160, 26));
+        Place(new QPushButton("Edit Source-Destination", this), kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
+    m_pEndEdits = Place(new QPushButton("End Edits", this), kIdEndEdits, du.Rect(179, 9, 92, 15));
     connect(m_pEditSourceDestination, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEditSourceDestination);
     connect(m_pEndEdits, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEndEdits);
 
-    m_pFilterStatic = Place(new QLabel(this), kIdFilterStatic, QRect(512, 0, 124, 54));
+    m_pFilterStatic = Place(new QLabel(this), kIdFilterStatic, du.Rect(275, 0, 146, 33));
     m_pFilterGroup =
-        Place(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup, QRect(380, 0, 256, 54));
+        Place(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup, du.Rect(275, 0, 146, 33));
     const struct {
         int id;
         const char* caption;
         QRect rect;
     } filters[] = {
-        {kIdFilterStation, "Station", QRect(386, 16, 70, 18)},
-        {kIdFilterInterface, "Interface", QRect(460, 16, 80, 18)},
-        {kIdFilterPartyLines, "Party Lines", QRect(544, 16, 90, 18)},
-        {kIdFilterFixedGroups, "Fixed Groups", QRect(386, 34, 100, 18)},
-        {kIdFilterAll, "All", QRect(490, 34, 50, 18)},
+        {kIdFilterStation, "Station", du.Rect(279, 10, 40, 11)},
+        {kIdFilterInterface, "Interface", du.Rect(321, 10, 45, 11)},
+        {kIdFilterPartyLines, "Party Lines", du.Rect(368, 10, 52, 11)},
+        {kIdFilterFixedGroups, "Fixed Groups", du.Rect(279, 21, 60, 11)},
+        {kIdFilterAll, "All", du.Rect(341, 21, 30, 11)},
     };
     auto* filterGroup = new QButtonGroup(this);
     for (const auto& f : filters) {
@@ -145,7 +147,7 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
         const int mask = kFilterMasks[m_filterRadios.size() - 1];
         connect(r, &QRadioButton::clicked, this, [this, mask] { FillLabelsGrid(mask); });
     }
-    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, QRect(520, 18, 116, 20));
+    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(341, 35, 80, 11));
     connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CCtlDtmfSeq::OnEnterKatakana);
 
     // Events.

@@ -18,6 +18,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/LayoutTables.h"
@@ -67,27 +68,29 @@ void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.Get
 
 CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CPropertyPage(kDialogId, parent), m_sorter(gridno::kLinking) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(640, 350);
+    const DialogUnits du(this);
+    resize(du.Size(427, 215));
     m_layout = PageLayoutTable(LayoutPage::Linking);
 
-    (new QLabel("Frame ID:", this))->setGeometry(10, 10, 64, 22);
-    m_pFrameId = Place(new QComboBox(this), kIdFrameId, QRect(76, 10, 130, 22));
+    (new QLabel("Frame ID:", this))->setGeometry(du.Rect(7, 6, 43, 14));
+    m_pFrameId = Place(new QComboBox(this), kIdFrameId, du.Rect(51, 6, 87, 14));
     m_pFrameId->setEditable(true);
     m_pFrameId->setInsertPolicy(QComboBox::NoInsert);
     m_pFrameId->setCompleter(nullptr);
-    m_pFrameNameStatic = Place(new QLabel("Frame Name:", this), kIdFrameNameStatic, QRect(220, 10, 80, 22));
-    m_pFrameName = Place(new QLineEdit(this), kIdFrameName, QRect(302, 10, 170, 22));
+    m_pFrameNameStatic = Place(new QLabel("Frame Name:", this), kIdFrameNameStatic, du.Rect(147, 6, 53, 14));
+    m_pFrameName = Place(new QLineEdit(this), kIdFrameName, du.Rect(201, 6, 113, 14));
     m_pFrameName->setMaxLength(kFrameNameChars);
     m_pFrameName->installEventFilter(this);
-    m_pHubFrame = Place(new QCheckBox("Hub Frame", this), kIdHubFrame, QRect(490, 10, 100, 22));
-    Place(new QFrame(this), kIdLine, QRect(10, 38, 620, 2))->setFrameShape(QFrame::HLine);
+    m_pHubFrame = Place(new QCheckBox("Hub Frame", this), kIdHubFrame, du.Rect(327, 6, 67, 14));
+    Place(new QFrame(this), kIdLine, du.Rect(7, 23, 413, 1))->setFrameShape(QFrame::HLine);
 
-    m_pClassGroup = Place(new QGroupBox("Select One of:", this), kIdClassGroup, QRect(10, 44, 400, 44));
+    m_pClassGroup = Place(new QGroupBox("Select One of:", this), kIdClassGroup, du.Rect(7, 27, 267, 27));
     const char* captions[] = {"Station", "Interface", "Party Lines", "Fixed Groups", "Controls"};
+    const int lefts[] = {12, 54, 102, 158, 220, 268};
     const int ids[] = {kIdStation, kIdInterface, kIdPartyLines, kIdFixedGroups, kIdControls};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        auto* r = Place(new QRadioButton(captions[i], this), ids[i], QRect(18 + i * 78, 62, 78, 20));
+        auto* r = Place(new QRadioButton(captions[i], this), ids[i], du.Rect(lefts[i], 38, lefts[i + 1] - lefts[i] - 2, 12));
         group->addButton(r);
         m_radios.push_back(r);
         const View view = View(i);
@@ -95,11 +98,11 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CPropertyPage(kDialogId, parent)
             if (r->isChecked()) ShowView(view);
         });
     }
-    m_pPicture = Place(new QLabel(this), kIdPicture, QRect(420, 58, 16, 16));
-    m_pTalk = Place(new QLabel(this), kIdTalkStatic, QRect(440, 50, 60, 18));
-    m_pDescription = Place(new QLabel(this), kIdDescriptionStatic, QRect(440, 68, 190, 18));
-    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, QRect(510, 48, 120, 20));
-    m_grid.Create(this, kIdGrid, QRect(10, 94, 620, 248));
+    m_pPicture = Place(new QLabel(this), kIdPicture, du.Rect(280, 36, 11, 10));
+    m_pTalk = Place(new QLabel(this), kIdTalkStatic, du.Rect(293, 31, 40, 11));
+    m_pDescription = Place(new QLabel(this), kIdDescriptionStatic, du.Rect(293, 42, 127, 11));
+    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(340, 30, 80, 12));
+    m_grid.Create(this, kIdGrid, du.Rect(7, 58, 413, 153));
 
     connect(m_pFrameId, &QComboBox::activated, this, [this](int) { OnFrameIdChanged(); });
     connect(m_pFrameId->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { OnFrameIdEdited(); });

@@ -17,6 +17,7 @@
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
 #include "controls/LayoutTables.h"
 #include "model/CodeTables.h"
@@ -41,9 +42,6 @@ constexpr int kMaxModules = 10;
 constexpr int kCmi35 = 1;
 constexpr int kPhx16 = 4;
 
-// Dialog rows of the template (8 per font height) in page pixels.
-int DialogRowsToPixels(int rows) { return rows * 13 / 8; }
-
 GridValue Text(const std::string& s) { return GridValue::Text(s); }
 GridValue Number(int v) { return GridValue::I2(static_cast<std::int16_t>(v)); }
 
@@ -65,24 +63,25 @@ CSetPortsPg::CSetPortsPg(QWidget* parent)
       m_labelsSorter(gridno::kHardwareLabels),
       m_layout(PageLayoutTable(LayoutPage::HardwareLabels)) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(600, 360);
+    resize(DialogUnits(this).Size(400, 222));
     CreateControls();
 }
 
 CSetPortsPg::~CSetPortsPg() = default;
 
 void CSetPortsPg::CreateControls() {
+    const DialogUnits du(this);
     m_pSelectGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
-    m_pSelectGroup->setGeometry(6, 2, 400, 44);
-    const struct { QRadioButton** button; int id; const char* caption; int x; } radios[] = {
-        {&m_pPorts, kIdPorts, "Ports", 10},
-        {&m_pFixedGroups, kIdFixedGroups, "Fixed Groups", 90},
-        {&m_pPartyLines, kIdPartyLines, "Party Lines", 200},
-        {&m_pControls, kIdControls, "Controls", 305},
+    m_pSelectGroup->setGeometry(du.Rect(4, 1, 267, 27));
+    const struct { QRadioButton** button; int id; const char* caption; int x, width; } radios[] = {
+        {&m_pPorts, kIdPorts, "Ports", 7, 40},
+        {&m_pFixedGroups, kIdFixedGroups, "Fixed Groups", 50, 62},
+        {&m_pPartyLines, kIdPartyLines, "Party Lines", 115, 56},
+        {&m_pControls, kIdControls, "Controls", 174, 50},
     };
     for (const auto& r : radios) {
         *r.button = new QRadioButton(QString::fromLatin1(r.caption), m_pSelectGroup);
-        (*r.button)->setGeometry(r.x, 18, 100, 20);
+        (*r.button)->setGeometry(du.Rect(r.x, 11, r.width, 12));
         SetControlId(*r.button, r.id);
     }
     connect(m_pPorts, &QRadioButton::clicked, this, [this] { OnPorts(); });
@@ -90,20 +89,20 @@ void CSetPortsPg::CreateControls() {
     connect(m_pPartyLines, &QRadioButton::clicked, this, [this] { OnPartyLines(); });
     connect(m_pControls, &QRadioButton::clicked, this, [this] { OnControls(); });
 
-    m_portsGrid.Create(this, kIdPortsGrid, QRect(6, 60, 588, 256));
-    m_labelsGrid.Create(this, kIdLabelsGrid, QRect(6, 60, 588, 256));
+    m_portsGrid.Create(this, kIdPortsGrid, du.Rect(4, 37, 392, 158));
+    m_labelsGrid.Create(this, kIdLabelsGrid, du.Rect(4, 37, 392, 158));
 
     m_pRelayStatic = new QLabel(QStringLiteral("RMX-6 Relay Modules:"), this);
-    m_pRelayStatic->setGeometry(6, 326, 130, 22);
+    m_pRelayStatic->setGeometry(du.Rect(4, 201, 87, 14));
     SetControlId(m_pRelayStatic, kIdRelayStatic);
     m_pRelayList = new QComboBox(this);
-    m_pRelayList->setGeometry(140, 326, 56, 22);
+    m_pRelayList->setGeometry(du.Rect(93, 201, 37, 14));
     SetControlId(m_pRelayList, kIdRelayList);
     m_pInputStatic = new QLabel(QStringLiteral("GIX-6 Input Modules:"), this);
-    m_pInputStatic->setGeometry(214, 326, 130, 22);
+    m_pInputStatic->setGeometry(du.Rect(143, 201, 87, 14));
     SetControlId(m_pInputStatic, kIdInputStatic);
     m_pInputList = new QComboBox(this);
-    m_pInputList->setGeometry(348, 326, 56, 22);
+    m_pInputList->setGeometry(du.Rect(232, 201, 37, 14));
     SetControlId(m_pInputList, kIdInputList);
     connect(m_pRelayList, &QComboBox::activated, this, [this] { OnRelayModulesChanged(); });
     connect(m_pInputList, &QComboBox::activated, this, [this] { OnInputModulesChanged(); });
@@ -114,10 +113,10 @@ void CSetPortsPg::CreateControls() {
     SetControlId(m_pHardwareOverride, kIdHardwareOverride);
     m_pEnterKatakana = new QCheckBox(QStringLiteral("Enter Katakana"), this);
     SetControlId(m_pEnterKatakana, kIdEnterKatakana);
-    const int x = 440;
-    m_pHideUnused->setGeometry(x, DialogRowsToPixels(6), 150, DialogRowsToPixels(10));
-    m_pHardwareOverride->setGeometry(x, DialogRowsToPixels(19), 150, DialogRowsToPixels(10));
-    m_pEnterKatakana->setGeometry(x, DialogRowsToPixels(24), 150, DialogRowsToPixels(10));
+    const int x = 293;
+    m_pHideUnused->setGeometry(du.Rect(x, 6, 100, 10));
+    m_pHardwareOverride->setGeometry(du.Rect(x, 19, 100, 10));
+    m_pEnterKatakana->setGeometry(du.Rect(x, 24, 100, 10));
     m_pEnterKatakana->hide();
     connect(m_pHideUnused, &QCheckBox::clicked, this, [this] { OnHideUnusedPorts(); });
     connect(m_pHardwareOverride, &QCheckBox::clicked, this, [this] { OnHardwareOverride(); });
@@ -207,17 +206,18 @@ void CSetPortsPg::OnDestroy() {
 void CSetPortsPg::PlaceCheckBoxes() {
     const bool katakana = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bEnableKatakana;
     const int hideTop = katakana ? 2 : 6, overrideTop = katakana ? 13 : 19;
-    const auto place = [this](QWidget* box, int firstRow, int lastRow) {
+    const DialogUnits du(this);
+    const auto place = [this, &du](QWidget* box, int firstRow, int lastRow) {
         QRect r = box->geometry();
-        r.setTop(DialogRowsToPixels(firstRow));
-        r.setHeight(DialogRowsToPixels(lastRow - firstRow));
+        r.setTop(du.Y(firstRow));
+        r.setHeight(du.Y(lastRow) - du.Y(firstRow));
         box->setGeometry(r);
         // The re-layout works from the recorded rectangles: keep the new rows there.
         for (LayoutEntry& e : m_layout) {
             if (e.controlId != ControlIdOf(box) || e.rect == LayoutRect{}) continue;
             const int h = e.rect.bottom - e.rect.top;
-            e.rect.top = DialogRowsToPixels(firstRow);
-            e.rect.bottom = e.rect.top + (h > 0 ? DialogRowsToPixels(lastRow - firstRow) : 0);
+            e.rect.top = du.Y(firstRow);
+            e.rect.bottom = e.rect.top + (h > 0 ? du.Y(lastRow) - du.Y(firstRow) : 0);
         }
     };
     place(m_pHideUnused, hideTop, hideTop + 10);

@@ -13,6 +13,7 @@
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
 #include "controls/ControlId.h"
+#include "controls/DialogUnits.h"
 #include "controls/LayoutTables.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -75,32 +76,33 @@ QLineEdit* MakeCodeEdit(QWidget* parent, int id, const QRect& r) {
 
 CSystemSetup::CSystemSetup(QWidget* parent) : CPropertyPage(kDialogId, parent) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
-    resize(600, 330);
+    const DialogUnits du(this);
+    resize(du.Size(400, 206));
     m_layout = PageLayoutTable(LayoutPage::SystemPreferences);
 
-    Place(new QGroupBox("System Settings", this), kIdSettingsGroup, QRect(10, 6, 580, 128));
+    Place(new QGroupBox("System Settings", this), kIdSettingsGroup, du.Rect(7, 4, 386, 72));
     for (int i = 0; i < kOptionCount; ++i) {
-        const QRect r(20 + (i % 2) * 290, 26 + (i / 2) * 22, 285, 20);
+        const QRect r = du.Rect(13 + (i % 2) * 190, 15 + (i / 2) * 14, 186, 12);
         m_pOption[std::size_t(i)] = Place(new QCheckBox(kOptions[i].caption, this), kOptions[i].id, r);
         connect(m_pOption[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { OnOptionClicked(i); });
     }
-    Place(new QLabel("Frame Model", this), kIdFrameModelStatic, QRect(20, 100, 90, 22));
-    m_pFrameModel = Place(new QComboBox(this), kIdFrameModel, QRect(115, 100, 160, 22));
+    Place(new QLabel("Frame Model", this), kIdFrameModelStatic, du.Rect(13, 58, 60, 12));
+    m_pFrameModel = Place(new QComboBox(this), kIdFrameModel, du.Rect(77, 57, 107, 13));
     connect(m_pFrameModel, &QComboBox::activated, this, [this](int) { OnFrameModelChanged(); });
 
-    Place(new QGroupBox("System Access Codes", this), kIdAccessGroup, QRect(10, 142, 580, 180));
+    Place(new QGroupBox("System Access Codes", this), kIdAccessGroup, du.Rect(7, 80, 386, 122));
     for (int i = 0; i < kDtmfCodes; ++i) {
-        const int y = 162 + i * 19;
+        const int y = 92 + i * 13;
         Place(new QLabel(QString("DTMF Access Code #%1:").arg(i + 1), this), kIdFirstDtmfStatic + i,
-              QRect(20, y, 150, 18));
-        m_pDtmf[std::size_t(i)] = MakeCodeEdit(this, kIdFirstDtmfEdit + i, QRect(175, y, 60, 18));
+              du.Rect(13, y, 95, 12));
+        m_pDtmf[std::size_t(i)] = MakeCodeEdit(this, kIdFirstDtmfEdit + i, du.Rect(110, y, 40, 12));
         m_pDtmf[std::size_t(i)]->installEventFilter(this);
     }
     for (int i = 0; i < kMenuCodes; ++i) {
-        const int y = 162 + i * 19;
+        const int y = 92 + i * 13;
         Place(new QLabel(QString("VKS-730/720 Menu Access Code #%1:").arg(i + 1), this), kIdFirstMenuStatic + i,
-              QRect(300, y, 215, 18));
-        m_pMenu[std::size_t(i)] = MakeCodeEdit(this, kIdFirstMenuEdit + i, QRect(520, y, 60, 18));
+              du.Rect(180, y, 150, 12));
+        m_pMenu[std::size_t(i)] = MakeCodeEdit(this, kIdFirstMenuEdit + i, du.Rect(333, y, 40, 12));
         m_pMenu[std::size_t(i)]->installEventFilter(this);
     }
 }

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -127,6 +128,7 @@ void GridControl::SetRedraw(bool on) {
     } else {
         if (!m_model->Batching()) return;
         m_model->EndBatch();
+        FitColumnsToContents();
         ClampPosition();
         SyncView();
         m_view->setUpdatesEnabled(true);
@@ -197,6 +199,38 @@ void GridControl::SetColumnWidth(int c, double width) {
     if (!m_model->Batching()) ApplyColumnToView(c);
 }
 
+void GridControl::SetChosenColumnWidth(int c, double width) {
+    SetColumnWidth(c, width);
+    if (m_model->ValidColumn(c)) m_model->EditColumn(c, [](GridColumnSpec& s) { s.widthChosen = true; });
+}
+
+void GridControl::FitColumnsToContents() {
+    constexpr int kTextPadding = 12;  // cell margins and the focus frame
+    const QFontMetrics cellFont = m_view->fontMetrics();
+    const QFontMetrics headingFont = m_view->horizontalHeader()->fontMetrics();
+    const int headingPadding =
+        2 * m_view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view->horizontalHeader()) + 8;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const GridColumnSpec& s = m_model->Column(c);
+        if (s.hidden || s.widthChosen) continue;
+        int needed = 0;
+        for (const QString& line : QString::fromStdString(s.heading).split('\n'))
+            needed = std::max(needed, headingFont.horizontalAdvance(line) + headingPadding);
+        for (const std::string& item : s.listItems)
+            needed = std::max(needed, cellFont.horizontalAdvance(platform::GridTextToDisplay(item)) + kTextPadding);
+        for (int r = 0; r < RowCount(); ++r) {
+            const QModelIndex index = m_model->index(r, c);
+            int width = cellFont.horizontalAdvance(m_model->data(index, Qt::DisplayRole).toString()) + kTextPadding;
+            if (m_model->data(index, Qt::DecorationRole).isValid()) width += m_view->iconSize().width() + 4;
+            needed = std::max(needed, width);
+        }
+        if (needed > s.width) {
+            m_model->EditColumn(c, [&](GridColumnSpec& spec) { spec.width = needed; });
+            ApplyColumnToView(c);
+        }
+    }
+}
+
 double GridControl::ColumnWidth(int c) const { return m_model->ValidColumn(c) ? m_model->Column(c).width : 0.0; }
 
 void GridControl::ApplyColumnsToView() {
@@ -215,7 +249,10 @@ void GridControl::ApplyColumnToView(int c) {
 void GridControl::OnSectionResized(int c, int, int newSize) {
     if (m_programResize || !m_model->ValidColumn(c) || m_model->Column(c).hidden || newSize <= 0) return;
     if (double(newSize) == m_model->Column(c).width) return;
-    m_model->EditColumn(c, [&](GridColumnSpec& s) { s.width = newSize; });
+    m_model->EditColumn(c, [&](GridColumnSpec& s) {
+        s.width = newSize;
+        s.widthChosen = true;
+    });
     if (m_headerPressed) {
         m_pendingResize = c;  // reported once, when the drag ends
     } else if (m_events.ColumnResized) {

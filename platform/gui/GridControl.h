@@ -88,6 +88,8 @@ public:
     // Tab-separated choices; the column becomes a list column.
     void SetColumnListItems(int c, const std::string& tabSeparated);
     void SetColumnWidth(int c, double width);
+    // A width the user chose earlier: kept as it is by later refills.
+    void SetChosenColumnWidth(int c, double width);
     double ColumnWidth(int c) const;
 
     // Rows.
@@ -154,6 +156,9 @@ private:
     void SyncView();
     void ApplyColumnsToView();
     void ApplyColumnToView(int c);
+    // Widens each visible column whose width nobody chose so that its
+    // heading, its widest value and its longest list choice show whole.
+    void FitColumnsToContents();
     bool IsEditable(int c) const;
     void OpenDropDown();
     void CloseDropDown();

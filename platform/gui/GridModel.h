@@ -26,6 +26,9 @@ struct GridColumnSpec {
     GridColumnKind kind = GridColumnKind::Text;
     std::vector<std::string> listItems;
     double width = 80.0;
+    // The width was chosen by the user or restored from the stored widths;
+    // otherwise a refill widens the column to its heading and its values.
+    bool widthChosen = false;
     // Kept for the key strips, which copy them between columns.
     int cellFormat = 0;
     int displayMode = 0;

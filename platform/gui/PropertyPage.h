@@ -51,11 +51,16 @@ public:
     void PostRelayout();
     // The size the sheet reserves for the page.
     QSize PageSize() const;
+    // The size the page's controls were placed for, taken when the sheet adds
+    // it; a page fitted to its sheet's page area takes that area's size.
+    QSize TemplateSize() const { return m_templateSize; }
+    void SetTemplateSize(const QSize& size) { m_templateSize = size; }
 
 private:
     friend class CPropertySheet;
     int m_nDialogId = 0;
     CPropertySheet* m_pSheet = nullptr;
+    QSize m_templateSize;
     bool m_bInitialized = false;
     bool m_bDestroyed = false;
 };

@@ -87,6 +87,7 @@ CPropertySheet::~CPropertySheet() {
 void CPropertySheet::AddPage(CPropertyPage* page, const QString& caption) {
     page->setParent(this);
     page->m_pSheet = this;
+    page->m_templateSize = page->PageSize();
     page->hide();
     m_pages.push_back(page);
     m_bChangingTab = true;
@@ -122,6 +123,8 @@ QRect CPropertySheet::TabDisplayArea(const QRect& tabRect) const {
 void CPropertySheet::Create() {
     QSize page = LargestPageSize();
     int tabsHeight = m_pTabs->sizeHint().height();
+    // Wide enough for every tab: a tab strip with scroll arrows hides pages.
+    page.setWidth(std::max(page.width(), m_pTabs->sizeHint().width() + 4 - 2 * kFrameInset));
     QRect tabRect(kMargin, kMargin, page.width() + 2 * kFrameInset, page.height() + tabsHeight + 2 * kFrameInset);
     m_pTabFrame->setGeometry(tabRect);
     m_rectPage = TabDisplayArea(tabRect);
