@@ -43,6 +43,9 @@ public:
     virtual void RefreshActivePageIfStale() {}
     // Runs the active page's OnSetActive (which reloads it when stale).
     virtual void ActivePageSetActive() {}
+    // True from the moment Cancel, Esc or the close box starts discarding:
+    // an edit that stores its text when it loses the focus stores nothing.
+    virtual bool IsDiscarding() const { return false; }
 
     // The page display area as recorded when the buttons were laid out, and
     // the current one; a page's OnRelayout moves its controls from the first

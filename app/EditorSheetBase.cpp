@@ -95,10 +95,18 @@ void CEditorSheetBase::ApplyChanges() {
 
 void CEditorSheetBase::DiscardChanges() {
     CORVEDITApp* app = GetApp();
+    // Text not yet stored is abandoned with the rest; nothing may store it
+    // when the question or the closing takes its focus away.
+    m_bDiscarding = true;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CPropertyPage* page = GetPage(i)) page->DiscardPendingEdits();
     if (app && app->m_bModified) {
         int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
                                              platform::BoxIcon::Warning);
-        if (answer != platform::IDYES) return;
+        if (answer != platform::IDYES) {
+            m_bDiscarding = false;
+            return;
+        }
         if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
         ClearModified();
     }

@@ -28,6 +28,7 @@ public:
     bool IsActivePageStale() const override;
     void RefreshActivePageIfStale() override;
     void ActivePageSetActive() override;
+    bool IsDiscarding() const override { return m_bDiscarding; }
     QRect PageLayoutRect() const override { return PageLayoutRectangle(); }
     QRect PageRect() const override { return PageRectangle(); }
     // Buttons, cascade from the other sheet, the stored placement.
@@ -66,4 +67,5 @@ protected:
 
 private:
     std::vector<int> m_pageState;
+    bool m_bDiscarding = false;
 };

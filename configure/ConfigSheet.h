@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/EditorSheetBase.h"
+#include "app/PageImageUse.h"
 
 class CConfigSheet : public CEditorSheetBase {
     Q_OBJECT
@@ -41,6 +42,10 @@ public:
 
     // Configure pages a change on the given active page marks stale.
     static std::vector<int> PagesMarkedBy(int activePage);
+    // Setup pages it marks stale (when that sheet is open).
+    static std::vector<int> SetupPagesMarkedBy(int activePage);
+    // The image bytes each page shows and writes; the marking tables follow it.
+    static const PageImageUse& ImageUse(int page);
 
 protected:
     void OnCancel() override { DiscardConfigure(); }

@@ -157,7 +157,9 @@ bool CSetLinkingPg::OnInitDialog() {
         m_pEnterKatakana->hide();
         SetKatakanaMode(false);
     }
-    OnFrameIdChanged();
+    // Showing the page stores nothing: an ID above 8 shows as no choice
+    // until the user picks one.
+    EnableLinkingControls(g_pConfig && g_pConfig->GetFrameId() != 0);
     return true;
 }
 
@@ -234,15 +236,18 @@ void CSetLinkingPg::OnFrameIdChanged() {
         m_pFrameId->setCurrentIndex(0);
         a = 0;
     }
-    const bool on = a != 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pFrameNameStatic, m_pClassGroup, m_pHubFrame, m_pPicture,
-                                                      m_grid.Widget(), m_pTalk, m_pDescription, m_pFrameName})
-        w->setEnabled(on);
-    for (QRadioButton* r : m_radios) r->setEnabled(on);
+    EnableLinkingControls(a != 0);
     if (g_pConfig && a != g_pConfig->GetFrameId()) {
         g_pConfig->SetFrameId(a);
         NotifyModified();
     }
+}
+
+void CSetLinkingPg::EnableLinkingControls(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_pFrameNameStatic, m_pClassGroup, m_pHubFrame, m_pPicture,
+                                                      m_grid.Widget(), m_pTalk, m_pDescription, m_pFrameName})
+        w->setEnabled(on);
+    for (QRadioButton* r : m_radios) r->setEnabled(on);
 }
 
 void CSetLinkingPg::OnFrameIdEdited() {
@@ -265,8 +270,15 @@ void CSetLinkingPg::CommitFrameName() {
 void CSetLinkingPg::OnHubFrame() {
     UpdateData(true);
     if (!g_pConfig) return;
-    g_pConfig->ToggleHubFrame();
+    g_pConfig->SetHubFrame(m_pHubFrame->isChecked());
     NotifyModified();
+}
+
+void CSetLinkingPg::DiscardPendingEdits() {
+    CPropertyPage::DiscardPendingEdits();
+    if (!g_pConfig) return;
+    m_strFrameName = FromBytes(g_pConfig->GetFrameName());
+    m_pFrameName->setText(m_strFrameName);
 }
 
 bool CSetLinkingPg::eventFilter(QObject* watched, QEvent* event) {
@@ -275,7 +287,8 @@ bool CSetLinkingPg::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             m_bNameHasFocus = false;
-            CommitFrameName();
+            // A sheet being discarded (or gone) stores nothing more.
+            if (CEditorSheet* sheet = SetupSheet(); sheet && !sheet->IsDiscarding()) CommitFrameName();
         }
     }
     return CPropertyPage::eventFilter(watched, event);
@@ -387,7 +400,7 @@ void CSetLinkingPg::OnCellChanged(int row, int column) {
     const std::string t = AliasFromTyped(m_grid.GetCells().GetCell(row, column).GetValue().ToText());
     switch (column) {
     case kColAvailable:
-        g_pConfig->ToggleLinkAvailable(id);
+        g_pConfig->SetLinkAvailable(id, m_grid.GetCells().GetCell(row, column).IsOn());
         NotifyModified();
         break;
     case kColAliasTalk: OnAliasTalkChanged(row, id, t); break;
@@ -450,4 +463,4 @@ void CSetLinkingPg::SetKatakanaMode(bool on) {
     m_pEnterKatakana->setChecked(on);
 }
 
-void CSetLinkingPg::OnEnterKatakana() { m_katakana.mode = !m_katakana.mode; }
+void CSetLinkingPg::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }

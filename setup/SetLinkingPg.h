@@ -55,7 +55,9 @@ public:
 
     void OnFrameIdChanged();
     void OnFrameIdEdited();
+    void EnableLinkingControls(bool on);
     void CommitFrameName();
+    void DiscardPendingEdits() override;
     void OnHubFrame();
     void ShowView(setlinking::View view);
     void OnEnterKatakana();

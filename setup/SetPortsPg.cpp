@@ -337,21 +337,18 @@ void CSetPortsPg::OnFixedGroups() { ShowLabelsView(labelid::kFirstFixedGroup, la
 void CSetPortsPg::OnControls() { ShowLabelsView(labelid::kFirstControl, labelid::kLastControl, true); }
 
 void CSetPortsPg::OnHideUnusedPorts() {
-    m_bHideUnused = !m_bHideUnused;
-    m_pHideUnused->setChecked(m_bHideUnused);
+    m_bHideUnused = m_pHideUnused->isChecked();
     FillPortsGrid();
 }
 
 void CSetPortsPg::OnHardwareOverride() {
-    m_bHardwareOverride = !m_bHardwareOverride;
-    m_pHardwareOverride->setChecked(m_bHardwareOverride);
+    m_bHardwareOverride = m_pHardwareOverride->isChecked();
     ApplyOverrideToColumns();
     FillPortsGrid();
 }
 
 void CSetPortsPg::OnEnterKatakana() {
-    m_katakana.mode = !m_katakana.mode;
-    m_pEnterKatakana->setChecked(m_katakana.mode != 0);
+    m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0;
 }
 
 void CSetPortsPg::OnRelayModulesChanged() {
@@ -386,8 +383,10 @@ int CSetPortsPg::RowOfPort(int port) const {
     return -1;
 }
 
+// Showing the grid never writes the image; the interface of a trunk port or
+// of a QMC-G6 slot is cleared by the edit that makes it one.
 void CSetPortsPg::FillPortsGrid() {
-    CConfigImage& img = *g_pConfig;
+    const CConfigImage& img = *g_pConfig;
     m_portsGrid.SetRedraw(false);
     CDatatblRows rows = m_portsGrid.GetRows();
     rows.RemoveAll();
@@ -396,7 +395,6 @@ void CSetPortsPg::FillPortsGrid() {
     for (int p = 1; p <= ports; ++p) {
         const int f = img.GetPortFunction(p);
         const int card = img.GetCardType(p);
-        if (f == kTrunkFunction || card == kQmcG6Card) img.SetInterfaceType(p, 0);
         if (f == 0 && (m_bHideUnused || (!m_bHardwareOverride && card == 0))) continue;
         const bool trunk = f == kTrunkFunction;
         v[kColType] = GridValue::Picture(PortFunctionBitmapIndex(f));
@@ -447,6 +445,7 @@ void CSetPortsPg::WritePortRow(int row) {
         Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p))));
     cells.GetCell(row, kColDtmf).SetValue(Number(trunk ? 0 : img.GetDtmfDecoding(p)));
     cells.GetCell(row, kColPartyLine).SetValue(Number(trunk ? 0 : img.GetPartyLineEnable(p)));
+    cells.GetCell(row, kColInterface).SetValue(Text(InterfaceName(trunk ? 0 : img.GetInterfaceType(p))));
     ColourPortRow(row);
 }
 
@@ -488,15 +487,20 @@ void CSetPortsPg::OnCellChanged(int row, int column) {
     switch (column) {
     case kColCard:
         img.SetCardType(p, CardCodeFromName(text));
+        // A QMC-G6 slot carries no interfaces.
+        if (img.GetCardType(p) == kQmcG6Card)
+            for (int q = (p - 1) / 8 * 8 + 1; q <= (p - 1) / 8 * 8 + 8; ++q) img.SetInterfaceType(q, 0);
         RefreshCardColumn();
         OnRowChanged();
         break;
+    // The toggles store the state the cell shows: flipping the bit would
+    // invert it whenever the page was out of date.
     case kColPartyLine:
-        img.TogglePartyLineEnable(p);
+        img.SetPartyLineEnable(p, cell.IsOn());
         cell.SetValue(Number(img.GetPartyLineEnable(p)));
         break;
     case kColDtmf:
-        img.ToggleDtmfDecoding(p);
+        img.SetDtmfDecoding(p, cell.IsOn());
         cell.SetValue(Number(img.GetDtmfDecoding(p)));
         break;
     case kColInterface:
@@ -516,15 +520,20 @@ void CSetPortsPg::OnCellChanged(int row, int column) {
         cell.SetValue(Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p))));
         break;
     }
-    case kColTalk: {
-        const std::string shown = ChangeTalkLabel(p, text);
-        cell.SetValue(Text(shown));
+    case kColTalk:
+    case kColListen: {
+        // A refused label (a duplicate, or No to the split-label warning)
+        // changes nothing and is not announced.
+        const std::string talk = img.GetLabelSlot(p, 1), listen = img.GetLabelSlot(p, 2);
+        if (column == kColTalk)
+            ChangeTalkLabel(p, text);
+        else
+            ChangeListenLabel(p, text);
+        m_portsGrid.GetCells().GetCell(row, kColTalk).SetValue(Text(img.GetLabelText(p, 1)));
         m_portsGrid.GetCells().GetCell(row, kColListen).SetValue(Text(img.GetLabelText(p, 2)));
+        if (img.GetLabelSlot(p, 1) == talk && img.GetLabelSlot(p, 2) == listen) return;
         break;
     }
-    case kColListen:
-        cell.SetValue(Text(ChangeListenLabel(p, text)));
-        break;
     case kColDescription:
         img.SetLabelDescription(p, text.substr(0, kDescriptionChars));
         cell.SetValue(Text(img.GetLabelDescription(p)));
@@ -543,12 +552,8 @@ void CSetPortsPg::RefreshCardColumn() {
         cells.GetCell(r, kColCard).SetValue(Text(CardName(img.GetCardType(p))));
         const bool namesTrunk =
             PortFunctionFromName(cells.GetCell(r, kColFunction).GetValue().ToText()) == kTrunkFunction;
-        if (img.GetCardType(p) != kTrunkCard && namesTrunk) {
-            img.SetPortFunction(p, 0);
-            WritePortRow(r);
-        } else {
-            ColourPortRow(r);
-        }
+        if (img.GetCardType(p) != kTrunkCard && namesTrunk) img.SetPortFunction(p, 0);
+        WritePortRow(r);
     }
 }
 
@@ -578,7 +583,7 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
     int newF = PortFunctionFromName(name);
     if (newF == oldF) {
         cells.GetCell(row, kColFunction).SetValue(Text(PortFunctionName(oldF)));
-        return true;
+        return false;
     }
     img.SetPortFunction(p, newF);
     bool reset = false;
@@ -590,8 +595,10 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
     } else if (trunk || AskWarning(kFunctionResetWarning) == platform::IDYES) {
         reset = true;
     } else {
+        // Refused: the port stays as it was and nothing is announced.
         img.SetPortFunction(p, oldF);
-        newF = oldF;
+        WritePortRow(row);
+        return false;
     }
     if (reset) {
         img.ResetLabel(p);
@@ -603,9 +610,11 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
     if ((reset || oldF == 0) && NeedsDefaultsQuestion(newF) &&
         (oldF == kTrunkFunction || AskQuestion(kDefaultsQuestion) == platform::IDYES)) {
         img.ApplyPortFunctionDefaults(p);
-        if (newF == model::portfn::TelephoneIfb) img.ToggleAccessPromptsAutoClear(p);
+        if (newF == model::portfn::TelephoneIfb) img.SetAccessPromptsAutoClear(p);
     }
     if (newF == kTrunkFunction) {
+        // A trunk port carries no interface.
+        img.SetInterfaceType(p, 0);
         for (int c : {kColTalk, kColListen, kColDescription}) cells.GetCell(row, c).SetValue(Text(std::string()));
     }
     WritePortRow(row);
@@ -613,26 +622,24 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
     return true;
 }
 
-std::string CSetPortsPg::ChangeTalkLabel(int p, const std::string& typed) {
+void CSetPortsPg::ChangeTalkLabel(int p, const std::string& typed) {
     CConfigImage& img = *g_pConfig;
     std::string text = TypedLabel(typed);
     if (text.empty()) text = TypedLabel(CConfigImage::GetDefaultLabelText(p));
-    if (IsDuplicateLabel(p, text)) return img.GetLabelText(p, 1);
+    if (IsDuplicateLabel(p, text)) return;
     img.SetLabelText(p, text, 1);
     img.SetLabelText(p, text, 2);
-    return img.GetLabelText(p, 1);
 }
 
-std::string CSetPortsPg::ChangeListenLabel(int p, const std::string& typed) {
+void CSetPortsPg::ChangeListenLabel(int p, const std::string& typed) {
     CConfigImage& img = *g_pConfig;
     std::string text = TypedLabel(typed);
     if (text.empty()) text = TypedLabel(CConfigImage::GetDefaultLabelText(p));
-    if (IsDuplicateLabel(p, text)) return img.GetLabelText(p, 2);
+    if (IsDuplicateLabel(p, text)) return;
     img.SetLabelText(p, text, 2);
     if (img.HasSplitLabel(p) && img.GetPortFunction(p) != kIfbOutFunction &&
         AskWarning(kSplitLabelMsg) != platform::IDYES)
         img.SetLabelText(p, img.GetLabelText(p, 1), 2);
-    return img.GetLabelText(p, 2);
 }
 
 bool CSetPortsPg::IsDuplicateLabel(int id, const std::string& text) {
@@ -708,14 +715,16 @@ void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
     case kLblTalk: {
         std::string text = TypedLabel(cell.GetValue().ToText());
         const bool emptied = text.empty();
-        if (emptied) {
-            img.ResetLabel(id);
-            text = TypedLabel(CConfigImage::GetDefaultLabelText(id));
+        if (emptied) text = TypedLabel(CConfigImage::GetDefaultLabelText(id));
+        // Checked before an emptied label resets the id: a refused label
+        // changes nothing and is not announced.
+        if (IsDuplicateLabel(id, text)) {
+            WriteLabelRow(row, id);
+            return;
         }
-        if (!IsDuplicateLabel(id, text)) {
-            img.SetLabelText(id, text, 1);
-            if (!emptied) img.SetLabelDefined(id);
-        }
+        if (emptied) img.ResetLabel(id);
+        img.SetLabelText(id, text, 1);
+        if (!emptied) img.SetLabelDefined(id);
         WriteLabelRow(row, id);
         break;
     }
@@ -724,7 +733,7 @@ void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
         WriteLabelRow(row, id);
         break;
     case kLblAvailable:
-        img.ToggleLabelDefined(id);
+        img.SetLabelDefined(id, cell.IsOn());
         WriteLabelRow(row, id);
         break;
     default:

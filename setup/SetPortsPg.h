@@ -110,8 +110,8 @@ private:
     // false when the choice changed nothing worth announcing
     bool ChangePortFunction(int row, int port, const std::string& name);
     void ChangeInterface(int port, const std::string& name);
-    std::string ChangeTalkLabel(int port, const std::string& typed);
-    std::string ChangeListenLabel(int port, const std::string& typed);
+    void ChangeTalkLabel(int port, const std::string& typed);
+    void ChangeListenLabel(int port, const std::string& typed);
     int LabelIdOfRow(int row) const;
     void WriteLabelRow(int row, int id);
     void NotifyModified();

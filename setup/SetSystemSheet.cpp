@@ -54,9 +54,15 @@ CSetSystemSheet::~CSetSystemSheet() {
 
 // ---- marking tables ------------------------------------------------------------------------
 
+// Every page that shows bytes the active page writes (ImageUse below) is
+// marked; the frame model chosen on System Preferences decides how many
+// ports Hardware and Labels lists.
 std::vector<int> CSetSystemSheet::SetupPagesMarkedBy(int activePage) {
-    if (activePage == kHardwareLabels) return {kAttachments, kLinking};
-    return {};
+    switch (activePage) {
+    case kHardwareLabels: return {kAttachments, kLinking};
+    case kSystemPreferences: return {kHardwareLabels};
+    default: return {};
+    }
 }
 
 std::vector<int> CSetSystemSheet::ConfigurePagesMarkedBy(int activePage) {
@@ -67,6 +73,39 @@ std::vector<int> CSetSystemSheet::ConfigurePagesMarkedBy(int activePage) {
     case kSystemPreferences: return {4};
     default: return {};
     }
+}
+
+const PageImageUse& CSetSystemSheet::ImageUse(int page) {
+    namespace ly = model::layout;
+    using K = PortKind;
+    static const std::vector<PageImageUse> kUse = [] {
+        const std::vector<ImageArea> labels = LabelListAreas();
+        std::vector<PageImageUse> use(kPageCount);
+        // A port function change resets the port: everything kept per label
+        // id or per port may be rewritten.
+        use[kHardwareLabels] = {
+            Join(labels, {Whole(ly::HardwareBlock), LabelOptionBits(0x40, model::kMaxPort + 1),
+                          PortSettingBytes(4, 5, K::Station), PortSettingBytes(6, 7, K::Interface, 0x01),
+                          SystemBlockBytes(6, 7)}),
+            Join(labels, {Whole(ly::HardwareBlock), Whole(ly::GlobalLabelOptions), Whole(ly::PortPriorities),
+                          Whole(ly::FixedGroupMembers), Whole(ly::AttachmentTable), Whole(ly::AttachmentFlags),
+                          Whole(ly::AttachmentNames), Whole(ly::AliasTalkLabels), Whole(ly::AliasListenLabels),
+                          Whole(ly::LinkAvailability), Whole(ly::PortSettings), Whole(ly::PortLabelRelation),
+                          Whole(ly::StationKeys)})};
+        const std::vector<ImageArea> attachments = {Whole(ly::AttachmentNames), Whole(ly::AttachmentFlags),
+                                                    Whole(ly::Routes), Whole(ly::AutoDialSequences)};
+        use[kAttachments] = {Join(labels, Join(attachments, {Whole(ly::HardwareBlock)})), attachments};
+        // Option bits, frame model, menu and DTMF access codes.
+        const std::vector<ImageArea> system = {SystemBlockBytes(4, 5), SystemBlockBytes(6, 7),
+                                               SystemBlockBytes(10, 70)};
+        use[kSystemPreferences] = {system, system};
+        const std::vector<ImageArea> linking = {Whole(ly::AliasTalkLabels), Whole(ly::AliasListenLabels),
+                                                Whole(ly::LinkAvailability), Whole(ly::LinkingSetup)};
+        use[kLinking] = {Join(labels, linking), linking};
+        return use;
+    }();
+    static const PageImageUse kNone;
+    return page >= 0 && page < kPageCount ? kUse[std::size_t(page)] : kNone;
 }
 
 // ---- the modified flag -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/EditorSheetBase.h"
+#include "app/PageImageUse.h"
 
 class CSetSystemSheet : public CEditorSheetBase {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     // Pages a change on the given active Setup page marks stale.
     static std::vector<int> SetupPagesMarkedBy(int activePage);
     static std::vector<int> ConfigurePagesMarkedBy(int activePage);
+    // The image bytes each page shows and writes; the marking tables follow it.
+    static const PageImageUse& ImageUse(int page);
 
 protected:
     void OnCancel() override { DiscardSetup(); }

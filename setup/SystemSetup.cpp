@@ -29,14 +29,14 @@ struct OptionBox {
     int id;
     const char* caption;
     int (*get)(const CConfigImage&);
-    void (*toggle)(CConfigImage&);
+    void (*store)(CConfigImage&, bool on);
 };
 
 #define ORVEDIT_OPTION(id, caption, Name)                                      \
     {id, caption, [](const CConfigImage& i) { return i.Get##Name(); },        \
-     [](CConfigImage& i) { i.Toggle##Name(); }}
+     [](CConfigImage& i, bool on) { i.Set##Name(on); }}
 
-// In the order of the controls; each flips one bit of the option byte.
+// In the order of the controls; each stores one bit of the option byte.
 const OptionBox kOptions[CSystemSetup::kOptionCount] = {
     ORVEDIT_OPTION(1222, "IFB interrupts other talks from source station", IfbInterruptsTalks),
     ORVEDIT_OPTION(1223, "ISO interrupts all other listens", IsoInterruptsListens),
@@ -187,7 +187,8 @@ void CSystemSetup::OnOptionClicked(int i) {
     UpdateData(true);
     if (!g_pConfig || i < 0 || i >= kOptionCount) return;
     const auto& box = kOptions[i];
-    box.toggle(*g_pConfig);
+    // The box shows the state to store; flipping would invert a stale page.
+    box.store(*g_pConfig, m_pOption[std::size_t(i)]->isChecked());
     NotifyModified();
 }
 
@@ -229,13 +230,18 @@ void CSystemSetup::OnFrameModelChanged() {
     if (m == g_pConfig->GetFrameModel()) return;
     g_pConfig->SetFrameModel(m);
     NotifyModified();
-    // The ports list of Hardware and Labels depends on the model.
-    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageStale(0);
+}
+
+void CSystemSetup::DiscardPendingEdits() {
+    CPropertyPage::DiscardPendingEdits();
+    LoadFromImage();
 }
 
 bool CSystemSetup::eventFilter(QObject* watched, QEvent* event) {
-    // A context menu of the edit takes the focus only for a moment.
-    if (event->type() == QEvent::FocusOut &&
+    // A context menu of the edit takes the focus only for a moment. A sheet
+    // being discarded (or gone) stores nothing more.
+    CEditorSheet* sheet = SetupSheet();
+    if (event->type() == QEvent::FocusOut && sheet && !sheet->IsDiscarding() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         for (int i = 0; i < kDtmfCodes; ++i)
             if (watched == m_pDtmf[std::size_t(i)]) ValidateDtmfAccessCode(i);

@@ -50,6 +50,8 @@ public:
     QLineEdit* MenuEdit(int i) const { return m_pMenu[std::size_t(i)]; }
     QComboBox* FrameModelList() const { return m_pFrameModel; }
 
+    void DiscardPendingEdits() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -146,6 +146,8 @@ public:
     void UserPress(int button, int row, int column);
     void UserDoubleClick(int row, int column);
     void UserHeadingClick(int column);
+    // Closes an open in-cell editor without storing its text.
+    void DropPendingEdit() { CancelEdit(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

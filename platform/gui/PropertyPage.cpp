@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "platform/gui/GridControl.h"
 #include "platform/gui/PropertySheet.h"
 
 CPropertyPage::CPropertyPage(int dialogId, QWidget* parent) : QWidget(parent), m_nDialogId(dialogId) {}
@@ -21,6 +22,10 @@ void CPropertyPage::OnRelayout() {}
 void CPropertyPage::OnDestroy() {}
 
 bool CPropertyPage::PreTranslateMessage(QObject*, QEvent*) { return false; }
+
+void CPropertyPage::DiscardPendingEdits() {
+    for (platform::GridControl* grid : findChildren<platform::GridControl*>()) grid->DropPendingEdit();
+}
 
 void CPropertyPage::PostRelayout() {
     QMetaObject::invokeMethod(this, [this] { OnRelayout(); }, Qt::QueuedConnection);

@@ -46,6 +46,10 @@ public:
     virtual void OnRelayout();
     virtual void OnDestroy();
     virtual bool PreTranslateMessage(QObject* target, QEvent* event);
+    // The sheet is being discarded: text typed but not yet stored is dropped
+    // (the page's grids close their editors; pages with edits of their own
+    // show the stored values again).
+    virtual void DiscardPendingEdits();
 
     // Queues OnRelayout (the page's own message loop turn).
     void PostRelayout();

@@ -201,7 +201,9 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     auto make = [&](unsigned textId, QRect& recorded) {
         auto* b = new QPushButton(Text(textId), this);
         b->setGeometry(button);
-        b->setFocusPolicy(Qt::StrongFocus);
+        // A click on Cancel must not take the focus: the focus-out would
+        // store text the user is abandoning.
+        b->setFocusPolicy(textId == 57611 ? Qt::TabFocus : Qt::StrongFocus);
         b->setAutoDefault(false);
         b->show();
         recorded = button;

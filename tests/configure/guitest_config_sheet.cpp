@@ -115,8 +115,8 @@ struct MarkCase {
 
 TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
     const MarkCase cases[] = {
-        {0, {6, 5}, true},  {1, {0}, false},       {2, {}, false},        {3, {}, false},
-        {4, {}, false},     {5, {0, 3}, false},    {6, {3, 4, 0}, false}, {7, {3, 4, 0}, false},
+        {0, {6, 5}, true},  {1, {0, 7, 4}, false}, {2, {}, false},        {3, {}, false},
+        {4, {}, false},     {5, {0, 3, 4}, true},  {6, {3, 4, 0}, false}, {7, {3, 4, 0, 1}, false},
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE("active page " + std::to_string(c.active));

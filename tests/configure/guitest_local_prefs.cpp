@@ -263,8 +263,14 @@ TEST_F(LocalPrefsTest, TogglingAnOptionFlipsItsBitAndMarksDependentPages) {
     EXPECT_EQ(Shown(page->OptionGrid(), "IFB Assignment from AP Panel:"), "0");
     EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
     EXPECT_EQ(sheet->PageState(CConfigSheet::kKeyAssignments), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 2);
+    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 1);
     EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 2);
+
+    // Set behind the page: the click stores what the cell then shows.
+    SetByte(kStation, 5, 0x00);
+    Toggle("Enable Station Eavesdropping:");
+    EXPECT_EQ(Shown(page->OptionGrid(), "Enable Station Eavesdropping:"), "0");
+    EXPECT_EQ(Byte(kStation, 5), 0x00);
 }
 
 // ---- rows per port -------------------------------------------------------------------------

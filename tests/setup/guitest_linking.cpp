@@ -114,22 +114,33 @@ TEST_F(Linking, TypedFrameIdIsAnItemOrFallsBackToDisabled) {
     }
 }
 
-// Shown first, the page resets the value before the sheet is reachable: the
-// change must still count as made.
-TEST_F(Linking, FrameIdBeyondTheListIsResetWhenShown) {
-    Image().SetFrameId(200);
-    Open();
-    EXPECT_EQ(Image().GetFrameId(), 0);
-    EXPECT_EQ(FrameId()->currentText(), "Linking Disabled");
-    EXPECT_EQ(app->m_bModified, 1);
-}
-
-TEST_F(Linking, FrameIdBeyondTheListIsAnnouncedOnAReload) {
-    Open();
-    Image().SetFrameId(9);
-    Reload();
-    EXPECT_EQ(Image().GetFrameId(), 0);
-    EXPECT_TRUE(Modified());
+// Showing the page stores nothing: an ID beyond the list shows as no
+// choice, first shown or reloaded, until the user picks one.
+TEST_F(Linking, FrameIdBeyondTheListShowsNoChoiceAndStaysStored) {
+    const struct {
+        const char* name;
+        bool reload;
+        int id;
+    } cases[] = {{"first shown", false, 200}, {"reloaded", true, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reload) Image().SetFrameId(c.id);
+        Open();
+        if (c.reload) {
+            Image().SetFrameId(c.id);
+            Reload();
+        }
+        EXPECT_EQ(Image().GetFrameId(), c.id);
+        EXPECT_EQ(FrameId()->currentIndex(), -1);
+        EXPECT_FALSE(Modified());
+        FrameId()->setCurrentIndex(3);
+        emit FrameId()->activated(3);
+        EXPECT_EQ(Image().GetFrameId(), 3);
+        EXPECT_TRUE(Modified());
+        ClearModified();
+        Close();
+        Image().SetFrameId(1);
+    }
 }
 
 TEST_F(Linking, FrameNameIsStoredOnLeavingOrEnter) {
@@ -170,6 +181,11 @@ TEST_F(Linking, HubFrameTogglesItsBit) {
     EXPECT_TRUE(Modified());
     hub->click();
     EXPECT_EQ(Image().GetHubFrame(), 0);
+    // Set behind the page: the click stores what the box then shows.
+    Image().SetHubFrame(true);
+    hub->click();
+    EXPECT_TRUE(hub->isChecked());
+    EXPECT_EQ(Image().GetHubFrame(), 1);
 }
 
 TEST_F(Linking, EachClassRadioListsItsDefinedLabels) {
@@ -318,6 +334,11 @@ TEST_F(Linking, AvailableCellTogglesTheOffer) {
     EXPECT_TRUE(Modified());
     ClickCell(Grid(), RowOf(265), kColAvailable);
     EXPECT_EQ(Image().GetLinkAvailable(265), 0);
+    // Set behind the page: the click stores what the cell then shows.
+    Image().SetLinkAvailable(265);
+    ClickCell(Grid(), RowOf(265), kColAvailable);
+    EXPECT_EQ(Cell(265, kColAvailable), "1");
+    EXPECT_EQ(Image().GetLinkAvailable(265), 1);
 }
 
 TEST_F(Linking, CurrentRowIsShownBesideTheGrid) {

@@ -70,6 +70,7 @@ struct FunctionCase {
     int storedFunction;
     bool reset;          // labels and description back to their defaults
     bool defaultsApplied;
+    bool refused = false;  // No to the warning: nothing changed, nothing announced
 };
 
 void PrintTo(const FunctionCase& c, std::ostream* os) { *os << c.name; }
@@ -105,8 +106,8 @@ TEST_P(FunctionChange, AsksStoresResetsAndAppliesDefaults) {
     // Enable; nothing else here sets either.
     const bool defaults = Image().GetInUseTally(c.port) || Image().GetPartyLineEnable(c.port);
     EXPECT_EQ(defaults, c.defaultsApplied);
-    EXPECT_EQ(app->m_bModified, 1);
-    EXPECT_EQ(sheet->notices, 1);
+    EXPECT_EQ(app->m_bModified, c.refused ? 0 : 1);
+    EXPECT_EQ(sheet->notices, c.refused ? 0 : 1);
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
 }
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"StationToInterfaceYes", 1, model::portfn::FourWire, {kYes}, {kResetWarning},
                      model::portfn::FourWire, true, false},
         FunctionCase{"StationToInterfaceNo", 1, model::portfn::FourWire, {kNo}, {kResetWarning},
-                     model::portfn::Vks720, false, false},
+                     model::portfn::Vks720, false, false, true},
         FunctionCase{"StationToPartyLineWithDefaults", 1, model::portfn::TwoWirePartyLine, {kYes, kYes},
                      {kResetWarning, kDefaultsQuestion}, model::portfn::TwoWirePartyLine, true, true},
         FunctionCase{"StationToNone", 2, None, {kYes}, {kResetWarning}, None, true, false},
@@ -141,12 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PortsPage, TelephoneIfbDefaultsAlsoSetAccessPromptsAutoClear) {
+    // Whatever the settings held before, the defaults set the bit, never flip it.
+    const struct {
+        int port;
+        bool heldBefore;
+    } cases[] = {{8, true}, {5, false}};
+    for (const auto& c : cases) Image().SetAccessPromptsAutoClear(c.port, c.heldBefore);
     Open();
-    boxes.Answer(platform::IDYES);
-    ASSERT_TRUE(Choose(Ports(), RowOf(5), kColFunction, PortFunctionName(model::portfn::TelephoneIfb)));
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kDefaultsQuestion});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        boxes.Answer(platform::IDYES);
+        ASSERT_TRUE(Choose(Ports(), RowOf(c.port), kColFunction, PortFunctionName(model::portfn::TelephoneIfb)));
+        EXPECT_EQ(Image().GetAccessPromptsAutoClear(c.port), 1);
+    }
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kDefaultsQuestion, kDefaultsQuestion}));
     EXPECT_EQ(Image().GetDtmfDecoding(5), 1);
-    EXPECT_EQ(Image().GetAccessPromptsAutoClear(5), 1);
     // The row now is an interface row: DTMF Decoding shows and is white.
     EXPECT_EQ(PortCell(5, kColDtmf), "1");
     EXPECT_EQ(Ports().GetCells().GetCell(RowOf(5), kColDtmf).GetBackColor(), platform::kNoColor);

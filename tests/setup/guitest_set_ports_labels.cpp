@@ -63,6 +63,9 @@ TEST_F(PortsPage, DuplicateLabelsAreRefusedNamingTheOtherId) {
         EXPECT_EQ(PortCell(2, kColTalk), "@002");
         EXPECT_EQ(PortCell(2, kColListen), "@002");
     }
+    // A refused label changes nothing and announces nothing.
+    EXPECT_EQ(sheet->notices, 0);
+    EXPECT_EQ(app->m_bModified, 0);
 }
 
 TEST_F(PortsPage, DuplicateCheckIsCaseSensitiveAndIgnoresThePortItself) {
@@ -151,15 +154,43 @@ TEST_F(PortsPage, EmptiedControlLabelResetsTheControl) {
     EXPECT_EQ(sheet->notices, 1);
 }
 
-TEST_F(PortsPage, LabelsGridRefusesADuplicate) {
+// Refused labels change nothing: not even an emptied label whose default
+// text another id holds resets its id first.
+TEST_F(PortsPage, LabelsGridRefusesADuplicateBeforeChangingAnything) {
+    Image().SetLabelText(201, "PLA", 1);
+    Image().SetLabelDescription(201, "Crew line");
+    Image().SetLabelDefined(201);
+    Image().AddPartyLineMember(201, 3);
+    Image().SetLabelText(2, "PL01", 1);
+    Image().SetLabelText(2, "PL01", 2);
+    const struct {
+        const char* name;
+        int radio, index, id;
+        const char* typed;
+        const char* named;
+        const char* kept;
+    } cases[] = {
+        {"another port's label", CSetPortsPg::kIdFixedGroups, 2, 266, "CAM1", " Port 3", "GRP02"},
+        {"emptied, default held by a port", CSetPortsPg::kIdPartyLines, 1, 201, "", " Port 2", "PLA"},
+    };
     Open();
-    ClickBox(CSetPortsPg::kIdFixedGroups);
-    TypeInto(Labels(), LabelRow(2), kLblTalk, "CAM1");
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kDuplicate + " Port 3"});
-    EXPECT_EQ(Image().GetLabelText(266, 1), "GRP02");
-    EXPECT_EQ(Image().IsLabelDefined(266), 0);
-    EXPECT_EQ(LabelCell(2, kLblTalk), "GRP02");
-    EXPECT_EQ(LabelCell(2, kLblAvailable), "0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto before = std::make_unique<CConfigImage>(1);
+        before->CopyFrom(Image());
+        boxes.Clear();
+        ClickBox(c.radio);
+        TypeInto(Labels(), LabelRow(c.index), kLblTalk, c.typed);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kDuplicate + c.named});
+        EXPECT_TRUE(Image() == *before);
+        EXPECT_EQ(LabelCell(c.index, kLblTalk), c.kept);
+        EXPECT_EQ(LabelCell(c.index, kLblAvailable), Image().IsLabelDefined(c.id) ? "1" : "0");
+    }
+    EXPECT_EQ(Image().GetLabelDescription(201), "Crew line");
+    EXPECT_EQ(Image().GetPresetTalk(3, 201), 1);
+    EXPECT_EQ(Image().GetLabelText(2, 1), "PL01");
+    EXPECT_EQ(sheet->notices, 0);
+    EXPECT_EQ(app->m_bModified, 0);
 }
 
 TEST_F(PortsPage, LabelsGridEditsGoToTheRowsIdAfterSorting) {

@@ -51,16 +51,30 @@ TEST_F(PortsPage, FrameModelLimitsThePorts) {
     }
 }
 
-TEST_F(PortsPage, TrunkAndQmcG6PortsLoseTheirInterfaceWhenListed) {
+// Showing the page writes nothing: a trunk port shows no interface whatever
+// the image holds, and a stray interface on a QMC-G6 slot stays until an edit.
+TEST_F(PortsPage, ListingTrunkAndQmcG6PortsWritesNothing) {
     Image().SetInterfaceType(17, 1);
     Image().SetInterfaceType(26, 4);
-    Image().SetInterfaceType(3, 8);
+    g_pConfigSnapshot->CopyFrom(Image());
     Open();
-    EXPECT_EQ(Image().GetInterfaceType(17), 0);
-    EXPECT_EQ(Image().GetInterfaceType(26), 0);
-    EXPECT_EQ(Image().GetInterfaceType(3), 8);
+    Reload();
+    EXPECT_TRUE(Image() == *g_pConfigSnapshot);
+    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(sheet->notices, 0);
     EXPECT_EQ(PortCell(17, kColTalk), "");
     EXPECT_EQ(PortCell(17, kColInterface), "(None)");
+}
+
+// The edit that makes a slot QMC-G6 clears the interfaces of its ports with
+// it, and announces it.
+TEST_F(PortsPage, TheEditMakingAQmcG6SlotClearsItsInterfaces) {
+    Open();
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    ASSERT_TRUE(Choose(Ports(), RowOf(2), kColCard, CardName(kQmcG6Card)));
+    for (int p = 1; p <= 8; ++p) EXPECT_EQ(Image().GetInterfaceType(p), 0) << p;
+    EXPECT_EQ(PortCell(3, kColInterface), "(None)");
+    EXPECT_EQ(sheet->notices, 1);
 }
 
 TEST_F(PortsPage, HardwareOverrideSwapsWhichColumnsAreWhite) {
@@ -151,6 +165,39 @@ TEST_F(PortsPage, ClicksOnCellsThatDoNotApplyAreRefused) {
     ClickCell(Ports(), RowOf(17), kColFunction);
     EXPECT_NE(Ports().GetPosition().GetDropDownHwnd(), nullptr);
     QTest::keyClick(Ports().GetPosition().GetDropDownHwnd(), Qt::Key_Escape);
+}
+
+// The toggle cells store the state they show after the click, also when
+// the image changed behind the page.
+TEST_F(PortsPage, ToggleCellsStoreTheStateTheyShow) {
+    struct Case {
+        const char* name;
+        int column;
+        int (CConfigImage::*get)(int) const;
+        void (CConfigImage::*set)(int, bool);
+    } cases[] = {
+        {"DTMF Decoding", kColDtmf, &CConfigImage::GetDtmfDecoding, &CConfigImage::SetDtmfDecoding},
+        {"Party Line", kColPartyLine, &CConfigImage::GetPartyLineEnable, &CConfigImage::SetPartyLineEnable},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickCell(Ports(), RowOf(3), c.column);
+        EXPECT_EQ((Image().*c.get)(3), 1);
+        EXPECT_EQ(PortCell(3, c.column), "1");
+        (Image().*c.set)(3, false);
+        ClickCell(Ports(), RowOf(3), c.column);
+        EXPECT_EQ(PortCell(3, c.column), "0");
+        EXPECT_EQ((Image().*c.get)(3), 0);
+    }
+    ClickBox(CSetPortsPg::kIdPartyLines);
+    ClickCell(Labels(), LabelRow(5), kLblAvailable);
+    EXPECT_EQ(Image().IsLabelDefined(205), 1);
+    Image().ClearLabelDefined(205);
+    ClickCell(Labels(), LabelRow(5), kLblAvailable);
+    EXPECT_EQ(LabelCell(5, kLblAvailable), "0");
+    EXPECT_EQ(Image().IsLabelDefined(205), 0);
+    EXPECT_EQ(sheet->notices, 6);
 }
 
 TEST_F(PortsPage, QmcG6SlotRefusesAnInterfaceEvenWithOverride) {

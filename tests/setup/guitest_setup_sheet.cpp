@@ -97,7 +97,7 @@ TEST_F(SetupSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
     const SetupMarkCase cases[] = {
         {0, {1, 3}, allConfigure},
         {1, {}, {"apply on", "stale 2", "refresh"}},
-        {2, {}, {"apply on", "stale 4", "refresh"}},
+        {2, {0}, {"apply on", "stale 4", "refresh"}},
         {3, {}, allConfigure},
     };
     for (const SetupMarkCase& c : cases) {

@@ -67,6 +67,15 @@ std::uint8_t OptionBits(const CConfigImage& img) {
                         img.GetMultipleIfbSources() << 4 | img.GetPsychoacousticsDisabled() << 5);
 }
 
+void SetOptionBits(CConfigImage& img, std::uint8_t bits) {
+    img.SetIfbInterruptsTalks((bits & 0x01) != 0);
+    img.SetIsoInterruptsListens((bits & 0x02) != 0);
+    img.SetRestoreTalkPaths((bits & 0x04) != 0);
+    img.SetRestoreListenPaths((bits & 0x08) != 0);
+    img.SetMultipleIfbSources((bits & 0x10) != 0);
+    img.SetPsychoacousticsDisabled((bits & 0x20) != 0);
+}
+
 // Each box flips exactly its own bit; a second click flips it back.
 TEST_F(SystemPrefs, EachOptionBoxTogglesExactlyItsBit) {
     const struct {
@@ -86,6 +95,13 @@ TEST_F(SystemPrefs, EachOptionBoxTogglesExactlyItsBit) {
         EXPECT_TRUE(Modified());
         page->OptionBox(c.box)->click();
         EXPECT_EQ(OptionBits(Image()), before);
+        // Set behind the page: the click stores what the box then shows.
+        SetOptionBits(Image(), before ^ c.bit);
+        page->OptionBox(c.box)->click();
+        EXPECT_EQ(OptionBits(Image()), before ^ c.bit);
+        EXPECT_EQ(page->OptionBox(c.box)->isChecked(), (before & c.bit) == 0);
+        SetOptionBits(Image(), before);
+        page->OnInitDialog();
     }
 }
 
