@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include "app/OrveditApp.h"
@@ -171,6 +173,18 @@ TEST_F(DtmfAccessTest, OnlyInterfacesWithDtmfDecodingAreListed) {
     std::sort(ports.begin(), ports.end());
     EXPECT_EQ(ports, (std::vector<int>{kFourWire, kPhone}));
     EXPECT_FALSE(page->InEditMode());
+}
+
+TEST_F(DtmfAccessTest, KatakanaLabelOfTheSelectedInterfaceShowsAsKatakana) {
+    g_pConfig->SetLabelText(kFourWire, "\xB6\xC5", 1);
+    g_pConfig->SetLabelDescription(kFourWire, "\xA6-\xDF");
+    Open();
+    Select(kFourWire);
+    auto* label = qobject_cast<QLabel*>(FindControl(page, CCfgInwardPg::IDC_LABEL));
+    auto* description = qobject_cast<QLabel*>(FindControl(page, CCfgInwardPg::IDC_DESCRIPTION));
+    ASSERT_TRUE(label && description);
+    EXPECT_EQ(label->text(), QString::fromUtf16(u"\uFF76\uFF85"));
+    EXPECT_EQ(description->text(), QString::fromUtf16(u"\uFF66-\uFF9F"));
 }
 
 TEST_F(DtmfAccessTest, PickerLeavesOutHiddenAndPresetLabelsAndTheInterfaceItself) {

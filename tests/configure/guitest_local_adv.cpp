@@ -258,6 +258,19 @@ TEST_F(LocalAdvTest, SplitLabelStationIsListedTwiceAndTrunksNever) {
     EXPECT_GE(RowWith(page->TargetGrid(), kLabelId, kFourWire), 0) << "the source itself is a target";
 }
 
+TEST_F(LocalAdvTest, KatakanaLabelOfTheSourceShowsAsKatakana) {
+    g_pConfig->SetLabelText(kOther, "\xB6\xC5", 1);
+    g_pConfig->SetLabelText(kOther, "\xB6\xC5", 2);
+    g_pConfig->SetLabelDescription(kOther, "\xA6-\xDF");
+    Open();
+    Source(kOther);
+    auto* label = qobject_cast<QLabel*>(FindControl(page, CLocalAdvPg::IDC_LABEL));
+    auto* description = qobject_cast<QLabel*>(FindControl(page, CLocalAdvPg::IDC_DESCRIPTION));
+    ASSERT_TRUE(label && description);
+    EXPECT_EQ(label->text(), QString::fromUtf16(u"\uFF76\uFF85"));
+    EXPECT_EQ(description->text(), QString::fromUtf16(u"\uFF66-\uFF9F"));
+}
+
 TEST_F(LocalAdvTest, NoInterfacesEmptiesTheTargetGridAndTheSourceFields) {
     g_pConfig->SetPortFunction(kFourWire, 0);
     Open();
