@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <QLabel>
-
 #include <gtest/gtest.h>
 
 #include "app/OrveditApp.h"
@@ -28,6 +26,7 @@
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -176,15 +175,11 @@ TEST_F(DtmfAccessTest, OnlyInterfacesWithDtmfDecodingAreListed) {
 }
 
 TEST_F(DtmfAccessTest, KatakanaLabelOfTheSelectedInterfaceShowsAsKatakana) {
-    g_pConfig->SetLabelText(kFourWire, "\xB6\xC5", 1);
-    g_pConfig->SetLabelDescription(kFourWire, "\xA6-\xDF");
+    g_pConfig->SetLabelText(kFourWire, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelDescription(kFourWire, katakana::kDescriptionBytes);
     Open();
     Select(kFourWire);
-    auto* label = qobject_cast<QLabel*>(FindControl(page, CCfgInwardPg::IDC_LABEL));
-    auto* description = qobject_cast<QLabel*>(FindControl(page, CCfgInwardPg::IDC_DESCRIPTION));
-    ASSERT_TRUE(label && description);
-    EXPECT_EQ(label->text(), QString::fromUtf16(u"\uFF76\uFF85"));
-    EXPECT_EQ(description->text(), QString::fromUtf16(u"\uFF66-\uFF9F"));
+    katakana::ExpectShown(page, CCfgInwardPg::IDC_LABEL, CCfgInwardPg::IDC_DESCRIPTION);
 }
 
 TEST_F(DtmfAccessTest, PickerLeavesOutHiddenAndPresetLabelsAndTheInterfaceItself) {

@@ -37,6 +37,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/ColorRef.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -179,6 +180,13 @@ protected:
     std::int32_t Colour(CKeyStripDlg* s, int row, int col) {
         const std::int32_t own = s->Grid().GetCells().GetCell(row, col).GetBackColor();
         return own != -1 ? own : s->Grid().GetColumns().GetColumn(col).GetBackColor();
+    }
+    // Talk 1-3 ST08, ST09, ST10 and listen ST08 on the key.
+    static void PutThreeLevels(int port, int key) {
+        g_pConfig->SetKeyTalkLabel(port, key, 1, kOther);
+        g_pConfig->SetKeyTalkLabel(port, key, 2, kThird);
+        g_pConfig->SetKeyTalkLabel(port, key, 3, kFourth);
+        g_pConfig->SetKeyListenLabel(port, key, kOther);
     }
     int Talk(int port, int key, int level) { return g_pConfig->GetKeyTalkLabel(port, key, level); }
     int Listen(int port, int key) { return g_pConfig->GetKeyListenLabel(port, key); }
@@ -346,10 +354,7 @@ TEST_F(KeyAssignmentsTest, TalkLevelsFillFromTalkOneUpwards) {
 }
 
 TEST_F(KeyAssignmentsTest, ClearingTalkOneMovesTheHigherLevelsDown) {
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 1, kOther);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 2, kThird);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 3, kFourth);
-    g_pConfig->SetKeyListenLabel(kDesk, 2, kOther);
+    PutThreeLevels(kDesk, 2);
     Open();
     Edit(kDesk);
     CKeyStripDlg* main = Strip(0);
@@ -655,10 +660,7 @@ TEST_F(KeyAssignmentsTest, ReloadRebuildsTheEditedStationsStripsFromItsModelAndP
 }
 
 TEST_F(KeyAssignmentsTest, ColumnCommandsRecolourTheTalkLevelsThatMoved) {
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 1, kOther);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 2, kThird);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 3, kFourth);
-    g_pConfig->SetKeyListenLabel(kDesk, 2, kOther);
+    PutThreeLevels(kDesk, 2);
     Open();
     Edit(kDesk);
     using namespace keystrip_cmd;
@@ -922,18 +924,18 @@ TEST_F(KeyAssignmentsTest, LinkedFramesAreOfferedOnlyWithTheLinkingFeatures) {
 }
 
 TEST_F(KeyAssignmentsTest, KatakanaLabelsShowAsKatakanaInThePanelsAndMenus) {
-    g_pConfig->SetLabelText(kDesk, "\xB6\xC5", 1);
-    g_pConfig->SetLabelText(kDesk, "\xB6\xC5", 2);
-    g_pConfig->SetLabelDescription(kDesk, "\xA6-\xDF");
+    g_pConfig->SetLabelText(kDesk, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelText(kDesk, katakana::kLabelBytes, 2);
+    g_pConfig->SetLabelDescription(kDesk, katakana::kDescriptionBytes);
     g_pLinkedFrames->ClearAll();
     g_pLinkedFrames->SetFramePresent(3);
     g_pLinkedFrames->SetFrameName(3, "\xC6\xBC");
     app->m_bLinking = 1;
     Open();
     ClickRow(kDesk);
-    const QString kana = QString::fromUtf16(u"\uFF76\uFF85");
+    const QString kana = katakana::LabelShown();
     EXPECT_EQ(page->StationPanel().LabelText(), kana);
-    EXPECT_EQ(page->StationPanel().DescriptionText(), QString::fromUtf16(u"\uFF66-\uFF9F"));
+    EXPECT_EQ(page->StationPanel().DescriptionText(), katakana::DescriptionShown());
     menuChoice = CCfgKeyAsgnPg720::kCmdCopy;
     List().Control()->UserPress(2, RowOf(kDesk), 2);
     EXPECT_EQ(QString::fromStdString(Item(CCfgKeyAsgnPg720::kCmdCopy).first), "Copy \"" + kana + "\" Key Assignments");

@@ -23,6 +23,7 @@
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -259,16 +260,12 @@ TEST_F(LocalAdvTest, SplitLabelStationIsListedTwiceAndTrunksNever) {
 }
 
 TEST_F(LocalAdvTest, KatakanaLabelOfTheSourceShowsAsKatakana) {
-    g_pConfig->SetLabelText(kOther, "\xB6\xC5", 1);
-    g_pConfig->SetLabelText(kOther, "\xB6\xC5", 2);
-    g_pConfig->SetLabelDescription(kOther, "\xA6-\xDF");
+    g_pConfig->SetLabelText(kOther, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelText(kOther, katakana::kLabelBytes, 2);
+    g_pConfig->SetLabelDescription(kOther, katakana::kDescriptionBytes);
     Open();
     Source(kOther);
-    auto* label = qobject_cast<QLabel*>(FindControl(page, CLocalAdvPg::IDC_LABEL));
-    auto* description = qobject_cast<QLabel*>(FindControl(page, CLocalAdvPg::IDC_DESCRIPTION));
-    ASSERT_TRUE(label && description);
-    EXPECT_EQ(label->text(), QString::fromUtf16(u"\uFF76\uFF85"));
-    EXPECT_EQ(description->text(), QString::fromUtf16(u"\uFF66-\uFF9F"));
+    katakana::ExpectShown(page, CLocalAdvPg::IDC_LABEL, CLocalAdvPg::IDC_DESCRIPTION);
 }
 
 TEST_F(LocalAdvTest, NoInterfacesEmptiesTheTargetGridAndTheSourceFields) {
