@@ -26,6 +26,7 @@
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -171,6 +172,14 @@ TEST_F(DtmfAccessTest, OnlyInterfacesWithDtmfDecodingAreListed) {
     std::sort(ports.begin(), ports.end());
     EXPECT_EQ(ports, (std::vector<int>{kFourWire, kPhone}));
     EXPECT_FALSE(page->InEditMode());
+}
+
+TEST_F(DtmfAccessTest, KatakanaLabelOfTheSelectedInterfaceShowsAsKatakana) {
+    g_pConfig->SetLabelText(kFourWire, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelDescription(kFourWire, katakana::kDescriptionBytes);
+    Open();
+    Select(kFourWire);
+    katakana::ExpectShown(page, CCfgInwardPg::IDC_LABEL, CCfgInwardPg::IDC_DESCRIPTION);
 }
 
 TEST_F(DtmfAccessTest, PickerLeavesOutHiddenAndPresetLabelsAndTheInterfaceItself) {

@@ -37,6 +37,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/ColorRef.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ protected:
                                      return page;
                                  });
         app->m_pConfigSheet = sheet;
+        sheet->MarkPageCurrent(CConfigSheet::kKeyAssignments);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
         ASSERT_NE(page, nullptr);
@@ -178,6 +180,13 @@ protected:
     std::int32_t Colour(CKeyStripDlg* s, int row, int col) {
         const std::int32_t own = s->Grid().GetCells().GetCell(row, col).GetBackColor();
         return own != -1 ? own : s->Grid().GetColumns().GetColumn(col).GetBackColor();
+    }
+    // Talk 1-3 ST08, ST09, ST10 and listen ST08 on the key.
+    static void PutThreeLevels(int port, int key) {
+        g_pConfig->SetKeyTalkLabel(port, key, 1, kOther);
+        g_pConfig->SetKeyTalkLabel(port, key, 2, kThird);
+        g_pConfig->SetKeyTalkLabel(port, key, 3, kFourth);
+        g_pConfig->SetKeyListenLabel(port, key, kOther);
     }
     int Talk(int port, int key, int level) { return g_pConfig->GetKeyTalkLabel(port, key, level); }
     int Listen(int port, int key) { return g_pConfig->GetKeyListenLabel(port, key); }
@@ -345,10 +354,7 @@ TEST_F(KeyAssignmentsTest, TalkLevelsFillFromTalkOneUpwards) {
 }
 
 TEST_F(KeyAssignmentsTest, ClearingTalkOneMovesTheHigherLevelsDown) {
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 1, kOther);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 2, kThird);
-    g_pConfig->SetKeyTalkLabel(kDesk, 2, 3, kFourth);
-    g_pConfig->SetKeyListenLabel(kDesk, 2, kOther);
+    PutThreeLevels(kDesk, 2);
     Open();
     Edit(kDesk);
     CKeyStripDlg* main = Strip(0);
@@ -482,6 +488,196 @@ TEST_F(KeyAssignmentsTest, AssignmentPanelOptionsReserveTheLastKey) {
         Click(strips[1], 1, 19);
         EXPECT_EQ(Talk(kDesk, 52, 1), kOther) << "only the last strip's last key is reserved";
     }
+}
+
+// Every cell of the column a click changed shows what a strip built afresh
+// from the image shows.
+TEST_F(KeyAssignmentsTest, EditsStoreWhatTheCellsShowAndRefusalsChangeNothing) {
+    constexpr int kDoubleClick = 0;
+    struct Case {
+        const char* what;
+        int fn, x, a;
+        int key, talk, listen;  // preset
+        int strip, row, column;
+        int label;  // chosen before a click; kDoubleClick clears instead
+        int wantTalk, wantListen;
+        bool changes, box;
+    };
+    const Case cases[] = {
+        {"blank listen of an assignment talk key", 6, 0, 1, 33, kOther, 0, 1, 0, 0, kDoubleClick, kOther, 0, false,
+         false},
+        {"blank talk of an assignment listen key", 6, 0, 1, 33, 0, kOther, 1, 1, 0, kDoubleClick, 0, kOther, false,
+         false},
+        // With four expansion panels the third and fourth have one word per key.
+        {"different listen on a one-word key", 6, 4, 0, 63, kOther, kOther, 2, 0, 10, kThird, kOther, kOther, false,
+         true},
+        {"same listen on a one-word key", 6, 4, 0, 63, kOther, kOther, 2, 0, 10, kOther, kOther, kOther, false, false},
+        {"listen on an empty one-word key", 6, 4, 0, 63, 0, 0, 2, 0, 10, kThird, kThird, kThird, true, false},
+        {"clearing the listen of a one-word key", 6, 4, 0, 63, kOther, kOther, 2, 0, 10, kDoubleClick, 0, 0, true,
+         false},
+        {"different listen on a two-word key", 6, 4, 0, 33, kOther, kOther, 1, 0, 0, kThird, kOther, kThird, true,
+         false},
+        // "32/0" on a 14-key model draws 32 keys; the image keeps 30.
+        {"talk of key 63 the image cannot hold", 17, 3, 0, 63, 0, 0, 1, 3, 14, kOther, 0, 0, false, false},
+        {"listen of key 64 the image cannot hold", 19, 3, 0, 64, 0, 0, 1, 2, 15, kOther, 0, 0, false, false},
+        {"talk of key 62, the last one held", 17, 3, 0, 62, 0, 0, 1, 3, 13, kOther, kOther, 0, true, false},
+        {"blank Talk 1 below a Talk 2", 6, 0, 0, 5, 0, 0, 0, 4, 5, kDoubleClick, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CConfigImage& img = *g_pConfig;
+        img.SetPortFunction(kThirty, c.fn == 6 ? 16 : c.fn);
+        const int station = c.fn == 6 ? kDesk : kThirty;
+        img.SetExpansionPanelCount(station, c.x);
+        img.SetAssignmentPanelCount(station, c.a);
+        for (int key = 1; key <= 80; ++key) {
+            img.SetKeyListenLabel(station, key, 0);
+            for (int level = 1; level <= 4; ++level) img.SetKeyTalkLabel(station, key, level, 0);
+        }
+        if (c.talk) img.SetKeyTalkLabel(station, c.key, 1, c.talk);
+        if (c.listen) img.SetKeyListenLabel(station, c.key, c.listen);
+        if (c.key == 5) img.SetKeyTalkLabel(station, 5, 2, kThird);  // a gap a file may hold
+        delete sheet;
+        sheet = nullptr;
+        Open();
+        Edit(station);
+        auto before = std::make_unique<CConfigImage>();
+        before->CopyFrom(img);
+        boxes.Clear();
+        CKeyStripDlg* strip = Strip(c.strip);
+        ASSERT_NE(strip, nullptr);
+        if (c.label == kDoubleClick) {
+            DoubleClick(strip, c.row, c.column);
+        } else {
+            Choose(c.label);
+            Click(strip, c.row, c.column);
+        }
+        EXPECT_EQ(Talk(station, c.key, 1), c.wantTalk);
+        EXPECT_EQ(Listen(station, c.key), c.wantListen);
+        EXPECT_EQ(!(img == *before), c.changes);
+        EXPECT_EQ(app->m_bModified, c.changes ? 1 : 0) << "only a change is announced";
+        EXPECT_EQ(boxes.Shown().size(), c.box ? 1u : 0u);
+        std::vector<std::string> shown;
+        for (int r = 0; r < strip->Rows(); ++r) shown.push_back(Cell(strip, r, c.column));
+        page->RebuildStrips();
+        strip = Strip(c.strip);
+        for (int r = 0; r < strip->Rows(); ++r) EXPECT_EQ(shown[std::size_t(r)], Cell(strip, r, c.column)) << r;
+    }
+}
+
+TEST_F(KeyAssignmentsTest, OneWordKeyShowsItsLabelInBothCellsAndSaysWhyAListenIsRefused) {
+    g_pConfig->SetExpansionPanelCount(kDesk, 6);  // all panels of one word per key
+    g_pConfig->SetKeyTalkLabel(kDesk, 34, 1, kOther);
+    Open();
+    Edit(kDesk);
+    CKeyStripDlg* expansion = Strip(1);
+    EXPECT_EQ(Cell(expansion, 0, 1), "ST08");
+    EXPECT_EQ(Cell(expansion, 1, 1), "ST08");
+    Choose(kThird);
+    Click(expansion, 0, 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("Talk row"), std::string::npos) << boxes.Shown()[0].text;
+    EXPECT_EQ(Cell(expansion, 0, 1), "ST08");
+    Click(expansion, 1, 1);  // the way to change it
+    EXPECT_EQ(Talk(kDesk, 34, 1), kThird);
+    EXPECT_EQ(Cell(expansion, 0, 1), "ST09");
+    EXPECT_EQ(Cell(expansion, 1, 1), "ST09");
+}
+
+TEST_F(KeyAssignmentsTest, ClearCommandsOnEmptyKeysAnnounceNothing) {
+    g_pConfig->SetExpansionPanelCount(kDesk, 1);
+    Open();
+    Edit(kDesk);
+    using namespace keystrip_cmd;
+    // Column 3 is blank, so the menu offers Delete Column there.
+    for (int command : {kClearAll, kClearMain, kClearExpansion, kInsertColumn, kDeleteColumn}) {
+        menus.clear();
+        RightClick(Strip(0), 4, 3, command);
+        EXPECT_TRUE(Item(command).second) << command;
+        EXPECT_EQ(app->m_bModified, 0) << command;
+    }
+}
+
+TEST_F(KeyAssignmentsTest, ReloadRebuildsTheEditedStationsStripsFromItsModelAndPanels) {
+    struct Case {
+        const char* what;
+        int fnAfter, xAfter, aAfter;
+        std::vector<int> kinds, columns, rows;
+    };
+    const Case cases[] = {
+        {"XP/AP 20/0 becomes 10/20", 6, 1, 2, {kStripMain, kStripExpansion, kStripAssignment}, {13, 10, 20},
+         {10, 2, 2}},
+        {"panels removed", 6, 0, 0, {kStripMain}, {13}, {10}},
+        {"another model", 11, 2, 0, {kStripMain, kStripExpansion}, {12, 20}, {5, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CConfigImage& img = *g_pConfig;
+        img.SetPortFunction(kDesk, 6);
+        img.SetExpansionPanelCount(kDesk, 2);
+        img.SetAssignmentPanelCount(kDesk, 0);
+        img.SetKeyTalkLabel(kDesk, 43, 1, 0);
+        delete sheet;
+        sheet = nullptr;
+        Open();
+        Edit(kDesk);
+        ASSERT_EQ(Strips().size(), 2u);
+        // Changed elsewhere (Setup's XP/AP keys, Restore Defaults), then the
+        // page comes back as the sheet refreshes a stale page.
+        img.SetPortFunction(kDesk, c.fnAfter);
+        img.SetExpansionPanelCount(kDesk, c.xAfter);
+        img.SetAssignmentPanelCount(kDesk, c.aAfter);
+        sheet->MarkPageStale(CConfigSheet::kKeyAssignments);
+        sheet->RefreshActivePageIfStale();
+        ASSERT_EQ(page->m_nMode, 1);
+        std::vector<int> kinds, columns, rows;
+        for (auto* s : Strips()) {
+            kinds.push_back(s->Kind());
+            columns.push_back(s->Columns());
+            rows.push_back(s->Rows());
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(Colour(Strip(0), c.rows[0] - 1, 1), platform::kColorWhite) << "still editing";
+    }
+    // Key 43 is now the first assignment key: a click on it stores one.
+    delete sheet;
+    sheet = nullptr;
+    Open();
+    Edit(kDesk);
+    g_pConfig->SetPortFunction(kDesk, 6);
+    g_pConfig->SetExpansionPanelCount(kDesk, 1);
+    g_pConfig->SetAssignmentPanelCount(kDesk, 2);
+    sheet->MarkPageStale(CConfigSheet::kKeyAssignments);
+    sheet->RefreshActivePageIfStale();
+    ASSERT_EQ(Strips().size(), 3u);
+    Choose(kOther);
+    Click(Strip(2), 0, 0);
+    EXPECT_EQ(Listen(kDesk, 43), kOther);
+    EXPECT_EQ(Talk(kDesk, 43, 1), 0) << "an assignment key listens or talks";
+    EXPECT_EQ(Cell(Strip(2), 0, 0), "ST08");
+}
+
+TEST_F(KeyAssignmentsTest, ColumnCommandsRecolourTheTalkLevelsThatMoved) {
+    PutThreeLevels(kDesk, 2);
+    Open();
+    Edit(kDesk);
+    using namespace keystrip_cmd;
+    auto levelColours = [&](int column) {
+        std::vector<std::int32_t> out;
+        for (int row = 1; row <= 3; ++row) out.push_back(Colour(Strip(0), row, column));  // Talk 4, 3, 2
+        return out;
+    };
+    const std::int32_t W = platform::kColorWhite, G = platform::kColorGrey;
+    EXPECT_EQ(levelColours(3), (std::vector<std::int32_t>{G, G, G}));
+    RightClick(Strip(0), 4, 2, kInsertColumn);
+    EXPECT_EQ(Talk(kDesk, 3, 3), kFourth);
+    EXPECT_EQ(levelColours(3), (std::vector<std::int32_t>{W, W, W}));
+    EXPECT_EQ(levelColours(2), (std::vector<std::int32_t>{G, G, G}));
+    RightClick(Strip(0), 4, 2, kDeleteColumn);
+    EXPECT_EQ(levelColours(2), (std::vector<std::int32_t>{W, W, W}));
+    EXPECT_EQ(levelColours(3), (std::vector<std::int32_t>{G, G, G}));
 }
 
 // ---- the strip menu -----------------------------------------------------------------
@@ -724,6 +920,30 @@ TEST_F(KeyAssignmentsTest, LinkedFramesAreOfferedOnlyWithTheLinkingFeatures) {
     EXPECT_EQ(frames->currentIndex(), 0);
     for (int id : ListedIds()) EXPECT_LT(id, 0x1000);
     EXPECT_NE(RowOf(kDesk), -1);
+    g_pLinkedFrames->ClearAll();
+}
+
+TEST_F(KeyAssignmentsTest, KatakanaLabelsShowAsKatakanaInThePanelsAndMenus) {
+    g_pConfig->SetLabelText(kDesk, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelText(kDesk, katakana::kLabelBytes, 2);
+    g_pConfig->SetLabelDescription(kDesk, katakana::kDescriptionBytes);
+    g_pLinkedFrames->ClearAll();
+    g_pLinkedFrames->SetFramePresent(3);
+    g_pLinkedFrames->SetFrameName(3, "\xC6\xBC");
+    app->m_bLinking = 1;
+    Open();
+    ClickRow(kDesk);
+    const QString kana = katakana::LabelShown();
+    EXPECT_EQ(page->StationPanel().LabelText(), kana);
+    EXPECT_EQ(page->StationPanel().DescriptionText(), katakana::DescriptionShown());
+    menuChoice = CCfgKeyAsgnPg720::kCmdCopy;
+    List().Control()->UserPress(2, RowOf(kDesk), 2);
+    EXPECT_EQ(QString::fromStdString(Item(CCfgKeyAsgnPg720::kCmdCopy).first), "Copy \"" + kana + "\" Key Assignments");
+    menuChoice = 0;
+    List().Control()->UserPress(2, RowOf(kDesk2), 2);
+    EXPECT_EQ(QString::fromStdString(Item(CCfgKeyAsgnPg720::kCmdPaste).first), "Paste \"" + kana + "\" Key Assignments");
+    ASSERT_EQ(page->FilterPanel().FrameList()->count(), 2);
+    EXPECT_EQ(page->FilterPanel().FrameList()->itemText(1), QString::fromUtf16(u"3: \uFF86\uFF7C"));
     g_pLinkedFrames->ClearAll();
 }
 

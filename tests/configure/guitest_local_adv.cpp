@@ -23,6 +23,7 @@
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
+#include "tests/configure/KatakanaTexts.h"
 
 namespace {
 
@@ -264,6 +265,15 @@ TEST_F(LocalAdvTest, SplitLabelStationIsListedTwiceAndTrunksNever) {
     ClickRadio(CLocalAdvPg::IDC_TARGET_INTERFACE);
     EXPECT_EQ(RowWith(page->TargetGrid(), kLabelId, kTrunk), -1);
     EXPECT_GE(RowWith(page->TargetGrid(), kLabelId, kFourWire), 0) << "the source itself is a target";
+}
+
+TEST_F(LocalAdvTest, KatakanaLabelOfTheSourceShowsAsKatakana) {
+    g_pConfig->SetLabelText(kOther, katakana::kLabelBytes, 1);
+    g_pConfig->SetLabelText(kOther, katakana::kLabelBytes, 2);
+    g_pConfig->SetLabelDescription(kOther, katakana::kDescriptionBytes);
+    Open();
+    Source(kOther);
+    katakana::ExpectShown(page, CLocalAdvPg::IDC_LABEL, CLocalAdvPg::IDC_DESCRIPTION);
 }
 
 TEST_F(LocalAdvTest, NoInterfacesEmptiesTheTargetGridAndTheSourceFields) {

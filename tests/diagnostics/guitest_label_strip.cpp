@@ -102,6 +102,25 @@ TEST_F(LabelStrip, AStationOfFunction8HasMainAndSwapRowsInTwoStripsThenOnePerPan
     EXPECT_TRUE(Find("     ") != nullptr);  // empty keys
 }
 
+TEST_F(LabelStrip, KatakanaLabelsAreDrawnAsKatakana) {
+    Station(8);
+    Label(kStation, "\xBD\xC3\xB0\xBC\xAE", "\xBD\xC3\xB0\xBC\xAE");
+    Label(5, "\xB6\xC5\xB6\xC5\xB6", "\xC6\xBC\xC6\xBC\xC6");
+    g_pConfig->SetKeyListenLabel(kStation, 1, 5);
+    g_pConfig->SetKeyTalkLabel(kStation, 1, 1, 5);
+    Open();
+    Draw(true);
+    auto drawn = [&](const char16_t* text) {
+        const QString wanted = QString::fromUtf16(text);
+        for (const QString& t : Texts())
+            if (t.contains(wanted)) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(u"\uFF7D\uFF83\uFF70\uFF7C\uFF6E")) << "the station heading";
+    EXPECT_TRUE(drawn(u"\uFF76\uFF85\uFF76\uFF85\uFF76")) << "the talk text";
+    EXPECT_TRUE(drawn(u"\uFF86\uFF7C\uFF86\uFF7C\uFF86")) << "the listen text";
+}
+
 TEST_F(LabelStrip, Function10CentresItsSixKeysInATenCellBox) {
     Station(10);
     Label(5, "TLK05", "LST05");

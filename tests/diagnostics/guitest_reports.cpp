@@ -83,6 +83,12 @@ TEST_F(Reports, TextLimitLetsThePieceThatCrossesItIn) {
     EXPECT_EQ(lines.toPlainText(), "x\ny");
 }
 
+TEST_F(Reports, KatakanaBytesShowAsHalfWidthKatakana) {
+    CReportView view;
+    view.AppendText("ST \xB6\xC5 \xA6\xDF\r\n\xE9");
+    EXPECT_EQ(view.toPlainText(), QString::fromUtf16(u"ST \uFF76\uFF85 \uFF66\uFF9F\n\u00E9"));
+}
+
 TEST_F(Reports, FontHeightFollowsTheScreenResolution) {
     EXPECT_EQ(CReportView::FontPixelHeight(96, 10), -13);
     EXPECT_EQ(CReportView::FontPixelHeight(120, 10), -17);
