@@ -129,7 +129,7 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
     m_pSelectNew->setGeometry(du.Rect(271, 5, 64, 16));
     SetControlId(m_pSelectNew, kSelectNewId);
-    connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
+    connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
     m_pPicture = new QLabel(this);
     m_pPicture->setGeometry(du.Rect(340, 7, 11, 10));
     SetControlId(m_pPicture, kPictureId);
@@ -339,6 +339,17 @@ void CCfgControlsPg::EnterChooseMode() {
     m_pLabelBox->show();
     m_labels.Widget()->show();
     m_nMode = kChooseMode;
+}
+
+void CCfgControlsPg::OnSelectNew() {
+    EnterChooseMode();
+    // While assigning, the hide box may have been clicked or the label may
+    // have lost its last attachment: the list comes back as the box says,
+    // on the label just edited when it is still listed.
+    const int label = m_nLabel;
+    FillLabelGrid(0);
+    for (int r = 0; r < m_labels.GetRows().GetCount(); ++r)
+        if (m_labels.GetCells().GetCell(r, kColId).GetValue().ToInt16() == label) m_labels.GetPosition().SetRow(r);
 }
 
 void CCfgControlsPg::EnterAssignMode(int area, int row) {

@@ -48,6 +48,8 @@ public:
     void FillAssignedGrid();
     void ShowSelectedLabel();
     void EnterChooseMode();
+    // "Select New": back to choose mode with the label list refilled.
+    void OnSelectNew();
     void EnterAssignMode(int area, int row);
     void OnLabelGridClick(int column, int area);
     void OnAttachmentClick(int row, int column, int area);

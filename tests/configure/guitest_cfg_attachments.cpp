@@ -181,6 +181,27 @@ TEST_F(CfgAttachmentsTest, HidingUnattachedLabelsTakesEffectAtTheNextLabelFill) 
     EXPECT_EQ(Sorted(page->LabelGrid()), (std::vector<int>{kFourWire, kStation, kPl1, kControl}));
 }
 
+TEST_F(CfgAttachmentsTest, SelectNewListsTheLabelsAsTheHideBoxSays) {
+    OpenPage();
+    Edit(kStation);
+    qobject_cast<QCheckBox*>(page->Control(P::kHideId))->click();  // ticked while assigning
+    qobject_cast<QPushButton*>(page->Control(P::kSelectNewId))->click();
+    EXPECT_EQ(Sorted(page->LabelGrid()), (std::vector<int>{kControl}));
+    EXPECT_EQ(page->ChosenLabel(), kControl);
+
+    Edit(kControl);
+    ClickRow(page->AssignedGrid(), 4, kSequence);  // its last attachment
+    qobject_cast<QPushButton*>(page->Control(P::kSelectNewId))->click();
+    EXPECT_EQ(Rows(page->LabelGrid()), 0);
+
+    qobject_cast<QCheckBox*>(page->Control(P::kHideId))->click();
+    g_pConfig->AddAttachment(kPl1, kRelay);
+    Edit(kFourWire);
+    qobject_cast<QPushButton*>(page->Control(P::kSelectNewId))->click();
+    EXPECT_EQ(page->ChosenLabel(), kFourWire) << "the label just edited stays chosen";
+    EXPECT_EQ(Sorted(page->LabelGrid()), (std::vector<int>{kFourWire, kStation, kPl1, kControl}));
+}
+
 TEST_F(CfgAttachmentsTest, InChooseModeClicksOnTheAssignedListOnlySort) {
     OpenPage();
     ClickRow(page->LabelGrid(), 4, kControl);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <sstream>
 
+#include "configure/CfgKeyAsgnPg720.h"
 #include "configure/ConfigureInstall.h"
 #include "configure/KeyStripListDlg.h"
 #include "setup/SetupInstall.h"
@@ -133,6 +134,10 @@ public:
                 text += " [box \"" + m_env.boxes.Shown()[b].text + "\"" + Answered(m_env.boxes.Shown()[b]) + "]";
             if (said) said->push_back(std::string(kind.name) + " #" + std::to_string(actions[i].seed) + ": " + text);
             before.refused = Refused(boxesBefore);
+            Tally& tally = m_tally[kind.name];
+            ++tally.drawn;
+            tally.done += !text.empty();
+            tally.changed += !(before.image == *g_pConfig);
             failure = Check(&before);
             if (failure) failure->step = i;
         }
@@ -243,6 +248,15 @@ private:
         return std::nullopt;
     }
 
+public:
+    // How often each kind was drawn, found something to do, changed the image.
+    struct Tally {
+        int drawn = 0, done = 0, changed = 0;
+    };
+    const std::map<std::string, Tally>& Tallies() const { return m_tally; }
+
+private:
+    std::map<std::string, Tally> m_tally;
     struct Verified {
         std::unique_ptr<CConfigImage> image;
         ViewDump dump;
@@ -352,6 +366,51 @@ std::string TypeIntoCellAs(Dice& dice, Typing how) {
 std::string TypeIntoCell(Session&, Dice& dice) { return TypeIntoCellAs(dice, Typing::New); }
 std::string TypeLabelInUse(Session&, Dice& dice) { return TypeIntoCellAs(dice, Typing::InUse); }
 std::string TypeThenEsc(Session&, Dice& dice) { return TypeIntoCellAs(dice, Typing::ThenEsc); }
+
+// On Key Assignments: a station taken into editing when none is, a label
+// chosen in the list, then a key cell of one of its strips clicked (which
+// assigns) or double-clicked (which clears).
+std::string KeyCell(Session& s, Dice& dice, bool twice) {
+    Target t = ActivePage(dice);
+    if (t.setup) return "";
+    t.sheet->TabBar()->setCurrentIndex(CConfigSheet::kKeyAssignments);
+    auto* page = dynamic_cast<CCfgKeyAsgnPg720*>(t.sheet->GetActivePage());
+    if (!page) return "";
+    CDatatbl& list = page->List();
+    const int rows = list.GetRows().GetCount();
+    if (rows == 0) return "";
+    std::string said = "Configure page Key Assignments";
+    if (page->KeyEditMode() == 0) {
+        const int row = dice.Below(rows);
+        said += " edit station of row " + std::to_string(row);
+        list.Control()->UserPress(1, row, 2);
+        list.Control()->UserDoubleClick(row, 2);
+        QApplication::processEvents();
+        if (page->KeyEditMode() == 0) return said;
+    }
+    if (dice.Chance(70) && list.GetRows().GetCount() > 0) {
+        const int row = dice.Below(list.GetRows().GetCount());
+        said += ", choose label of row " + std::to_string(row);
+        list.Control()->UserPress(1, row, 2);
+        QApplication::processEvents();
+    }
+    std::vector<CKeyStripDlg*> strips = page->StripList().Strips();
+    if (strips.empty()) return said;
+    CKeyStripDlg* strip = dice.Of(strips);
+    platform::GridControl* g = strip->Grid().Control();
+    if (!g || g->RowCount() == 0 || g->ColumnCount() == 0) return said;
+    const int row = dice.Below(g->RowCount()), column = dice.Below(g->ColumnCount());
+    said += std::string(twice ? ", double-click" : ", click") + " strip " + std::to_string(strip->Kind()) +
+            " row " + std::to_string(row) + " column " + std::to_string(column);
+    QPointer<platform::GridControl> grid(g);
+    grid->UserPress(1, row, column);
+    QApplication::processEvents();
+    if (twice && grid) grid->UserDoubleClick(row, column);
+    QApplication::processEvents();
+    return said + s.TakeMenuText();
+}
+std::string ClickKeyCell(Session& s, Dice& dice) { return KeyCell(s, dice, false); }
+std::string DoubleClickKeyCell(Session& s, Dice& dice) { return KeyCell(s, dice, true); }
 
 std::string ToggleBox(Session&, Dice& dice) {
     Target t = ActivePage(dice);
@@ -477,6 +536,8 @@ std::vector<ActionKind>& Kinds() {
         {"choose list item, answer No", 3, true, ChooseListItem, IDNO},
         {"double-click cell", 14, true, DoubleClickCell},
         {"right-click cell", 4, true, RightClickCell},
+        {"click key cell", 6, true, ClickKeyCell},
+        {"double-click key cell", 3, true, DoubleClickKeyCell},
         {"type into cell", 12, true, TypeIntoCell},
         {"type a label in use", 4, true, TypeLabelInUse},
         {"type into cell, then Esc", 2, true, TypeThenEsc},
@@ -533,7 +594,7 @@ protected:
     // Delta debugging: drop ever smaller chunks while the same kind of
     // failure remains; gives up refining when the time budget is spent.
     std::vector<Action> Shrink(Session& session, std::vector<Action> actions, const std::string& kind) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(EnvInt("ORVEDIT_SHRINK_SECONDS", 120));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(EnvInt("ORVEDIT_SHRINK_SECONDS", 180));
         auto failsAlike = [&](const std::vector<Action>& candidate, std::size_t& failedAt) {
             auto f = session.Play(candidate, Kinds(), nullptr);
             if (!f || f->kind != kind) return false;
@@ -569,6 +630,10 @@ protected:
         Session session(*this);
         std::vector<Action> actions = DrawActions(seed, steps);
         auto failure = session.Play(actions, Kinds(), nullptr);
+        if (std::getenv("ORVEDIT_RANDOM_TALLY"))
+            for (auto& [name, t] : session.Tallies())
+                std::printf("%-40s drawn %4d  acted %4d  changed the image %4d\n", name.c_str(), t.drawn, t.done,
+                            t.changed);
         if (!failure) return;
         actions.resize(failure->step + 1);
         const std::string kind = failure->kind;

@@ -63,7 +63,10 @@ inline void DumpGrid(const platform::GridControl* g, const std::string& at, View
         for (int c = 0; c < m.Columns(); ++c) {
             if (m.Column(c).hidden) continue;  // ids and sort keys the user never sees
             const platform::GridValue v = m.CellValue(r, c);
-            std::string value = v.IsPicture() ? "picture " + std::to_string(v.PictureIndex()) : "\"" + v.ToText() + "\"";
+            // Trailing blanks of a label look like none at all.
+            std::string text = v.ToText();
+            text.erase(text.find_last_not_of(' ') + 1);
+            std::string value = v.IsPicture() ? "picture " + std::to_string(v.PictureIndex()) : "\"" + text + "\"";
             value += " colour " + Hex(m.CellColor(r, c));
             out.push_back({at + " row " + std::to_string(r) + " column " + std::to_string(c), value});
         }
