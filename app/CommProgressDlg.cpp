@@ -44,14 +44,22 @@ CCommProgressDlg::CCommProgressDlg(QWidget* parent) : QDialog(parent) {
 void CCommProgressDlg::SetRange(int lower, int upper) {
     m_pBar->setRange(lower, upper);
     m_pBar->setValue(lower);
+    m_nValue = lower;
+    m_bShown = false;
 }
 
 void CCommProgressDlg::StepIt() {
     // Like the standard control: past the upper end the bar starts again.
-    int next = m_pBar->value() + m_nStep;
-    if (next > m_pBar->maximum()) next = m_pBar->minimum() + (next - m_pBar->maximum());
+    const int lower = m_pBar->minimum(), upper = m_pBar->maximum();
+    int next = m_nValue + m_nStep;
+    if (next > upper) next = lower + (next - upper);
+    m_nValue = next;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_bShown && next != lower && next != upper && now - m_lastShown < std::chrono::milliseconds(kShowEveryMs))
+        return;
     m_pBar->setValue(next);
-    m_pBar->repaint();
+    m_bShown = true;
+    m_lastShown = now;
 }
 
 void CCommProgressDlg::closeEvent(QCloseEvent* event) { event->ignore(); }

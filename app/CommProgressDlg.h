@@ -4,6 +4,7 @@
 // once, removed when deleted; it takes no input.
 #include <QDialog>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,12 @@ public:
 
     void SetRange(int lower, int upper);
     void SetStep(int step) { m_nStep = step; }
-    // Advances the bar by one step and repaints it at once: the transfer
-    // holds the program's one thread, so no event loop would.
+    // Advances the bar by one step. The bar repaints at once (the transfer
+    // holds the program's one thread, so no event loop would), but at most
+    // every kShowEveryMs and always at its ends: painting it for every
+    // message of a long transfer costs more than the transfer itself.
     void StepIt();
+    static constexpr int kShowEveryMs = 100;
     QProgressBar* ProgressBar() const { return m_pBar; }
 
 protected:
@@ -32,6 +36,9 @@ protected:
 private:
     QProgressBar* m_pBar = nullptr;
     int m_nStep = 1;
+    int m_nValue = 0;
+    bool m_bShown = false;  // a step has been shown since the range was set
+    std::chrono::steady_clock::time_point m_lastShown {};
 };
 
 // The frame link's progress hook: each Begin opens a window, each End removes

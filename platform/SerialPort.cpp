@@ -66,6 +66,7 @@ int PollWait(Clock::time_point deadline) {
 
 }  // namespace
 
+SerialPort::SerialPort() = default;
 SerialPort::~SerialPort() { Close(); }
 
 std::string SerialPort::DevicePath(std::string_view portName) {
@@ -155,6 +156,7 @@ int SerialPort::Configure(int baud, std::string* reason) {
     (void)::ioctl(m_fd, TIOCMBIC, &dtr);
     (void)::ioctl(m_fd, TIOCMBIS, &rts);
     m_baud = baud;
+    m_settings = std::make_unique<termios>(tio);
     return 1;
 }
 
@@ -164,18 +166,17 @@ void SerialPort::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
+    m_settings.reset();
 }
 
 long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
     if (m_fd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
     std::size_t got = 0;
-    bool slept = false;
     while (got < count) {
         ssize_t r = ::read(m_fd, buffer + got, count - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
-            slept = false;
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
@@ -184,30 +185,34 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
         }
         int wait = PollWait(deadline);
         if (wait <= 0) break;
-        if (got > 0 && m_baud > 0 && !slept) {
-            // The answer is on its way: its remaining bytes take their time on
-            // the line. Sleeping through that wakes the program a few times
-            // per answer instead of once per byte.
-            const auto rest = std::chrono::microseconds(static_cast<long long>(count - got) * 10'000'000LL / m_baud);
-            const auto until = std::min(Clock::now() + rest, deadline);
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until - Clock::now()).count();
-            if (ns > 0) {
-                timespec ts {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
-                (void)::ppoll(nullptr, 0, &ts, nullptr);
-            }
-            slept = true;
-            continue;
-        }
-        // Nothing came during the sleep: the sender paused, wait for its next byte.
-        slept = false;
+        // poll() reports input once the bytes still expected are there, not
+        // at every byte: the program wakes a few times per answer.
+        ExpectInput(count - got);
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n == 0) {
+            // Out of time: what came is all there is.
+            r = ::read(m_fd, buffer + got, count - got);
+            if (r > 0) got += static_cast<std::size_t>(r);
+            break;
+        }
+        if (n < 0) break;
         // Hang-up without data: the other end is gone, nothing more will come.
         if (!(p.revents & POLLIN)) break;
     }
     return static_cast<long>(got);
+}
+
+void SerialPort::ExpectInput(std::size_t bytes) {
+    // The line discipline holds poll() back until VMIN bytes (at most 255)
+    // have arrived while VTIME is 0. Devices without it report every byte,
+    // which costs wake-ups but nothing else.
+    const cc_t vmin = static_cast<cc_t>(std::clamp<std::size_t>(bytes, 1, 255));
+    if (!m_settings || m_settings->c_cc[VMIN] == vmin) return;
+    termios tio = *m_settings;
+    tio.c_cc[VMIN] = vmin;
+    if (::tcsetattr(m_fd, TCSANOW, &tio) == 0) *m_settings = tio;
 }
 
 long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
@@ -249,6 +254,7 @@ std::size_t SerialPort::Discard(int quietMs, int limitMs, int firstMs) {
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
         int wait = std::min(dropped == 0 ? std::max(quietMs, firstMs) : quietMs, MillisecondsLeft(limit));
         if (wait <= 0) break;
+        ExpectInput(1);
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;

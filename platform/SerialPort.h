@@ -4,14 +4,17 @@
 // wait for a whole count of bytes up to one total deadline.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+struct termios;
 
 namespace platform {
 
 class SerialPort {
 public:
-    SerialPort() = default;
+    SerialPort();
     ~SerialPort();
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -52,7 +55,11 @@ public:
     std::size_t Discard(int quietMs, int limitMs, int firstMs = 0);
 
 private:
+    // poll() is to report input once this many bytes are waiting.
+    void ExpectInput(std::size_t bytes);
+
     int m_fd = -1;
+    std::unique_ptr<termios> m_settings;  // as last applied; null while not configured
     int m_baud = 0;
     int m_readTimeoutMs = 0;
 };

@@ -119,6 +119,17 @@ TEST(CommProgressDlg, ATitledWindowWithTextAndBarThatTakesNoInput) {
     EXPECT_EQ(OpenProgressWindows(), 0);
 }
 
+TEST(CommProgressDlg, AFastLongTransferStillShowsItsFirstStepAndItsEnd) {
+    // The bar is not painted for every message of a long transfer, but the
+    // first step and the end always show.
+    auto window = std::make_unique<CCommProgressDlg>();
+    window->SetRange(0, 600);
+    window->StepIt();
+    EXPECT_EQ(window->ProgressBar()->value(), 1);
+    for (int i = 1; i < 600; ++i) window->StepIt();
+    EXPECT_EQ(window->ProgressBar()->value(), 600);
+}
+
 TEST(CommProgressHook, ANestedTransferGetsAWindowOfItsOwn) {
     CCommProgressHook hook;
     hook.Begin(4);

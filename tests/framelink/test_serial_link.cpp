@@ -214,30 +214,26 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * (200 + 43)));
 }
 
-TEST_F(SerialLinkTest, ALateAnswerDoesNotShiftTheNextOne) {
-    // Every answer comes 57 ms after its attempt gave up (time-out 243 ms),
-    // and the frame takes the packets one after the other. The first answer
-    // arrives during the second try of the same message and is its answer;
-    // the second try's own answer must not pass for the next message's.
-    frame.InjectFault({FaultKind::Late, 300, {}}, 3);
-    int total = Transact(kStatusRequest);
-    ASSERT_EQ(total, 9);
-    EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
-    const Bytes select = {2, 0, 5, 2, 3, 0, 0, 0};
-    total = Transact(select);
-    ASSERT_EQ(total, 14);
-    EXPECT_EQ(Reply(total), select);
-}
-
-TEST_F(SerialLinkTest, TwoBrokenAnswersInARowLeaveNothingForTheNextMessage) {
-    for (FaultKind kind : {FaultKind::BadCheck, FaultKind::Short, FaultKind::GarbageBefore}) {
-        SCOPED_TRACE(static_cast<int>(kind));
+TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
+    // Late: every answer comes 57 ms after its attempt gave up (time-out
+    // 243 ms), and the frame takes the packets one after the other. The first
+    // answer arrives during the second try of the same message and is its
+    // answer; the second try's own answer must not pass for the next
+    // message's. Broken: the retry follows the end of the broken answer.
+    const FailureCase cases[] = {
+        {"badcheck", {FaultKind::BadCheck, 0, {}}},
+        {"short", {FaultKind::Short, 0, {}}},
+        {"garbage", {FaultKind::GarbageBefore, 0, {0x01, 0x02, 0x03}}},
+        {"late", {FaultKind::Late, 300, {}}},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
         frame.ClearReceived();
-        frame.InjectFault({kind, 0, {0x01, 0x02, 0x03}}, 2);
+        frame.InjectFault(c.fault, c.fault.kind == FaultKind::Late ? 3 : 2);
         int total = Transact(kStatusRequest);
         ASSERT_EQ(total, 9);
         EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
-        const Bytes select = {2, 0, 5, 2, 2, 0, 0, 0};
+        const Bytes select = {2, 0, 5, 2, 3, 0, 0, 0};
         total = Transact(select);
         ASSERT_EQ(total, 14);
         EXPECT_EQ(Reply(total), select);

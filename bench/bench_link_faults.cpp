@@ -1,0 +1,115 @@
+// What faults on the line cost, over a pseudo-terminal to the simulated frame:
+// how long the link takes to give up on a silent frame against the three read
+// time-outs it has to wait (goal: at most 1.1x), and a send-all whose every
+// second answer arrives corrupted against the same send-all on a clean line
+// at the same pace (goal: at most 2.2x).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "framelink/CommandQueue.h"
+#include "framelink/FrameExchange.h"
+#include "framelink/LinkHost.h"
+#include "framelink/MessageTable.h"
+#include "framelink/Sequences.h"
+#include "framelink/SerialLink.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "tests/framesim/FrameSimulator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kBaud = 115200;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+void BM_SilentFrameGivesUpAfterThreeTimeOuts(benchmark::State& state) {
+    framesim::FrameSimulator frame;
+    CSerialLink link;
+    const std::uint8_t status[] = {2, 0, 5, 6, 50, 0, 0, 0};
+    std::uint8_t reply[wire::kReceiveBufferSize];
+    double failing = 0, timeouts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh open forgets the answers the last round still waited for.
+        link.ClosePort();
+        link.OpenPort(frame.PortPath(), kBaud, 0);
+        frame.InjectFault({framesim::FaultKind::Silence, 0, {}}, 3);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(link.Transact(reply, status, sizeof status));
+        failing += Seconds(start);
+        timeouts += 3 * link.ReadTimeout() / 1000.0;
+    }
+    state.counters["fail_s"] = failing / static_cast<double>(state.iterations());
+    state.counters["ratio_to_3_timeouts"] = failing / timeouts;
+}
+BENCHMARK(BM_SilentFrameGivesUpAfterThreeTimeOuts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class BenchHost : public ILinkHost {
+public:
+    explicit BenchHost(std::string port) { m_settings.portName = std::move(port); m_settings.baudRate = kBaud; }
+    LinkPortSettings PortSettings() const override { return m_settings; }
+
+private:
+    LinkPortSettings m_settings;
+};
+
+// One send-all of a configuration with 40 ports in use over a paced line;
+// with corrupt, every second answer comes with a wrong check byte.
+double SendAll(bool corrupt, bool* ok) {
+    framesim::FrameSimulator frame;
+    frame.SetLinePace(kBaud);
+    if (corrupt) {
+        for (int i = 0; i < 400; ++i) {
+            frame.InjectFault({framesim::FaultKind::Late, 0, {}});  // clean
+            frame.InjectFault({framesim::FaultKind::BadCheck, 0, {}});
+        }
+    }
+    BenchHost host(frame.PortPath());
+    ILinkHost* previousHost = SetLinkHost(&host);
+    CSerialLink link;
+    CFrameExchange exchange(&link);
+    CSerialLink* previousLink = g_pSerialLink;
+    CFrameExchange* previousExchange = g_pFrameExchange;
+    g_pSerialLink = &link;
+    g_pFrameExchange = &exchange;
+    auto image = std::make_unique<CConfigImage>(1);
+    for (int port = 1; port <= 40; ++port) image->SetPortFunction(port, model::portfn::Vks880);
+    CConfigImage* previousImage = g_pConfig;
+    g_pConfig = image.get();
+    InitMessageTable();
+
+    const auto start = Clock::now();
+    *ok = SendConfiguration(1) == 1;
+    const double seconds = Seconds(start);
+
+    g_pConfig = previousImage;
+    g_pSerialLink = previousLink;
+    g_pFrameExchange = previousExchange;
+    SetLinkHost(previousHost);
+    return seconds;
+}
+
+void BM_SendAllEverySecondAnswerCorrupted(benchmark::State& state) {
+    double clean = 0, corrupted = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        bool done = false;
+        clean += SendAll(false, &done);
+        ok = ok && done;
+        corrupted += SendAll(true, &done);
+        ok = ok && done;
+    }
+    if (!ok) state.SkipWithError("a send-all failed");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["clean_s"] = clean / n;
+    state.counters["corrupted_s"] = corrupted / n;
+    state.counters["ratio"] = corrupted / clean;
+}
+BENCHMARK(BM_SendAllEverySecondAnswerCorrupted)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

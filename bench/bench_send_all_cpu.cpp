@@ -1,0 +1,98 @@
+// The program's own CPU time for a send-all of a configuration with all 200
+// ports in use, against the time its bytes take on a 115,200-baud line (goal:
+// at most 1 %, start-up included). The real program runs the send as a /S
+// script against the simulated frame on a pseudo-terminal, which paces its
+// answers to the line rate; the child's CPU time comes from the kernel.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "tests/framesim/FrameSimulator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kBaud = 115200;
+
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+struct Run {
+    double cpu = 0;  // user and system seconds of the program
+    bool ok = false;
+};
+
+// Runs the program's /S job for one function of the script in dir.
+Run RunProgram(const fs::path& dir, const char* function) {
+    const fs::path program = dir / "ORVEDIT";
+    Run run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        ::setenv("HOME", dir.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execl(program.c_str(), program.c_str(), "/S", function, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return run;
+}
+
+void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
+    char pattern[] = "/tmp/orvedit-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const fs::path dir = pattern;
+    fs::copy_file(ORVEDIT_PROGRAM, dir / "ORVEDIT");
+    CConfigImage full(1);
+    for (int port = 1; port <= 200; ++port) full.SetPortFunction(port, model::portfn::Vks880);
+    full.SaveConfigFile((dir / "full.cfg").string());
+    // Nothing: start-up and shut-down alone, for comparison.
+    Write(dir / "SCRIPT.TXT", "Send()\r\n{\r\n  SendCfgFileToFrame(1, \"" + (dir / "full.cfg").string() +
+                                  "\")\r\n}\r\nNothing()\r\n{\r\n}\r\n");
+
+    double cpu = 0, startup = 0, line = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        framesim::FrameSimulator frame;
+        frame.SetLinePace(kBaud);
+        Write(dir / "ORVEDIT.INI", "[ORVEDIT]\nSerial Port=" + frame.PortPath() + "\nBaud Rate=" +
+                                       std::to_string(kBaud) + "\nPassword=\n");
+        const Run send = RunProgram(dir, "Send");
+        const Run nothing = RunProgram(dir, "Nothing");
+        ok = ok && send.ok && nothing.ok;
+        cpu += send.cpu;
+        startup += nothing.cpu;
+        line += static_cast<double>(frame.LineBytes()) * 10.0 / kBaud;
+    }
+    fs::remove_all(dir);
+    if (!ok) state.SkipWithError("the program's send-all failed");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = cpu / n;
+    state.counters["startup_cpu_s"] = startup / n;
+    state.counters["line_s"] = line / n;
+    state.counters["cpu_to_line_percent"] = 100.0 * cpu / line;
+    state.counters["without_startup_percent"] = 100.0 * (cpu - startup) / line;
+}
+BENCHMARK(BM_SendAllCpuAgainstLineTime)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
