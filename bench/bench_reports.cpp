@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/WidgetBenchMain.h"
 #include "diagnostics/ReportText.h"
 #include "diagnostics/ReportView.h"
 #include "diagnostics/ReportsDlg.h"
@@ -83,12 +84,4 @@ BENCHMARK(BM_FullReportShown)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
