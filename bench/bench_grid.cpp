@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/WidgetBenchMain.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 
@@ -133,12 +134,4 @@ BENCHMARK(BM_FillRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

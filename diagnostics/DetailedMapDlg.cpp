@@ -587,22 +587,27 @@ void CDetailedMapDlg::OpenPortPath(int x, int y) {
     PortPathLists lists;
     const int ok = here ? ReadPortPaths(rec->frameNumber, row->port + 1, lists)
                         : ReadPortPaths(farFrame, farPort + 1, lists);
-    if (ok == 1) {
-        using W = CPortPathWnd;
-        W::Text place[4];
-        if (leftRow) place[0] = W::LowerRight, place[1] = W::LowerLeft, place[2] = W::UpperLeft, place[3] = W::UpperRight;
-        else place[0] = W::UpperLeft, place[1] = W::UpperRight, place[2] = W::LowerRight, place[3] = W::LowerLeft;
-        if (!here) {
-            for (W::Text& t : place) {
-                if (t == W::UpperLeft) t = W::LowerRight;
-                else if (t == W::LowerRight) t = W::UpperLeft;
-                else if (t == W::UpperRight) t = W::LowerLeft;
-                else if (t == W::LowerLeft) t = W::UpperRight;
-            }
-        }
-        for (int i = 0; i < 4; ++i) m_pathWnd->SetText(place[i], ListText(lists[i]));
-    }
     StartTimer();
+    if (ok != 1 || !m_pathWnd) {
+        // An error box takes the button's release: an empty window would stay
+        // up until the next click.
+        delete m_pathWnd;
+        m_pathWnd = nullptr;
+        return;
+    }
+    using W = CPortPathWnd;
+    W::Text place[4];
+    if (leftRow) place[0] = W::LowerRight, place[1] = W::LowerLeft, place[2] = W::UpperLeft, place[3] = W::UpperRight;
+    else place[0] = W::UpperLeft, place[1] = W::UpperRight, place[2] = W::LowerRight, place[3] = W::LowerLeft;
+    if (!here) {
+        for (W::Text& t : place) {
+            if (t == W::UpperLeft) t = W::LowerRight;
+            else if (t == W::LowerRight) t = W::UpperLeft;
+            else if (t == W::UpperRight) t = W::LowerLeft;
+            else if (t == W::LowerLeft) t = W::UpperRight;
+        }
+    }
+    for (int i = 0; i < 4; ++i) m_pathWnd->SetText(place[i], ListText(lists[i]));
     m_pathWnd->PlaceAround(m_map->Control()->mapTo(this, QPoint(x, y)));
     m_pathWnd->show();
     m_pathWnd->raise();

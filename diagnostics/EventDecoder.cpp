@@ -119,6 +119,15 @@ std::string FormatEventTime(std::uint32_t time) {
     return buffer;
 }
 
+std::uint32_t PackEventTime(const std::tm& local) {
+    // The year code is shown as ((code - 48) mod 128) mod 100.
+    const std::uint32_t yearCode = static_cast<std::uint32_t>(48 + (local.tm_year + 1900) % 100) & 0x7F;
+    return static_cast<std::uint32_t>(local.tm_hour & 0x1F) | static_cast<std::uint32_t>(local.tm_min & 0x3F) << 5 |
+           static_cast<std::uint32_t>((local.tm_sec / 2) & 0x1F) << 11 | yearCode << 16 |
+           static_cast<std::uint32_t>((local.tm_mon + 1) & 0x0F) << 23 |
+           static_cast<std::uint32_t>(local.tm_mday & 0x1F) << 27;
+}
+
 DecodedEvent DecodeEventRecord(const EventRecord& record, const EventDecodeContext& context) {
     DecodedEvent out;
     const std::uint8_t b1 = record.data[0], b2 = record.data[1], b3 = record.data[2], b4 = record.data[3];

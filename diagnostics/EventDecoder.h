@@ -2,6 +2,7 @@
 // Turns one record of the frame's event log into what a row of the Event Log
 // shows: category, severity, whether only experts see it, and its text.
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "framelink/EventStore.h"
@@ -49,6 +50,9 @@ DecodedEvent DecodeEventRecord(const EventRecord& record, const EventDecodeConte
 
 // "hh:mm:ss  mm/dd/yy" of the packed event time.
 std::string FormatEventTime(std::uint32_t time);
+// A local time packed as the frame packs its event times, for the records the
+// program makes itself.
+std::uint32_t PackEventTime(const std::tm& local);
 
 // "Alarm", "System Clock", ...; empty outside 0-8.
 std::string EventCategoryName(int category);

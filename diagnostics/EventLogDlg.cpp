@@ -58,6 +58,13 @@ std::string Heading(unsigned id, const char* fallback) {
     return text.empty() ? fallback : text;
 }
 
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t {};
+    localtime_r(&now, &t);
+    return t;
+}
+
 enum Column { kCategoryPictureColumn, kCategoryColumn, kSeverityPictureColumn, kDescriptionColumn, kTimeColumn };
 
 }  // namespace
@@ -198,6 +205,7 @@ void CEventLogDlg::PollEvents() {
         if (!ok) {
             slot = EventRecord {};
             slot.type = kEventNoCommunication;
+            slot.time = PackEventTime(LocalNow());
         } else {
             m_bFirstRecord = false;
         }
@@ -253,9 +261,7 @@ void CEventLogDlg::RefillRows() {
 }
 
 void CEventLogDlg::OnUpdateClock() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t {};
-    localtime_r(&now, &t);
+    const std::tm t = LocalNow();
     const std::uint8_t data[6] = {static_cast<std::uint8_t>((t.tm_year + 1900) % 100),
                                   static_cast<std::uint8_t>(t.tm_mon + 1), static_cast<std::uint8_t>(t.tm_mday),
                                   static_cast<std::uint8_t>(t.tm_hour), static_cast<std::uint8_t>(t.tm_min),

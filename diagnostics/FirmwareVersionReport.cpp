@@ -13,7 +13,7 @@
 CReportView* WriteFirmwareVersionReport(const EventRecordStore& store, int start, int end) {
     // The indexes come from the dialog's counters; never read past the records held.
     start = std::clamp(start, 0, store.count);
-    end = std::clamp(end, start, std::min(store.count, start + kMaxFirmwareReportRecords));
+    end = std::clamp(end, start, store.count);
     std::vector<EventRecord> records(store.records.begin() + start, store.records.begin() + end);
 
     WaitCursor wait;

@@ -5,6 +5,7 @@
 
 class CReportView;
 
-// Records [start, end) of the store, clamped to the records held and to 300.
+// Records [start, end) of the store, clamped to the records held; only the
+// firmware records among them are reported.
 // Returns the shown window, or null when none could be shown.
 CReportView* WriteFirmwareVersionReport(const EventRecordStore& store, int start, int end);

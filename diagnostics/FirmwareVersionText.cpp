@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "diagnostics/EventDecoder.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -149,8 +150,12 @@ FirmwareVersionLine FormatFirmwareVersion(std::uint8_t b1, std::uint8_t b2, std:
 
 std::string BuildFirmwareVersionReport(const std::vector<EventRecord>& input, const std::string& programVersion,
                                        const std::tm& now, bool expert) {
-    std::vector<EventRecord> records(input.begin(),
-                                     input.begin() + std::min<std::size_t>(input.size(), kMaxFirmwareReportRecords));
+    // A failed poll or another event can land between the firmware records.
+    std::vector<EventRecord> records;
+    for (const EventRecord& r : input) {
+        if (records.size() == static_cast<std::size_t>(kMaxFirmwareReportRecords)) break;
+        if (r.type == kEventFirmwareVersion) records.push_back(r);
+    }
     auto line = [expert](const EventRecord& r, FirmwareLayout layout) {
         return FormatFirmwareVersion(r.data[0], r.data[1], r.data[2], r.data[3], layout, expert).text;
     };

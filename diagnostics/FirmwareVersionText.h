@@ -24,8 +24,8 @@ FirmwareVersionLine FormatFirmwareVersion(std::uint8_t b1, std::uint8_t b2, std:
 // Most records one report takes.
 inline constexpr int kMaxFirmwareReportRecords = 300;
 
-// The whole report text from the firmware records (every one is taken as a
-// firmware record), headed by the program's own version text; `now` is the
-// time of writing.
+// The whole report text from the firmware records (type 13) among `records`,
+// at most kMaxFirmwareReportRecords of them, headed by the program's own
+// version text; `now` is the time of writing.
 std::string BuildFirmwareVersionReport(const std::vector<EventRecord>& records, const std::string& programVersion,
                                        const std::tm& now, bool expert);

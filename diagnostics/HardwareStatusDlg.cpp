@@ -155,19 +155,33 @@ int CHardwareStatusDlg::DoModal() {
 }
 
 void CHardwareStatusDlg::OnTimer() {
-    // A tick inside the dialog's own exchange (its error box keeps the timer
-    // running) starts no second one.
+    // A tick inside the dialog's own exchange (its error box keeps the event
+    // loop running) starts no second one.
     if (m_bInExchange) return;
+    m_timer.stop();
     m_bInExchange = true;
     CORVEDITApp* app = GetApp();
     if (app) app->m_bDispatchAlways = 1;
     g_FrameStatus = 0;
     QueueBlockRequest(kMsgFrameStatus);
-    RunLinkTransaction();
+    const bool alive = RunLinkTransaction() == 1 && g_FrameStatus == kFrameAlive;
     if (app) app->m_bDispatchAlways = 0;
-    QueueCommand(kCmdHardwareStatus);
-    RunLinkTransaction();
+    bool answered = false;
+    if (alive) {
+        QueueCommand(kCmdHardwareStatus);
+        answered = RunLinkTransaction() == 1;
+    }
     m_bInExchange = false;
+    if (!answered) {
+        // The frame is lost as in the main status poll: the exchange's own
+        // message is the only one, and no further tick asks a silent frame.
+        if (app) {
+            app->SetOnLine(0);
+            app->UpdateTitle();
+        }
+        return;
+    }
+    m_timer.start(kPollInterval);
     BuildList();
 }
 

@@ -2,8 +2,8 @@
 // "Diagnostics - Hardware Status": for every port with a port function,
 // whether the matrix card and interface the configuration expects are there
 // and compatible, and whether each station answers. Asks the frame when it
-// opens and then every 900 ms, and rebuilds its list when either answer
-// changes. Holds the transfer flag while open.
+// opens and then every 900 ms until the frame stops answering, and rebuilds
+// its list when either answer changes. Holds the transfer flag while open.
 #include <QDialog>
 #include <QTimer>
 

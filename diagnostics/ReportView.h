@@ -6,24 +6,31 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTextCursor>
+
+#include <limits>
+#include <string>
 
 class QPrinter;
 
 class CReportView : public QPlainTextEdit {
     Q_OBJECT
 public:
-    // Most characters the window takes; the piece that crosses the limit is
-    // still appended, any later one only sets the too-large flag.
-    static constexpr int kTextLimit = 65000;
+    // The window holds any report that fits in memory; its text is only
+    // limited by what a length can count.
+    static constexpr qsizetype kDefaultCapacity = std::numeric_limits<int>::max();
 
     explicit CReportView(QWidget* parent = nullptr);
     ~CReportView() override;
 
+    // A piece that does not fit, in the capacity or in memory, is left out and
+    // sets the too-large flag; nothing is appended after it.
     void AppendText(const std::string& text);
-    void AppendText(const char* text, int length);
+    void AppendText(const char* text, qsizetype length);
     bool IsTooLarge() const { return m_bTooLarge; }
+    void SetCapacity(qsizetype characters) { m_nCapacity = characters; }
     // Characters appended so far, counting each CR LF as two as the report does.
-    int TextLength() const { return m_nLength; }
+    qsizetype TextLength() const { return m_nLength; }
     // Height -(dpi * points / 72 + 0.5), truncated, normal weight.
     void SetTextFont(const QString& faceName, int points);
     static int FontPixelHeight(int dpiY, int points);
@@ -35,6 +42,7 @@ public:
     bool PrintTo(QPrinter& printer);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -43,5 +51,8 @@ private:
 
     QFont m_font;
     bool m_bTooLarge = false;
-    int m_nLength = 0;
+    qsizetype m_nLength = 0;
+    qsizetype m_nCapacity = kDefaultCapacity;
+    QTextCursor m_writer;
+    bool m_bWriting = false;
 };

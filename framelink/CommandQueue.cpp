@@ -104,11 +104,13 @@ std::size_t CCommandQueue::RecordLength(const std::uint8_t* reply, std::size_t l
     return 2 + payload <= length ? 2 + payload : 0;
 }
 
-int CCommandQueue::ParseReply(const std::uint8_t* reply, std::size_t length, std::string* reason) {
+int CCommandQueue::ParseReply(const std::uint8_t* reply, std::size_t length, std::string* reason,
+                              std::uint8_t* refusedCode) {
     // First make sure every record stays within the reply, its buffer and its
     // table; only then store, so a bad reply changes nothing.
     for (std::size_t pos = 0; pos < length;) {
         const std::uint8_t code = reply[pos];
+        if (refusedCode) *refusedCode = code;
         const int index = pos + 1 < length ? reply[pos + 1] : 0;
         const std::size_t recordLength = RecordLength(reply + pos, length - pos);
         if (recordLength == 0) {
@@ -131,6 +133,7 @@ int CCommandQueue::ParseReply(const std::uint8_t* reply, std::size_t length, std
         }
         pos += recordLength;
     }
+    if (refusedCode) *refusedCode = 0;
     for (std::size_t pos = 0; pos < length;) {
         const std::uint8_t code = reply[pos];
         const int index = reply[pos + 1];

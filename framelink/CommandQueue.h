@@ -75,8 +75,10 @@ public:
     int BuildNextMessage(std::uint8_t* out, std::size_t capacity);
     // Stores every record of a reply. A reply that would reach outside a
     // record, a buffer or its table is refused whole: nothing is stored, the
-    // result is 0 and the reason is in *reason. Else 1.
-    int ParseReply(const std::uint8_t* reply, std::size_t length, std::string* reason = nullptr);
+    // result is 0, the reason is in *reason and the code of the record refused
+    // in *refusedCode (0 after a reply that was stored). Else 1.
+    int ParseReply(const std::uint8_t* reply, std::size_t length, std::string* reason = nullptr,
+                   std::uint8_t* refusedCode = nullptr);
     // Bytes of the record at reply[0] by its code's row, or 0 when the record
     // does not fit in length.
     std::size_t RecordLength(const std::uint8_t* reply, std::size_t length) const;

@@ -60,19 +60,22 @@ int CFrameExchange::ExchangeMessage() {
 
     int total = link ? link->Transact(m_receive.data(), m_transmit.data(), length, m_receive.size()) : -1;
     std::string reason;
+    std::uint8_t refusedCode = 0;
     bool ok = total >= 0;
     if (!ok) {
         reason = link ? link->LastError() : "no serial link";
     } else if (total > static_cast<int>(wire::kCommandOverhead)) {
         const std::size_t replyLength = static_cast<std::size_t>(total) - wire::kCommandOverhead;
-        ok = g_CommandQueue.ParseReply(m_receive.data(), replyLength, &reason) != 0;
+        ok = g_CommandQueue.ParseReply(m_receive.data(), replyLength, &reason, &refusedCode) != 0;
         if (ok && (LinkHost().IsPolling() || LinkHost().DispatchAlways())) {
             DispatchReply(m_receive.data(), replyLength);
         }
     }
     if (!ok) {
-        // A reply that could not be stored is as good as none.
-        if (m_reportErrors) ShowError(IDS_FRAME_NOT_RESPONDING);
+        // A reply that could not be stored is as good as none; the user is
+        // told so unless its code has a message of its own.
+        const unsigned refusal = refusedCode ? g_CommandQueue.FindDescriptor(refusedCode).refusedMessage : 0;
+        if (m_reportErrors) ShowError(refusal ? refusal : IDS_FRAME_NOT_RESPONDING);
         return Fail(reason);
     }
     return 1;

@@ -75,6 +75,9 @@ struct MessageDescriptor {
     // Checks an incoming payload before anything is stored; false (with a
     // reason) refuses the whole reply.
     bool (*check)(int index, const std::uint8_t* payload, std::size_t length, std::string* reason) = nullptr;
+    // The message a refused answer of this code shows in place of the
+    // not-responding one (0: that one), when the frame did answer.
+    unsigned refusedMessage = 0;
     void (*afterParse)(int index) = nullptr;
     void (*afterBuild)(std::uint8_t* payload) = nullptr;
 
@@ -113,6 +116,8 @@ inline constexpr std::size_t kShortReplySize = 7;
 inline constexpr std::size_t kStationStatusSize = 200;
 inline constexpr std::size_t kLinkBufferSize = 504;
 inline constexpr std::uint8_t kFrameAlive = 0x32;  // '2'
+// Shown for a link-data answer the message table refuses.
+inline constexpr unsigned IDS_LINK_DATA_INVALID = 62100;
 
 // [count][echoed command][p1..p4][0][data]
 extern std::array<std::uint8_t, kLongReplySize> g_LongReply;

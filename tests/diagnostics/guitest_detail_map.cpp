@@ -19,6 +19,8 @@ using namespace maptest;
 
 namespace {
 
+const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
+
 class DetailMap : public MapFrameTest {
 protected:
     void TearDown() override {
@@ -215,24 +217,42 @@ TEST_F(DetailMap, HoldingTheLeftButtonOnAPortShowsItsAudioPathsUntilRelease) {
     EXPECT_EQ(detailed->PortPathWindow(), nullptr);
 }
 
-TEST_F(DetailMap, ARefusedPortPathAnswerIsReportedAndLeavesAnEmptyWindow) {
+TEST_F(DetailMap, AFailedPortPathRequestIsReportedAndLeavesNoWindow) {
+    struct Case {
+        const char* name;
+        std::uint8_t listLength;  // of list 0 in the answer
+        int silentTries;
+        std::vector<std::string> messages;
+    };
+    const std::string failed = "Error: Could not retrieve link data from frame!";
+    const Case cases[] = {
+        {"more entries than a list holds", 40, 0, {"Error: The link data received from the frame is invalid!", failed}},
+        {"no answer", 0, 3, {"The Frame is Not Responding!  Check Serial Port Connections.", failed}},
+    };
     OpenFrameMap({E(0, 4, 1, 9, 1, 3)});
-    Bytes paths(504, 0);
-    paths[0] = 40;  // more entries than a list holds
-    frame.SetLinkAnswer(kMsgPortPaths, 1, paths);
-    boxes.Clear();
     const QPoint onRow = Pixel(347, detailed->TopMargin() + 125 + 33);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes paths(504, 0);
+        paths[0] = c.listLength;
+        frame.SetLinkAnswer(kMsgPortPaths, 1, paths);
+        frame.InjectFault(kSilence, c.silentTries);
+        boxes.Clear();
+        QTest::mousePress(detailed->Map()->Control(), Qt::LeftButton, {}, onRow);
+        EXPECT_EQ(boxes.Texts(), c.messages);
+        // The release went to the message box: no empty window may wait for it.
+        EXPECT_EQ(detailed->PortPathWindow(), nullptr);
+        EXPECT_EQ(detailed->findChildren<CPortPathWnd*>().size(), 0);
+        EXPECT_TRUE(detailed->TimerRunning());
+        EXPECT_EQ(app->m_bDispatchAlways, 0);
+        QTest::mouseRelease(detailed->Map()->Control(), Qt::LeftButton, {}, onRow);
+    }
+    // A good answer afterwards opens the window as usual.
+    frame.SetLinkAnswer(kMsgPortPaths, 1, Bytes(504, 0));
     QTest::mousePress(detailed->Map()->Control(), Qt::LeftButton, {}, onRow);
-    // The transaction's own message first, then the map's.
-    ASSERT_FALSE(boxes.Texts().empty());
-    EXPECT_EQ(boxes.Texts().back(), "Error: Could not retrieve link data from frame!");
     ASSERT_NE(detailed->PortPathWindow(), nullptr);
-    EXPECT_EQ(detailed->PortPathWindow()->GetText(CPortPathWnd::UpperLeft), "");
-    EXPECT_EQ(detailed->PortPathWindow()->GetText(CPortPathWnd::LeftTitle), "[2:10]");
-    EXPECT_TRUE(detailed->TimerRunning());
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
+    EXPECT_EQ(detailed->PortPathWindow()->GetText(CPortPathWnd::UpperLeft), "Inactive");
     QTest::mouseRelease(detailed->Map()->Control(), Qt::LeftButton, {}, onRow);
-    EXPECT_EQ(detailed->PortPathWindow(), nullptr);
 }
 
 TEST_F(DetailMap, AudioFromTheFarEndIsAskedOfTheFarFrame) {

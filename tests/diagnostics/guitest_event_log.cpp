@@ -11,6 +11,7 @@
 
 #include "app/FrameSequencesImpl.h"
 #include "diagnostics/DiagnosticsInstall.h"
+#include "diagnostics/EventDecoder.h"
 #include "diagnostics/EventLogDlg.h"
 #include "diagnostics/EventSelection.h"
 #include "diagnostics/ReportView.h"
@@ -206,6 +207,14 @@ TEST_F(EventLog, ASilentFrameAddsOneNoCommunicationRowAndSlowsThePoll) {
     frame.InjectFault(kSilence, 3);
     dlg->OnTimer();
     EXPECT_EQ(Descriptions(*dlg).back(), "No Communication between PC and Frame");
+    // Dated by the PC's clock: the frame did not say when.
+    std::tm now {};
+    const std::time_t t = std::time(nullptr);
+    localtime_r(&t, &now);
+    const std::string today = FormatEventTime(PackEventTime(now)).substr(10);
+    CDatatbl& grid = dlg->Grid();
+    const std::string shown = grid.GetCells().GetCell(grid.GetRows().GetCount() - 1, 4).GetValue().ToText();
+    EXPECT_EQ(shown.substr(10), today) << shown;
     EXPECT_EQ(dlg->Store().count, 2);
     EXPECT_FALSE(dlg->ClearLogButton()->isEnabled());
     EXPECT_FALSE(dlg->UpdateClockButton()->isEnabled());
@@ -286,6 +295,9 @@ TEST_F(EventLog, FirmwareVersionReportCollectsTheRecordsThatArriveAfterTheComman
     // The frame answers the FirmwareVersions command, then logs three versions.
     frame.InjectFault({framesim::FaultKind::Replace, 0, {2, 0, 5, 8, 0, 0, 0, 0}});
     frame.InjectFault({framesim::FaultKind::Replace, 0, EventAnswer(13, {4, 62, 0x00, 0x11})});
+    // A poll that fails and an alarm in between are no firmware versions.
+    frame.InjectFault(kSilence, 3);
+    frame.InjectFault({framesim::FaultKind::Replace, 0, EventAnswer(1, {3, 1, 0, 0})});
     frame.InjectFault({framesim::FaultKind::Replace, 0, EventAnswer(13, {5, 63, 0x00, 0x11})});
     frame.InjectFault({framesim::FaultKind::Replace, 0, EventAnswer(13, {1, 1, 0x00, 0x42})});
     frame.ClearReceived();
@@ -301,6 +313,12 @@ TEST_F(EventLog, FirmwareVersionReportCollectsTheRecordsThatArriveAfterTheComman
     EXPECT_NE(text.find("  2     QMC-H6/G6/K6 Audio FPGA   1.1  "), std::string::npos) << text;
     EXPECT_NE(text.find("  1     SCK-9 Firmware            2.4  "), std::string::npos) << text;
     EXPECT_EQ(text.find("Power supply"), std::string::npos) << "the alarm came before the command";
+    EXPECT_EQ(text.find("?(0)"), std::string::npos) << text;
+    ASSERT_EQ(frame.PendingFaults(), 0u);
+    const auto& held = dlg->Store();
+    EXPECT_EQ(std::count_if(held.records.begin(), held.records.begin() + held.count,
+                            [](const EventRecord& r) { return r.type == kEventNoCommunication; }),
+              1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(app->m_bExchangeBusy, 0);
 }

@@ -126,6 +126,49 @@ TEST_F(HardwareStatus, SilentFrameAtOpeningShowsTheImageAndRunsNoTimer) {
     EXPECT_EQ(app->m_bExchangeBusy, 0);
 }
 
+TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
+    using framesim::Fault;
+    using framesim::FaultKind;
+    const Fault pass {FaultKind::Late, 0, {}};  // answered as usual
+    struct Case {
+        const char* name;
+        std::vector<Fault> faults;
+        std::uint8_t status;
+        std::size_t packets;  // sent by the failing tick
+        std::vector<std::string> messages;
+    };
+    const std::string notResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+    const Case cases[] = {
+        {"status request unanswered", {kSilence, kSilence, kSilence}, kFrameAlive, 3, {notResponding}},
+        {"frame not alive", {}, '1', 1, {}},
+        {"hardware request unanswered", {pass, kSilence, kSilence, kSilence}, kFrameAlive, 1 + 3, {notResponding}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.SetFrameStatus(kFrameAlive);
+        app->SetOnLine(1);
+        CHardwareStatusDlg dlg(Frame());
+        ASSERT_TRUE(dlg.OnInitDialog());
+        dlg.OnTimer();  // a good tick keeps the poll going
+        EXPECT_TRUE(dlg.Timer().isActive());
+        boxes.Clear();
+        frame.ClearReceived();
+        for (const Fault& f : c.faults) frame.InjectFault(f);
+        frame.SetFrameStatus(c.status);
+        dlg.OnTimer();
+        EXPECT_EQ(boxes.Texts(), c.messages);
+        EXPECT_FALSE(dlg.Timer().isActive());
+        EXPECT_EQ(app->m_bOnLine, 0);
+        EXPECT_EQ(app->m_bDispatchAlways, 0);
+        EXPECT_EQ(frame.ReceivedCount(), c.packets);
+        EXPECT_EQ(frame.PendingFaults(), 0u);
+        // The dialog stays open on what it showed, holding the transfer flag.
+        EXPECT_EQ(app->m_bExchangeBusy, 1);
+        dlg.reject();
+        EXPECT_EQ(app->m_bExchangeBusy, 0);
+    }
+}
+
 TEST_F(HardwareStatus, PortEvaluationTable) {
     struct Case {
         int function, card, interface;

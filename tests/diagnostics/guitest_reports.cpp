@@ -6,7 +6,10 @@
 #include <QGroupBox>
 #include <QTest>
 
+#include <algorithm>
+
 #include "diagnostics/DiagnosticsInstall.h"
+#include "diagnostics/ReportText.h"
 #include "diagnostics/ReportView.h"
 #include "diagnostics/ReportsDlg.h"
 #include "platform/gui/PrinterChooser.h"
@@ -54,33 +57,67 @@ TEST_F(Reports, OkWritesTheTickedSectionsIntoANewReportWindow) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-TEST_F(Reports, ATooLargeReportIsDiscardedWithAMessage) {
-    for (int p = 1; p <= 200; ++p) g_pConfig->SetPortFunction(p, model::portfn::Vks720);
+TEST_F(Reports, AFullFrameReportIsShownWhole) {
+    // 100 stations with panels and 100 4-wire ports with local setups: far
+    // more text than an edit control of old could take.
+    namespace fn = model::portfn;
+    CConfigImage& image = *g_pConfig;
+    for (int p = 1; p <= 200; ++p) {
+        const bool station = p <= 100;
+        image.SetPortFunction(p, station ? fn::Vks720 : fn::FourWire);
+        if (station) {
+            image.SetExpansionPanelCount(p, 2);
+            image.SetAssignmentPanelCount(p, 2);
+        }
+        for (int other = p % 10 + 1; other <= 200; other += 10) image.SetForceListen(p, other);
+    }
+    std::string expected;
+    CReportText(image, [&](const std::string& piece) { expected += piece; }).WriteSections({
+        true, true, true, true, true, true, true, true, true, true});
+    ASSERT_GT(expected.size(), 200000u);
+
     CReportsDlg dlg(Frame());
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.GenerateReport(0), nullptr);
+    CReportView* view = dlg.GenerateReport(0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(app->m_pReportView, view);
+    EXPECT_FALSE(view->IsTooLarge());
+    EXPECT_EQ(view->TextLength(), qsizetype(expected.size()));
+    expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+    EXPECT_TRUE(Text(view) == expected) << "the window holds the report, its last line included";
+    EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1) << "caret after the last line";
+}
+
+TEST_F(Reports, AReportTheWindowCannotHoldIsDiscardedWithAMessage) {
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    CReportView* view = dlg.GenerateReport(1);  // the firmware report's way: the caller writes
+    ASSERT_NE(view, nullptr);
+    view->SetCapacity(10);
+    view->AppendText(std::string(6, 'a'));
+    view->AppendText(std::string(5, 'b'));  // does not fit
+    view->AppendText("c");                  // nothing follows a piece left out
+    EXPECT_TRUE(view->IsTooLarge());
+    EXPECT_EQ(view->TextLength(), 6);
+    EXPECT_EQ(Text(view), "aaaaaa");
+    EXPECT_EQ(dlg.FinishReport(), nullptr);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kReportTooLargeMessage});
     EXPECT_EQ(app->m_pReportView, nullptr);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<CReportView*>(w), nullptr);
 }
 
-TEST_F(Reports, TextLimitLetsThePieceThatCrossesItIn) {
-    CReportView view;
-    view.AppendText(std::string(64990, 'a'));
-    view.AppendText(std::string(10, 'b'));  // now exactly 65,000
-    view.AppendText("c");                   // still appended
-    EXPECT_FALSE(view.IsTooLarge());
-    EXPECT_EQ(view.TextLength(), 65001);
-    view.AppendText("d");
-    EXPECT_TRUE(view.IsTooLarge());
-    EXPECT_EQ(view.TextLength(), 65001);
-    EXPECT_EQ(view.toPlainText().size(), 65001);
-    // CR LF counts as two characters towards the limit, shows as one break.
+TEST_F(Reports, LineEndsCountTwiceAndShowAsOneBreak) {
     CReportView lines;
     lines.AppendText("x\r\ny");
     EXPECT_EQ(lines.TextLength(), 4);
     EXPECT_EQ(lines.toPlainText(), "x\ny");
+    lines.SetCapacity(6);
+    lines.AppendText("\r\n");  // exactly full
+    EXPECT_FALSE(lines.IsTooLarge());
+    EXPECT_EQ(lines.TextLength(), 6);
 }
 
 TEST_F(Reports, KatakanaBytesShowAsHalfWidthKatakana) {

@@ -139,6 +139,29 @@ TEST(EventDecoder, EventTimeUnpacksEveryField) {
     EXPECT_EQ(FormatEventTime(early), "00:00:00  01/01/00");
 }
 
+TEST(EventDecoder, PackedLocalTimesReadBackAsTheyWere) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2026, 12, 17, 16, 45, 59, "16:45:58  12/17/26"},  // seconds are kept in steps of two
+        {2000, 1, 1, 0, 0, 0, "00:00:00  01/01/00"},
+        {2079, 2, 28, 23, 59, 1, "23:59:00  02/28/79"},
+        {2080, 6, 30, 12, 30, 30, "12:30:30  06/30/80"},  // the year code wraps round 128
+    };
+    for (const Case& c : cases) {
+        std::tm t {};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        EXPECT_EQ(FormatEventTime(PackEventTime(t)), c.shown) << c.year;
+    }
+}
+
 TEST(EventDecoder, CategoryNames) {
     EXPECT_EQ(EventCategoryName(kEventAlarm), "Alarm");
     EXPECT_EQ(EventCategoryName(kEventFirmware), "Firmware");

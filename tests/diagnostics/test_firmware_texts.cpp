@@ -2,6 +2,7 @@
 // the firmware records: grouping, order and the empty report.
 #include <gtest/gtest.h>
 
+#include "diagnostics/EventDecoder.h"
 #include "diagnostics/FirmwareVersionText.h"
 
 namespace {
@@ -123,6 +124,30 @@ TEST(FirmwareReport, LocationSectionIsOrderedBySlotThenDevice) {
     EXPECT_EQ(lines[1], " QMC/QVC-H6 Firmware       2.1                        Card Slot 2");
     EXPECT_EQ(lines[2], " QMC/QVC-G6 Firmware       2.1                        Card Slot 2");
     EXPECT_EQ(lines[3], " VKS-720 Firmware          2.1                        Port 7");
+}
+
+TEST(FirmwareReport, OnlyFirmwareRecordsAreReported) {
+    // A failed poll and an alarm that arrived between the firmware records.
+    EventRecord noCommunication;
+    noCommunication.type = kEventNoCommunication;
+    EventRecord alarm = Fw(3, 1, 0, 0);
+    alarm.type = 1;
+    const std::vector<EventRecord> records = {Fw(7, 21, 0, 0x12), noCommunication, alarm, Fw(2, 11, 0, 0x12)};
+    const std::string report = BuildFirmwareVersionReport(records, "1.0", Noon(), false);
+    EXPECT_EQ(Section(report, 0), (std::vector<std::string> {"  1     PC Configuration Program  1.0",
+                                                             "  1     QMC/QVC-H6 Firmware       2.1  ",
+                                                             "  1     VKS-720 Firmware          2.1  "}));
+    EXPECT_EQ(Section(report, 1).size(), 3u);
+    EXPECT_EQ(report.find("?(0)"), std::string::npos);
+    EXPECT_EQ(report.find("SCK-9"), std::string::npos);
+
+    // The limit counts firmware records only.
+    std::vector<EventRecord> many(5, noCommunication);
+    many.insert(many.end(), 300, Fw(1, 21, 0, 0x12));
+    many.push_back(Fw(1, 22, 0, 0x12));
+    const auto lines = Section(BuildFirmwareVersionReport(many, "1.0", Noon(), false), 0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 3), "300");
 }
 
 TEST(FirmwareReport, TakesAtMost300Records) {

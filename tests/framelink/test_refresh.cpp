@@ -16,6 +16,7 @@ namespace {
 using namespace seqtest;
 
 const std::string kLinkDataFailed = "Error: Could not retrieve link data from frame!";
+const std::string kLinkDataInvalid = "Error: The link data received from the frame is invalid!";
 
 struct FrameHeader {
     bool present = false;
@@ -128,7 +129,8 @@ TEST_F(LinkDataTest, AnAnswerCountingMoreThan400LabelsIsRefused) {
     FillBefore();
     frame.SetLinkAnswer(48, 0, Header({FrameHeader {true, 401, "Too many"}, FrameHeader {}, FrameHeader {}, FrameHeader {}}));
     EXPECT_EQ(ReadLinkData(), 0);
-    EXPECT_EQ(Boxes().back(), kLinkDataFailed);
+    // The frame did answer: its data is wrong, not the line.
+    EXPECT_EQ(Boxes(), (std::vector<std::string> {kLinkDataInvalid, kLinkDataFailed}));
     EXPECT_EQ(directory.GetFrameName(4), "Before");
     EXPECT_EQ(Wire(), std::vector<std::string> {"req 48/0"});  // no label requests
 }
