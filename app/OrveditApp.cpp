@@ -42,6 +42,7 @@ CORVEDITApp* g_pApp = nullptr;
 enum : unsigned {
     kTitleProgram = 40087, kTitleUntitled = 40080, kTitleOnLine = 40081, kTitleOffLine = 40082,
     kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kSettingsNotWritten = 62001, kNotAvailable = 62002,
+    kSettingsNotRead = 62003,
 };
 
 constexpr int kTwoConfigFrameModel = 2;
@@ -200,7 +201,11 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
         QRect r = screen->geometry();
         desktop = {r.width(), r.height()};
     }
-    m_pSettings->LoadFromIni(m_strProgramDir, desktop);
+    std::string settingsProblem;
+    m_pSettings->LoadFromIni(m_strProgramDir, desktop, &settingsProblem);
+    if (!settingsProblem.empty())
+        platform::AppMessageBox(res::LoadString(kSettingsNotRead) + settingsProblem, platform::BoxButtons::Ok,
+                                platform::BoxIcon::Error);
 
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include "app/PasswordRecord.h"
+#include "framelink/SerialLink.h"
 #include "platform/IniFile.h"
+#include "platform/SerialPort.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -19,11 +21,15 @@ enum : unsigned {
     kPortWhenKeyMissing = 58206, kPortNewInstallation = 58207,
 };
 
+constexpr int kMaxShowCode = 11;  // the show-window commands run from 0 to 11
+
 std::string S(unsigned id) { return res::LoadString(id); }
 
-// Text read as into the original's fixed buffers: at most max characters.
+// Text read as into the original's fixed buffers: at most max characters,
+// trimmed after the cut so that what is written back reads the same.
 std::string Limited(std::string text, std::size_t max) {
     if (text.size() > max) text.resize(max);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     return text;
 }
 
@@ -66,39 +72,56 @@ void CPcSettings::TakeNewInstallationDefaults() {
     m_crOnLineStatus = 0x00FF00;
 }
 
-bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop) {
+bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop, std::string* reason) {
     m_strIniPath = programDir + S(kIniName);
     m_bRead = true;
+    if (reason) reason->clear();
     platform::IniFile ini;
     struct stat st;
-    if (stat(m_strIniPath.c_str(), &st) != 0 || !ini.Load(m_strIniPath)) {
+    if (stat(m_strIniPath.c_str(), &st) != 0) {
         TakeNewInstallationDefaults();
+        return false;
+    }
+    if (!ini.Load(m_strIniPath, reason)) {
+        // Not written back at the end either: the file stays as the user left it.
+        TakeNewInstallationDefaults();
+        m_bRead = false;
         return false;
     }
     const std::string sec = S(kSection);
     auto num = [&](unsigned key, int def) { return ini.GetInt(sec, S(key), def); };
+    // A value PC Setup could not have stored is taken as missing.
+    auto ranged = [&](unsigned key, int def, int low, int high) {
+        const int v = num(key, def);
+        return v < low || v > high ? def : v;
+    };
+    auto flag = [&](unsigned key) { return ranged(key, 0, 0, 1); };
+    auto color = [&](unsigned key, ColorRef def) {
+        return static_cast<ColorRef>(ranged(key, static_cast<int>(def), 0, 0xFFFFFF));
+    };
     m_strSerialPort = Limited(ini.GetString(sec, S(kKeyPort), S(kPortWhenKeyMissing)), 79);
     m_strPassword = Limited(ini.GetString(sec, S(kKeyPassword), ""), 255);
     m_bPlainPassword = false;
     m_nBaudRate = num(kKeyBaud, 57600);
-    m_nNetworkDelay = num(kKeyDelay, 0);
-    m_bAssignOldStations = num(kKeyAssignOld, 0);
-    m_bLabelStripsWhiteOnBlack = num(kKeyWhiteOnBlack, 0);
-    m_bEnableKatakana = num(kKeyKatakana, 0);
-    m_nSetupShowCode = num(kKeySetupShow, 3);
+    if (!platform::SerialPort::IsSupportedBaud(m_nBaudRate)) m_nBaudRate = 57600;
+    m_nNetworkDelay = ranged(kKeyDelay, 0, 0, kMaxNetworkDelayMs);
+    m_bAssignOldStations = flag(kKeyAssignOld);
+    m_bLabelStripsWhiteOnBlack = flag(kKeyWhiteOnBlack);
+    m_bEnableKatakana = flag(kKeyKatakana);
+    m_nSetupShowCode = ranged(kKeySetupShow, 3, 0, kMaxShowCode);
     m_nSetupLeft = num(kKeySetupLeft, -1);
     m_nSetupTop = num(kKeySetupTop, -1);
     m_nSetupWidth = num(kKeySetupWidth, -1);
     m_nSetupHeight = num(kKeySetupHeight, -1);
-    m_nConfigShowCode = num(kKeyConfigShow, 3);
+    m_nConfigShowCode = ranged(kKeyConfigShow, 3, 0, kMaxShowCode);
     m_nConfigLeft = num(kKeyConfigLeft, -1);
     m_nConfigTop = num(kKeyConfigTop, -1);
     m_nConfigWidth = num(kKeyConfigWidth, -1);
     m_nConfigHeight = num(kKeyConfigHeight, -1);
-    m_crOffLine = static_cast<ColorRef>(num(kKeyOffColor, 0x2020FF));
-    m_crOnLine = static_cast<ColorRef>(num(kKeyOnColor, 0x38DF00));
-    m_crOffLineStatus = static_cast<ColorRef>(num(kKeyOffStatus, 0x0000FF));
-    m_crOnLineStatus = static_cast<ColorRef>(num(kKeyOnStatus, 0x00FF00));
+    m_crOffLine = color(kKeyOffColor, 0x2020FF);
+    m_crOnLine = color(kKeyOnColor, 0x38DF00);
+    m_crOffLineStatus = color(kKeyOffStatus, 0x0000FF);
+    m_crOnLineStatus = color(kKeyOnStatus, 0x00FF00);
 
     // An older version stored the password in clear: keep only its record.
     if (!m_strPassword.empty() && !app::IsPasswordRecord(m_strPassword)) {

@@ -25,7 +25,10 @@ public:
     // Reads programDir + "ORVEDIT.INI" (programDir ends with '/'); true when
     // the file existed, false when the defaults of a new installation were
     // taken. A plain password found in the file is replaced by its record.
-    bool LoadFromIni(const std::string& programDir, DesktopSize desktop);
+    // A value outside what PC Setup and the colour dialogs can store takes
+    // its default. A file that is there but cannot be read (no regular file,
+    // too large, unreadable) sets *reason, and is then not written at the end.
+    bool LoadFromIni(const std::string& programDir, DesktopSize desktop, std::string* reason = nullptr);
     // Writes every key into the file, keeping whatever else it holds; false
     // with a reason when the file could not be written (old file kept).
     bool SaveToIni(std::string* reason = nullptr);

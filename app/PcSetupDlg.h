@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "framelink/SerialLink.h"
+
 class CEditorSheet;
 class CPcSettings;
 class CSerialLink;
@@ -20,7 +22,7 @@ public:
     enum { IDD = 109 };
     // Longest network delay taken, in milliseconds: the link adds it to
     // every read time-out, which must stay a sane int.
-    static constexpr unsigned kMaxNetworkDelay = 1000000;
+    static constexpr unsigned kMaxNetworkDelay = kMaxNetworkDelayMs;
 
     explicit CPcSetupDlg(CPcSettings* settings, QWidget* parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "app/RecentFileList.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/IniFile.h"
@@ -24,7 +26,10 @@ void CRecentFileList::Load(const std::string& profilePath) {
 bool CRecentFileList::SaveIfChanged(std::string* reason) {
     if (!m_bChanged || m_strProfilePath.empty()) return true;
     platform::IniFile ini;
-    ini.Load(m_strProfilePath);  // a missing file is created
+    // A missing file is created; one that is there but cannot be read is
+    // left alone rather than replaced by our keys only.
+    struct stat st {};
+    if (!ini.Load(m_strProfilePath, reason) && ::stat(m_strProfilePath.c_str(), &st) == 0) return false;
     for (int n = 1; n <= kSize; ++n) ini.PutString(kSection, KeyOf(n), Entry(n));
     if (!ini.Save(m_strProfilePath, reason)) return false;
     m_bChanged = false;

@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 
@@ -11,6 +10,7 @@
 #include "model/ImageLayout.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
@@ -206,20 +206,12 @@ int CScriptFile::RunScriptFile(const std::string& functionName) {
         Error(kFileMissing, kFileName);
         return 1;
     }
-    std::ifstream in;
-    if (fs::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
+    // One byte more than the buffer holds tells a file that does not fit.
+    std::string text;
+    if (!platform::ReadRegularFile(path.string(), kTextSize, &text).Ok()) {
         m_bFailed = true;  // there, but not readable: no message
         return 1;
     }
-    // One byte more than the buffer holds tells a file that does not fit.
-    std::string text(kTextSize, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        m_bFailed = true;
-        return 1;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (!SetText(std::move(text))) return 1;
 
     IndexFunctions();

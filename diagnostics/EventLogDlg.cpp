@@ -238,7 +238,7 @@ void CEventLogDlg::AddEventRow(int index, bool refilling, bool scroll) {
     const bool expert = app && app->m_bExpert;
     m_current = DecodeEventRecord(record, {app && app->m_bOnLine, expert, g_pConfig});
     const DecodedEvent& e = m_current;
-    const bool selected = e.severity == 2 || g_EventCategoryFlags[static_cast<std::size_t>(e.category)] == 1;
+    const bool selected = e.severity == 2 || EventCategoryShown(e.category);
     const bool permitted = expert || !e.expertOnly || (e.category == kEventFirmware && e.severity >= 1);
     if (!selected || !permitted) return;
     GridValues row = {GridValue::Picture(kCategoryPictures[e.category]), GridValue::Text(EventCategoryName(e.category)),
@@ -313,7 +313,7 @@ QMenu* CEventLogDlg::BuildContextMenu(QWidget* parent) {
         QAction* action = menu->addAction(QString::fromStdString(res::LoadString(unsigned(item.command))));
         action->setData(item.command);
         action->setCheckable(true);
-        action->setChecked(g_EventCategoryFlags[static_cast<std::size_t>(item.category)] != 0);
+        action->setChecked(EventCategoryShown(item.category));
     }
     menu->addSeparator();
     QAction* report = menu->addAction(QString::fromStdString(res::LoadString(ID_FIRMWARE_VERSION_REPORT)));

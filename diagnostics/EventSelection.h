@@ -10,8 +10,12 @@
 inline constexpr const char* kEventSelectionFileName = "EventSelection.Dat";
 inline constexpr std::size_t kEventSelectionFileSize = 36;
 
-// 1 = the category is shown.
+// Non-zero = the category is shown. The file may hold any value; it is kept
+// as it is and written back unchanged.
 extern std::array<int, kEventCategoryCount> g_EventCategoryFlags;
+
+// The one reading of a flag, for the rows and the menu's tick alike.
+bool EventCategoryShown(int category);
 
 // Only Alarm selected, then whatever the file holds (up to 36 bytes); a
 // missing file leaves that default.

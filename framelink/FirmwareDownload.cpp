@@ -1,9 +1,5 @@
 #include "framelink/FirmwareDownload.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -13,6 +9,7 @@
 #include "framelink/FirmwareMessages.h"
 #include "framelink/FirmwareTable.h"
 #include "framelink/SerialLink.h"
+#include "platform/FileRead.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -28,42 +25,16 @@ FirmwareOutcome Failure(FirmwareStatus status, std::string message) {
 
 FirmwareOutcome ReadFirmwareFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
     bytes->clear();
-    // Opened as data only; non-blocking so that a FIFO cannot hang the job.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return Failure(FirmwareStatus::MissingFile, fwtext::Text(fwtext::kMissingFile, {path}));
-        return Failure(FirmwareStatus::UnreadableFile,
-                       fwtext::Text(fwtext::kUnreadableFile, {path, std::strerror(errno)}));
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Failure(FirmwareStatus::UnreadableFile,
-                       fwtext::Text(fwtext::kUnreadableFile, {path, "not a regular file"}));
-    }
-    // One byte more than allowed tells a file that is too large, also one
-    // that grew after fstat.
-    std::vector<std::uint8_t> data(kMaxFirmwareFileSize + 1);
-    std::size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            return Failure(FirmwareStatus::UnreadableFile,
-                           fwtext::Text(fwtext::kUnreadableFile, {path, std::strerror(err)}));
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (got > kMaxFirmwareFileSize)
+    std::vector<std::uint8_t> data(kMaxFirmwareFileSize);
+    const platform::FileReadResult read = platform::ReadRegularFile(path, data);
+    if (read.problem == platform::FileProblem::Missing)
+        return Failure(FirmwareStatus::MissingFile, fwtext::Text(fwtext::kMissingFile, {path}));
+    if (!read.Ok()) return Failure(FirmwareStatus::UnreadableFile, fwtext::Text(fwtext::kUnreadableFile, {path, read.what}));
+    if (read.longer)
         return Failure(FirmwareStatus::FileTooLarge,
                        fwtext::Text(fwtext::kFileTooLarge, {path, std::to_string(kMaxFirmwareFileSize)}));
-    if (got == 0) return Failure(FirmwareStatus::EmptyFile, fwtext::Text(fwtext::kEmptyFile, {path}));
-    data.resize(got);
+    if (read.size == 0) return Failure(FirmwareStatus::EmptyFile, fwtext::Text(fwtext::kEmptyFile, {path}));
+    data.resize(read.size);
     *bytes = std::move(data);
     return {};
 }

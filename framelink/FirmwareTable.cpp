@@ -1,14 +1,13 @@
 #include "framelink/FirmwareTable.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "framelink/FirmwareMessages.h"
+#include "platform/FileRead.h"
 
 namespace {
 
@@ -147,37 +146,14 @@ void CFirmwareTable::Reset() {
 bool CFirmwareTable::Load(const std::string& programDir, std::string* reason) {
     Reset();
     const std::string path = JoinPath(programDir, "FIRMWARE.INI");
-    // Non-blocking, so that a FIFO put in its place cannot hang the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (reason) *reason = path + ": " + std::strerror(errno);
+    std::string text;
+    const platform::FileReadResult read = platform::ReadRegularFile(path, kMaxIniBytes, &text);
+    if (!read.Ok()) {
+        if (reason) *reason = read.Reason(path);
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (reason) *reason = path + ": not a regular file";
-        return false;
-    }
-    std::string text(kMaxIniBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            if (reason) *reason = path + ": " + std::strerror(err);
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    const bool longer = got > kMaxIniBytes;
-    text.resize(longer ? kMaxIniBytes : got);
     Parse(text, programDir);
-    m_truncated = longer;
+    m_truncated = read.longer;
     return true;
 }
 
@@ -208,12 +184,15 @@ void CFirmwareTable::Parse(std::string_view text, const std::string& programDir)
             e.refusal = fwtext::Text(fwtext::kFilenameControlChars);
         } else if (!ParseDestination(destination, &e.destination)) {
             e.refusal = fwtext::Text(fwtext::kBadDestination, {destination});
-        } else if (!ParseChecksum(checksum, &e.checksum)) {
-            e.refusal = fwtext::Text(fwtext::kBadChecksum, {checksum});
+        }
+        // Checksum, Version and Date are kept for the reader only: a value
+        // that cannot be taken is noted and never makes the entry unusable.
+        if (!ParseChecksum(checksum, &e.checksum)) {
+            e.checksum = 0;
+            e.note = fwtext::Text(fwtext::kBadChecksum, {checksum});
         }
         if (!e.refusal.empty()) {
             e.destination = 255;
-            e.checksum = 0;
             continue;
         }
         e.path = JoinPath(programDir, filename);

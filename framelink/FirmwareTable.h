@@ -22,6 +22,8 @@ struct FirmwareEntry {
     bool sectionFound = false;
     // Why a section that was found cannot be used; empty when it can.
     std::string refusal;
+    // A value of a field the download does not use that was not taken.
+    std::string note;
     // The section was found, its values are sound and the file exists.
     bool present = false;
     std::string path;  // program directory + Filename

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "framelink/BlockQueuers.h"
@@ -15,6 +14,7 @@
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
+#include "platform/FileRead.h"
 
 namespace {
 
@@ -144,11 +144,8 @@ void LoadLinkDirectoryFromFiles(const std::string& programDir, const std::string
                                 const LinkFileLoader& loader) {
     CLinkedFrameDirectory* directory = g_pLinkedFrames;
     if (!directory) return;
-    std::ifstream in(JoinProgramDir(programDir, kLinkListFile), std::ios::binary);
-    if (!in) return;
-    std::string text(kLinkListBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    if (!platform::ReadRegularFile(JoinProgramDir(programDir, kLinkListFile), kLinkListBytes, &text).Ok()) return;
 
     directory->ClearAll();
     const std::string currentName = FileNameOf(currentPath);

@@ -1,6 +1,7 @@
 #include "framelink/SerialLink.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "model/VersionCode.h"
 
@@ -58,15 +59,25 @@ int CSerialLink::OpenPort(const std::string& portName, int baud, int extraReadTi
 
 void CSerialLink::ClosePort() { m_port.Close(); }
 
+namespace {
+
+// Time-out sums are taken in 64 bits and held at the largest int, so no
+// network delay or caller's value can wrap a time-out to nothing.
+int SaturatedSum(long long a, long long b) {
+    return static_cast<int>(std::clamp(a + b, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+}  // namespace
+
 int CSerialLink::SetReadTimeout(int ms) {
     if (!m_port.IsOpen() || m_baud <= 0) return 0;
-    m_port.SetReadTimeout(ms + 5000000 / m_baud);
+    m_port.SetReadTimeout(SaturatedSum(ms, 5000000 / m_baud));
     return 1;
 }
 
-int CSerialLink::SetDefaultReadTimeout() { return SetReadTimeout(m_extraMs + kDefaultExtraMs); }
+int CSerialLink::SetDefaultReadTimeout() { return SetReadTimeout(SaturatedSum(m_extraMs, kDefaultExtraMs)); }
 
-int CSerialLink::SetLongReadTimeout(int ms) { return SetReadTimeout(m_extraMs + ms); }
+int CSerialLink::SetLongReadTimeout(int ms) { return SetReadTimeout(SaturatedSum(m_extraMs, ms)); }
 
 std::uint8_t CSerialLink::XorChecksum(const std::uint8_t* bytes, int count, std::uint8_t seed) {
     for (int i = 0; i < count; ++i) seed ^= bytes[i];

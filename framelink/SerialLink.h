@@ -33,6 +33,9 @@ using ControlPacket = std::array<std::uint8_t, wire::kControlPacketSize>;
 using FirmwareBlockPacket = std::array<std::uint8_t, wire::kFirmwareBlockSize>;
 using BlockAck = std::array<std::uint8_t, wire::kBlockAckSize>;
 
+// The largest network delay PC Setup takes, in milliseconds.
+inline constexpr int kMaxNetworkDelayMs = 1000000;
+
 class CSerialLink {
 public:
     static constexpr int kDefaultRetries = 3;

@@ -1,16 +1,13 @@
 #include "platform/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
+
+#include "platform/FileRead.h"
+#include "platform/FileSave.h"
 
 namespace platform {
 namespace {
@@ -50,20 +47,16 @@ bool KeyOf(const std::string& line, std::string* key) {
     return true;
 }
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
-
 }  // namespace
 
 bool IniFile::Load(const std::string& path, std::string* reason) {
     m_lines.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (reason) *reason = Errno("cannot read " + path);
-        return false;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        if (reason) *reason = "cannot read " + path;
+    std::string text;
+    const FileReadResult read = ReadRegularFile(path, kMaxFileSize, &text);
+    if (!read.Ok() || read.longer) {
+        if (reason)
+            *reason = read.Ok() ? path + ": larger than " + std::to_string(kMaxFileSize / 1024) + " KB"
+                                : read.Reason(path);
         return false;
     }
     Parse(text);
@@ -72,19 +65,21 @@ bool IniFile::Load(const std::string& path, std::string* reason) {
 
 void IniFile::Parse(const std::string& text) {
     m_lines.clear();
-    m_eol = "\n";
-    std::size_t firstBreak = text.find('\n');
-    if (firstBreak != std::string::npos && firstBreak > 0 && text[firstBreak - 1] == '\r') m_eol = "\r\n";
-    m_finalEol = text.empty() || text.back() == '\n';
+    // CR LF, LF and CR alone all end a line; each line keeps its own end, so
+    // the lines we do not touch are written back byte for byte.
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        m_lines.push_back({line});
-        start = end + 1;
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            m_lines.push_back({text.substr(start), ""});
+            break;
+        }
+        const std::size_t eolLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+        m_lines.push_back({text.substr(start, end - start), text.substr(end, eolLength)});
+        start = end + eolLength;
     }
+    // New lines take the end of the file's first line.
+    m_eol = !m_lines.empty() && !m_lines.front().eol.empty() ? m_lines.front().eol : "\n";
 }
 
 int IniFile::FindSection(const std::string& section) const {
@@ -139,9 +134,9 @@ void IniFile::PutString(const std::string& section, const std::string& key, cons
         if (c == '\n' || c == '\r') c = ' ';
     int header = FindSection(section);
     if (header < 0) {
-        if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) m_lines.push_back({""});
-        m_lines.push_back({"[" + section + "]"});
-        m_lines.push_back({key + "=" + clean});
+        if (!m_lines.empty() && !Trim(m_lines.back().text).empty()) InsertLine(m_lines.size(), "");
+        InsertLine(m_lines.size(), "[" + section + "]");
+        InsertLine(m_lines.size(), key + "=" + clean);
         return;
     }
     int line = FindKey(header, key);
@@ -153,7 +148,18 @@ void IniFile::PutString(const std::string& section, const std::string& key, cons
     // After the section's last non-blank line, so blank separators stay between sections.
     int at = SectionEnd(header);
     while (at > header + 1 && Trim(m_lines[at - 1].text).empty()) --at;
-    m_lines.insert(m_lines.begin() + at, {key + "=" + clean});
+    InsertLine(static_cast<std::size_t>(at), key + "=" + clean);
+}
+
+void IniFile::InsertLine(std::size_t at, std::string text) {
+    // A file whose last line had no end keeps it that way: the end moves to
+    // the line before the new last one.
+    std::string eol = m_eol;
+    if (at == m_lines.size() && !m_lines.empty() && m_lines.back().eol.empty()) {
+        m_lines.back().eol = m_eol;
+        eol.clear();
+    }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), std::move(eol)});
 }
 
 void IniFile::PutInt(const std::string& section, const std::string& key, int value) {
@@ -164,46 +170,19 @@ std::string IniFile::Text() const {
     std::string out;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].text;
-        if (i + 1 < m_lines.size() || m_finalEol) out += m_eol;
+        out += m_lines[i].eol;
     }
     return out;
 }
 
 bool IniFile::Save(const std::string& path, std::string* reason) const {
-    std::string dir = ".";
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-    std::string tmpl = path + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0) {
-        if (reason) *reason = Errno("cannot create a temporary file in " + dir);
-        return false;
-    }
-    mode_t mode = 0644;
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR;
-    std::string text = Text();
-    const char* p = text.data();
-    std::size_t left = text.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else { p += n; left -= static_cast<std::size_t>(n); }
-    }
-    std::string failure;
-    if (!ok) failure = Errno("cannot write " + tmpl);
-    if (ok && fchmod(fd, mode) != 0) { ok = false; failure = Errno("cannot set the mode of " + tmpl); }
-    if (ok && fsync(fd) != 0) { ok = false; failure = Errno("cannot flush " + tmpl); }
-    if (close(fd) != 0 && ok) { ok = false; failure = Errno("cannot close " + tmpl); }
-    if (ok && rename(tmpl.c_str(), path.c_str()) != 0) { ok = false; failure = Errno("cannot replace " + path); }
-    if (!ok) {
-        unlink(tmpl.c_str());
-        if (reason) *reason = failure;
-        return false;
-    }
-    return true;
+    const std::string text = Text();
+    SaveOptions options;
+    options.makeWritable = true;
+    const SaveResult saved =
+        SaveFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+    if (!saved.Ok() && reason) *reason = saved.what;
+    return saved.Ok();
 }
 
 }  // namespace platform

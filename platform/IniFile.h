@@ -3,6 +3,7 @@
 // Section and key names match without regard to case; every line that is not
 // touched, other sections and the order of keys stay as they were, so a file
 // edited by hand or shared with other programs survives our writes.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,12 @@ namespace platform {
 
 class IniFile {
 public:
-    // Reads the whole file. false when it cannot be read (reason says why);
-    // the object is then empty.
+    // Settings files are small: a larger one is refused rather than read in
+    // part, so that writing it back cannot lose its end.
+    static constexpr std::size_t kMaxFileSize = 64 * 1024;
+
+    // Reads the whole file. false when it cannot be read, is no regular file
+    // or is larger than kMaxFileSize (reason says why); the object is then empty.
     bool Load(const std::string& path, std::string* reason = nullptr);
     // Replaces the contents with text, as if read from a file.
     void Parse(const std::string& text);
@@ -36,19 +41,21 @@ public:
     // Writes the text to a temporary file in the same folder and renames it over
     // path, so a failure leaves the old file whole. A read-only file is
     // replaced by a writable one. false with a reason when anything failed.
+    // Lines that were not changed keep their bytes, line ends included.
     bool Save(const std::string& path, std::string* reason = nullptr) const;
 
 private:
     struct Line {
         std::string text;  // without the line break
+        std::string eol;   // "\r\n", "\n", "\r", or empty for a last line without one
     };
     int FindSection(const std::string& section) const;         // header line or -1
     int FindKey(int header, const std::string& key) const;      // key line or -1
     int SectionEnd(int header) const;                           // first line after the section
+    void InsertLine(std::size_t at, std::string text);          // with the file's line end
 
     std::vector<Line> m_lines;
-    std::string m_eol = "\n";
-    bool m_finalEol = true;
+    std::string m_eol = "\n";  // for lines we add
 };
 
 }  // namespace platform

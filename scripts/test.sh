@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test through CTest, then builds the
-# benchmarks optimised and runs each once briefly.
+# UndefinedBehaviorSanitizer, runs every test through CTest, runs every fuzz
+# target a few seconds on its seeds, then builds the benchmarks optimised and
+# runs each once briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,6 +11,9 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 600)
+if [ "${ORVEDIT_SKIP_FUZZ:-0}" != 1 ]; then
+  FUZZ_JOBS=$jobs bash scripts/fuzz.sh "${ORVEDIT_FUZZ_SECONDS:-5}"
+fi
 if [ "${ORVEDIT_SKIP_BENCH:-0}" != 1 ]; then
   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEDIT_TESTS=OFF -DORVEDIT_BENCH=ON >/dev/null
   cmake --build build/bench -j "$jobs"

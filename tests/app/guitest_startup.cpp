@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <QMenu>
+
+#include <filesystem>
 
 #include "platform/IniFile.h"
 #include "tests/app/AppFixture.h"
@@ -74,6 +78,25 @@ TEST_F(StartUp, WithoutAnIniFileOneIsCreatedAtTheEnd) {
     platform::IniFile ini;
     ASSERT_TRUE(ini.Load(dir.file("ORVEDIT.INI")));
     EXPECT_EQ(ini.GetString("ORVEDIT", "Serial Port", ""), "COM1");
+}
+
+// What stands in place of a settings file or a table may be no file at all:
+// start-up neither hangs nor crashes, says why it took the default settings,
+// and the end of the run leaves everything as it found it.
+TEST_F(StartUp, FilesBesideTheProgramThatAreNoFilesAreReportedAndLeftAlone) {
+    std::filesystem::create_directory(dir.path() / "ORVEDIT.INI");
+    for (const char* name : {"SortOrders.Dat", "ColumnSizes.Dat", "EventSelection.Dat", "link.ini"})
+        ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0600), 0) << name;
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->m_pSettings->m_strSerialPort, "COM1");
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Error: The settings file could not be read!", 0), 0u) << boxes.Texts()[0];
+    EXPECT_NE(boxes.Texts()[0].find("not a regular file but a folder"), std::string::npos) << boxes.Texts()[0];
+    Stop();
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "ORVEDIT.INI"));
+    for (const char* name : {"SortOrders.Dat", "ColumnSizes.Dat", "EventSelection.Dat", "link.ini"})
+        EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / name)) << name;
+    EXPECT_EQ(boxes.Texts().size(), 1u) << "nothing more at the end";
 }
 
 TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+
 #include "app/PasswordRecord.h"
 #include "app/PcSettings.h"
 #include "platform/IniFile.h"
@@ -46,7 +50,7 @@ TEST(PcSettings, MissingKeysOfAnExistingFileTakeTheirOwnDefaults) {
     EXPECT_TRUE(s.LoadFromIni(Dir(dir), kDesktop));
     EXPECT_EQ(s.m_strSerialPort, "COM2");
     EXPECT_EQ(s.m_nBaudRate, 19200);
-    EXPECT_EQ(s.m_nNetworkDelay, -5);
+    EXPECT_EQ(s.m_nNetworkDelay, 0);  // PC Setup could not have stored -5
     // No stored placement: maximised, no rectangle.
     EXPECT_EQ(s.m_nSetupShowCode, 3);
     EXPECT_EQ(s.m_nSetupLeft, -1);
@@ -210,4 +214,111 @@ TEST(PcSettings, FailedWriteIsReportedAndNotRetriedByTheDestructor) {
     std::filesystem::create_directory(dir.path() / "prog");
     s.reset();
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "prog" / "ORVEDIT.INI"));
+}
+
+// A value PC Setup or the colour dialogs could not have stored is taken as
+// missing: a huge delay would freeze every read, one beyond int wrap the sum.
+TEST(PcSettings, ValuesOutsideWhatPcSetupStoresTakeTheirDefaults) {
+    const struct {
+        const char* line;
+        int CPcSettings::*member;
+        int want;
+    } cases[] = {
+        {"Network Delay=2147483647", &CPcSettings::m_nNetworkDelay, 0},
+        {"Network Delay=100000000", &CPcSettings::m_nNetworkDelay, 0},
+        {"Network Delay=1000001", &CPcSettings::m_nNetworkDelay, 0},
+        {"Network Delay=-1", &CPcSettings::m_nNetworkDelay, 0},
+        {"Network Delay=1000000", &CPcSettings::m_nNetworkDelay, 1000000},
+        {"Network Delay=250", &CPcSettings::m_nNetworkDelay, 250},
+        {"Baud Rate=0", &CPcSettings::m_nBaudRate, 57600},
+        {"Baud Rate=-9600", &CPcSettings::m_nBaudRate, 57600},
+        {"Baud Rate=12345", &CPcSettings::m_nBaudRate, 57600},
+        {"Baud Rate=9600", &CPcSettings::m_nBaudRate, 9600},
+        {"Assign Old Stations=2", &CPcSettings::m_bAssignOldStations, 0},
+        {"Label Strips White On Black=-1", &CPcSettings::m_bLabelStripsWhiteOnBlack, 0},
+        {"Enable Katakana Entry=7", &CPcSettings::m_bEnableKatakana, 0},
+        {"Enable Katakana Entry=1", &CPcSettings::m_bEnableKatakana, 1},
+        {"Setup Show Code=12", &CPcSettings::m_nSetupShowCode, 3},
+        {"Config Show Code=-2", &CPcSettings::m_nConfigShowCode, 3},
+        {"Config Show Code=1", &CPcSettings::m_nConfigShowCode, 1},
+    };
+    testsupport::TempDir dir;
+    auto read = [&](const char* line) {
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), std::string("[ORVEDIT]\n") + line + "\n");
+        auto s = std::make_unique<CPcSettings>();
+        EXPECT_TRUE(s->LoadFromIni(Dir(dir), kDesktop));
+        s->m_bRead = false;
+        return s;
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.line).get()->*c.member, c.want) << c.line;
+    const struct {
+        const char* line;
+        CPcSettings::ColorRef CPcSettings::*member;
+        CPcSettings::ColorRef want;
+    } colors[] = {
+        {"Off-Line Color=-1", &CPcSettings::m_crOffLine, 0x2020FF},
+        {"On-Line Color=16777216", &CPcSettings::m_crOnLine, 0x38DF00},
+        {"On-Line Status Color=16777215", &CPcSettings::m_crOnLineStatus, 0xFFFFFF},
+    };
+    for (const auto& c : colors) EXPECT_EQ(read(c.line).get()->*c.member, c.want) << c.line;
+}
+
+TEST(PcSettings, ReadWrittenAndReadAgainTheSettingsAreTheSame) {
+    const struct {
+        const char* what;
+        std::string ini;
+        std::string port;
+    } cases[] = {
+        {"CR line ends", "[ORVEDIT]\rSerial Port=/dev/ttyS1\rBaud Rate=9600\rNetwork Delay=20\r", "/dev/ttyS1"},
+        {"cut at 79 before a blank", "[ORVEDIT]\r\nSerial Port=" + std::string(78, 'p') + " q\r\n", std::string(78, 'p')},
+        {"trailing double CR", "[ORVEDIT]\nSerial Port=COM3\r\r", "COM3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), c.ini);
+        CPcSettings first;
+        ASSERT_TRUE(first.LoadFromIni(Dir(dir), kDesktop));
+        EXPECT_EQ(first.m_strSerialPort, c.port);
+        ASSERT_TRUE(first.SaveIfRead());
+        CPcSettings second;
+        ASSERT_TRUE(second.LoadFromIni(Dir(dir), kDesktop));
+        second.m_bRead = false;
+        EXPECT_EQ(second.m_strSerialPort, c.port);
+        EXPECT_EQ(second.m_nBaudRate, first.m_nBaudRate);
+        EXPECT_EQ(second.m_nNetworkDelay, first.m_nNetworkDelay);
+    }
+}
+
+// A folder, a FIFO or an endless device in place of the file: start-up goes
+// on with the defaults and a reason, and the end of the run leaves it alone.
+TEST(PcSettings, AnIniFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* says;
+    } cases[] = {
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "a folder"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "a named pipe"},
+        {"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a character device"},
+        {"too large", [](const std::string& p) { testsupport::WriteFile(p, std::string(3 << 20, ';')); }, "larger"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string ini = dir.file("ORVEDIT.INI");
+        std::filesystem::remove_all(ini);
+        c.make(ini);
+        const auto before = std::filesystem::symlink_status(ini).type();
+        {
+            CPcSettings s;
+            std::string reason;
+            EXPECT_FALSE(s.LoadFromIni(Dir(dir), kDesktop, &reason));
+            EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+            EXPECT_EQ(s.m_strSerialPort, "COM1");
+            EXPECT_TRUE(s.SaveIfRead());
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(ini).type(), before);
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir.file("ORVEDIT.INI")), std::size_t(3) << 20);
 }

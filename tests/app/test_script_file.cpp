@@ -1,5 +1,7 @@
 // Reading, indexing and running SCRIPT.TXT: line ends, comments, function
 // lookup and calls, size limits, the final send and the exit status.
+#include <sys/stat.h>
+
 #include "tests/app/test_script_fixture.h"
 
 #include <filesystem>
@@ -44,11 +46,16 @@ TEST_F(ScriptFile, MissingScriptShowsTheFileNameAndSendsNothing) {
 }
 
 TEST_F(ScriptFile, UnreadableScriptEndsWithoutAMessageButFails) {
-    std::filesystem::create_directory(dir.file("SCRIPT.TXT"));
-    CScriptFile file(frame, dir.path().string());
-    EXPECT_EQ(file.RunScriptFile("Main"), 1);
-    EXPECT_TRUE(Texts().empty());
-    EXPECT_EQ(frame.goOnLineCalls, 0);
+    // A FIFO nobody writes to would block a plain open for ever.
+    for (const auto make : {+[](const std::string& p) { std::filesystem::create_directory(p); },
+                            +[](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }}) {
+        std::filesystem::remove_all(dir.file("SCRIPT.TXT"));
+        make(dir.file("SCRIPT.TXT"));
+        CScriptFile file(frame, dir.path().string());
+        EXPECT_EQ(file.RunScriptFile("Main"), 1);
+        EXPECT_TRUE(Texts().empty());
+        EXPECT_EQ(frame.goOnLineCalls, 0);
+    }
 }
 
 TEST_F(ScriptFile, ScriptLargerThanTheBufferIsRefusedWhole) {

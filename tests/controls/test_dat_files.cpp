@@ -1,8 +1,11 @@
 // SortOrders.Dat and ColumnSizes.Dat: exact layout, round trips, and files
 // that are missing, short, long or garbage.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "controls/ColumnWidths.h"
@@ -244,6 +247,25 @@ TEST_F(ColumnSizes, MissingShortAndLongFiles) {
     WriteFile((dir.path() / "ColumnSizes.Dat").string(), big);
     ASSERT_TRUE(LoadColumnSizesFile(dir.path()));
     EXPECT_EQ(ColumnWidths()[30][19], 0x01010101);
+}
+
+// A FIFO or a folder in place of either table: start-up neither waits nor
+// reads, and the end of the run leaves it as it is.
+TEST_F(ColumnSizes, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(mkfifo((dir.path() / kColumnSizesFileName).c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / kSortOrdersFileName);
+    ColumnWidths()[3][3] = 42;
+    std::string reason;
+    EXPECT_FALSE(LoadColumnSizesFile(dir.path(), &reason));
+    EXPECT_NE(reason.find("a named pipe"), std::string::npos) << reason;
+    EXPECT_EQ(ColumnWidths()[3][3], 42);
+    EXPECT_FALSE(LoadSortOrdersFile(dir.path(), &reason));
+    EXPECT_NE(reason.find("a folder"), std::string::npos) << reason;
+
+    EXPECT_FALSE(SaveColumnSizesFile(dir.path(), &reason));
+    EXPECT_FALSE(SaveSortOrdersFile(dir.path(), &reason));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / kColumnSizesFileName));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / kSortOrdersFileName));
 }
 
 TEST_F(ColumnSizes, UnwritableFolderReportsWhy) {

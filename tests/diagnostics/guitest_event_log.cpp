@@ -1,6 +1,8 @@
 // The Event Log dialog on a started application talking to the simulated
 // frame: what it reads, which rows it shows, what its buttons send and
 // write, how it survives a silent frame, and the Firmware Version Report.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -144,6 +146,21 @@ TEST_F(EventLog, CategoryItemsOfTheContextMenuFilterTheRows) {
     EXPECT_EQ(Descriptions(*dlg), (Strings {"Temperature inside frame at 30 C (86 F)", "Internal Alarm Deactivated"}));
     dlg->OnMenuCommand(32836);
     EXPECT_EQ(Descriptions(*dlg), Strings {"Temperature inside frame at 30 C (86 F)"});
+}
+
+// A file written by hand may hold any number: the tick and the rows read it
+// the same way, and one toggle clears it.
+TEST_F(EventLog, AFlagOtherThanZeroOrOneTicksTheItemAndShowsTheRows) {
+    frame.AddEvent(12, {30, 0, 0, 0}, kTime);  // thermal, severity 0
+    g_EventCategoryFlags[kEventThermal] = 7;
+    auto dlg = Open();
+    EXPECT_EQ(Descriptions(*dlg), Strings {"Temperature inside frame at 30 C (86 F)"});
+    std::unique_ptr<QMenu> menu(dlg->BuildContextMenu(dlg.get()));
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 32833) EXPECT_TRUE(a->isChecked());
+    dlg->OnMenuCommand(32833);
+    EXPECT_EQ(g_EventCategoryFlags[kEventThermal], 0);
+    EXPECT_TRUE(Descriptions(*dlg).empty());
 }
 
 TEST_F(EventLog, ReportItemIsGreyedWhileAReportWindowIsOpen) {
@@ -348,6 +365,20 @@ TEST(EventSelectionFile, AShortFileReplacesOnlyTheFlagsItHolds) {
     g_EventCategoryFlags.fill(1);
     LoadEventSelection(dir.path());
     EXPECT_EQ(g_EventCategoryFlags, (std::array<int, 9> {0, 1, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A FIFO in place of the file must not hang start-up: the defaults stay, and
+// the end of the run does not replace it.
+TEST(EventSelectionFile, AFifoInItsPlaceIsNeitherWaitedForNorReplaced) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("EventSelection.Dat").c_str(), 0600), 0);
+    g_EventCategoryFlags.fill(1);
+    LoadEventSelection(dir.path());
+    EXPECT_EQ(g_EventCategoryFlags, (std::array<int, 9> {1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    std::string reason;
+    EXPECT_FALSE(SaveEventSelection(dir.path(), &reason));
+    EXPECT_NE(reason.find("EventSelection.Dat"), std::string::npos) << reason;
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "EventSelection.Dat"));
 }
 
 TEST_F(EventLog, MenuCommandsOpenTheDialogs) {

@@ -193,9 +193,6 @@ TEST_F(FirmwareTableTest, BadValuesRefuseTheEntryWithAReason) {
         {"Filename=f.bin\r\nDestination=-1", "-1"},
         {"Filename=f.bin\r\nDestination=12abc", "12abc"},
         {"Filename=f.bin\r\nDestination=000000000012", "000000000012"},
-        {"Filename=f.bin\r\nChecksum=10000", "10000"},
-        {"Filename=f.bin\r\nChecksum=0xG1", "0xG1"},
-        {"Filename=f.bin\r\nChecksum=0x", "0x"},
         {"Filename=f\x01.bin", "control"},
     };
     Firmware("f.bin");
@@ -212,6 +209,36 @@ TEST_F(FirmwareTableTest, BadValuesRefuseTheEntryWithAReason) {
     LoadIni("[VKS-730]\r\nFilename=" + std::string(259, 'x') + "\r\n");
     EXPECT_EQ(table.Lookup("VKS-730")->refusal, "");
     EXPECT_EQ(table.Lookup("VKS-730")->path, dir.file(std::string(259, 'x')));
+}
+
+// Checksum, Version and Date are read but never used by the download: a bad
+// value there leaves the type usable, with a note on the value not taken.
+TEST_F(FirmwareTableTest, FieldsTheDownloadDoesNotUseNeverRefuseTheEntry) {
+    const struct {
+        std::string lines;
+        const char* noted;  // in the note, or empty for none
+        int checksum;
+    } cases[] = {
+        {"Checksum=10000", "10000", 0},
+        {"Checksum=0xG1", "0xG1", 0},
+        {"Checksum=0x", "0x", 0},
+        {"Checksum=" + std::string(40, 'F'), "FFFF", 0},
+        {"Version=" + std::string(300, 'v') + "\r\nDate=\x01\x02not a date", "", 0},
+        {"Checksum=1A2b\r\nVersion=\r\nDate=", "", 0x1A2B},
+    };
+    Firmware("f.bin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        LoadIni("[VKS-730]\r\nFilename=f.bin\r\nDestination=7\r\n" + c.lines + "\r\n");
+        const FirmwareEntry* e = table.FindByName("VKS-730");
+        ASSERT_NE(e, nullptr) << table.Lookup("VKS-730")->refusal;
+        EXPECT_EQ(e->refusal, "");
+        EXPECT_EQ(e->destination, 7);
+        EXPECT_EQ(e->checksum, c.checksum);
+        EXPECT_LE(e->version.size(), CFirmwareTable::kMaxVersionLength);
+        if (*c.noted) EXPECT_NE(e->note.find(c.noted), std::string::npos) << e->note;
+        else EXPECT_EQ(e->note, "");
+    }
 }
 
 TEST_F(FirmwareTableTest, BoundaryValuesAreAccepted) {

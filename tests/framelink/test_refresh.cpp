@@ -1,5 +1,7 @@
 // Filling the linked-frame directory: from the frame's link data (over the
 // simulated frame) and, off-line, from the configuration files of link.ini.
+#include <sys/stat.h>
+
 #include "tests/framelink/test_sequences_support.h"
 
 #include <cstring>
@@ -209,6 +211,14 @@ TEST_F(LinkFilesTest, WithoutAListTheDirectoryKeepsWhatItHolds) {
     FillBefore();
     LoadLinkDirectoryFromFiles(Dir(), "");
     EXPECT_EQ(directory.GetEntryCount(4), 1);
+    EXPECT_EQ(directory.GetFrameName(4), "Before");
+
+    // Nor does a FIFO (which must not block) or a folder count as a list.
+    ASSERT_EQ(mkfifo(dir.file("link.ini").c_str(), 0600), 0);
+    LoadLinkDirectoryFromFiles(Dir(), "");
+    std::filesystem::remove(dir.file("link.ini"));
+    std::filesystem::create_directory(dir.file("link.ini"));
+    LoadLinkDirectoryFromFiles(Dir(), "");
     EXPECT_EQ(directory.GetFrameName(4), "Before");
 }
 

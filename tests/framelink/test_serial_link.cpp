@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <thread>
 #include <vector>
 
@@ -89,6 +90,10 @@ TEST(SerialLinkPort, ReadTimeOutsAddFiveHundredCharactersAtTheBaudRate) {
         {57600, 0, 400 + 86, 1000 + 86, 4000 + 86},
         {9600, 0, 400 + 520, 1000 + 520, 4000 + 520},
         {115200, 250, 650 + 43, 1250 + 43, 4250 + 43},
+        {57600, kMaxNetworkDelayMs, kMaxNetworkDelayMs + 486, kMaxNetworkDelayMs + 1086, kMaxNetworkDelayMs + 4086},
+        // Whatever a caller passes, the sums stop at the largest time-out instead of wrapping.
+        {9600, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {9600, INT_MAX - 600, INT_MAX, INT_MAX, INT_MAX},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(link.OpenPort(frame.PortPath(), c.baud, c.delay), 1);

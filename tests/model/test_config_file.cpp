@@ -12,6 +12,7 @@
 #include "model/Converter.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -145,7 +146,6 @@ TEST_F(ConfigFile, RefusedFilesLeaveTheImageExactlyAsItWas) {
         {"only-version.cfg", CurrentFile('\x33', 1), 61002},
         {"empty.cfg", std::string(), 61002},
         {"missing", {}, 61000},
-        {"folder.cfg", {}, 61000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +159,27 @@ TEST_F(ConfigFile, RefusedFilesLeaveTheImageExactlyAsItWas) {
         EXPECT_TRUE(StartsWith(reason, Reason(c.reason))) << reason;
     }
     EXPECT_TRUE(boxes.Shown().empty());  // none of these asks anything
+}
+
+// A path that names no file says what it names instead, and never blocks.
+TEST_F(ConfigFile, WhatIsNoRegularFileIsRefusedWithWhatItIs) {
+    fs::create_directory(dir.path() / "folder.cfg");
+    ASSERT_EQ(mkfifo(dir.file("fifo.cfg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.path() / "device.cfg");
+    const struct {
+        const char* name;
+        const char* is;
+    } cases[] = {{"folder.cfg", "a folder"}, {"fifo.cfg", "a named pipe"}, {"device.cfg", "a character device"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CConfigImage image = Patterned(9);
+        const CConfigImage before = image;
+        std::string reason;
+        EXPECT_EQ(image.LoadConfigFile(dir.file(c.name), 0, &reason), 0);
+        EXPECT_TRUE(image == before);
+        EXPECT_EQ(reason, "The configuration file could not be opened: the path is not a regular file but " +
+                              std::string(c.is) + ".");
+    }
 }
 
 TEST_F(ConfigFile, RefusalWithoutReasonParameterIsFine) {
@@ -368,3 +389,30 @@ TEST_F(ConfigFile, SaveReplacesAnExistingFileCompletely) {
 }
 
 }  // namespace
+
+TEST_F(ConfigFile, AWriteProtectedFileIsNotReplaced) {
+    const std::string path = dir.file("protected.cfg");
+    WriteFile(path, "protected");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const int refused = testsupport::RunAsOrdinaryUser(dir.path(), [&] {
+        CConfigImage image = Patterned(21);
+        std::string reason;
+        if (image.SaveConfigFile(path, &reason) != 0) return 1;
+        return reason == Reason(61009) + " (Permission denied)" ? 0 : 2;
+    });
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(ReadFile(path), "protected");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST_F(ConfigFile, SaveClearsWhatAnInterruptedSaveOfTheSameFileLeft) {
+    const std::string leftover = dir.file(".job.cfg.orvedit-save-Ab12Cd");
+    const std::string another = dir.file(".other.cfg.orvedit-save-Ab12Cd");
+    WriteFile(leftover, std::string(kFileSize / 2, 'x'));
+    WriteFile(another, "x");
+    CConfigImage image = Patterned(22);
+    ASSERT_EQ(image.SaveConfigFile(dir.file("job.cfg")), 1);
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(another));
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+}

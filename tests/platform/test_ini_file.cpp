@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/IniFile.h"
 #include "tests/support/TempDir.h"
 
@@ -111,4 +113,65 @@ TEST(IniFileLoad, MissingFileIsReportedAndLeavesNoKeys) {
     EXPECT_FALSE(ini.Load(dir.file("none.ini"), &reason));
     EXPECT_NE(reason, "");
     EXPECT_FALSE(ini.HasKey("S", "K"));
+}
+
+TEST(IniFileLoad, WhatIsNoSmallRegularFileIsRefusedWithTheReason) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "folder.ini");
+    ASSERT_EQ(mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.ini");
+    testsupport::WriteFile(dir.file("big.ini"), "[S]\nK=1\n" + std::string(IniFile::kMaxFileSize, ';'));
+    testsupport::WriteFile(dir.file("fits.ini"), "[S]\nK=1\n" + std::string(IniFile::kMaxFileSize - 8, ';'));
+    const struct {
+        const char* name;
+        const char* says;
+    } refused[] = {
+        {"folder.ini", "a folder"},
+        {"fifo.ini", "a named pipe"},
+        {"zero.ini", "a character device"},
+        {"big.ini", "larger than 64 KB"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        IniFile ini = Parsed("[S]\nK=1\n");
+        std::string reason;
+        EXPECT_FALSE(ini.Load(dir.file(c.name), &reason));
+        EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+        EXPECT_FALSE(ini.HasKey("S", "K"));
+    }
+    IniFile ini;
+    EXPECT_TRUE(ini.Load(dir.file("fits.ini")));
+    EXPECT_EQ(ini.GetInt("S", "K", 0), 1);
+}
+
+// Read, written back and read again, a file gives the same values, and the
+// lines nobody changed keep their bytes.
+TEST(IniFileRoundTrip, EveryLineEndReadsAndComesBackByteForByte) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string port;  // the value of Serial Port as read
+        std::string afterPut;  // the text once Baud Rate=2 is written
+    } cases[] = {
+        {"CR LF", "[S]\r\nSerial Port=COM1\r\nBaud Rate=1\r\n", "COM1", "[S]\r\nSerial Port=COM1\r\nBaud Rate=2\r\n"},
+        {"LF", "[S]\nSerial Port=COM1\nBaud Rate=1\n", "COM1", "[S]\nSerial Port=COM1\nBaud Rate=2\n"},
+        {"CR alone", "[S]\rSerial Port=COM1\rBaud Rate=1\r", "COM1", "[S]\rSerial Port=COM1\rBaud Rate=2\r"},
+        {"mixed", "[S]\rSerial Port=COM1\nBaud Rate=1\r\n", "COM1", "[S]\rSerial Port=COM1\nBaud Rate=2\r\n"},
+        {"lone CR in a value", "[S]\nSerial Port=CO\rM1\n", "CO", "[S]\nSerial Port=CO\rM1\nBaud Rate=2\n"},
+        {"trailing double CR", "[S]\nSerial Port=COM1\r\r", "COM1", "[S]\nSerial Port=COM1\rBaud Rate=2\n\r"},
+        {"no end on the last line", "[S]\r\nSerial Port=COM1", "COM1", "[S]\r\nSerial Port=COM1\r\nBaud Rate=2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile ini = Parsed(c.text);
+        EXPECT_EQ(ini.Text(), c.text);
+        EXPECT_EQ(ini.GetString("S", "Serial Port", "missing"), c.port);
+        for (int write = 0; write < 3; ++write) {
+            ini.PutString("S", "Serial Port", ini.GetString("S", "Serial Port", ""));
+            ini = Parsed(ini.Text());
+        }
+        EXPECT_EQ(ini.Text(), c.text) << "written back three times";
+        ini.PutInt("S", "Baud Rate", 2);
+        EXPECT_EQ(ini.Text(), c.afterPut);
+    }
 }

@@ -1,0 +1,177 @@
+// Reading the files beside the program: only regular files, never blocking,
+// never more than asked for. Saving them whole: the old file survives every
+// failure, keeps its owner, group and mode, and leftovers of an interrupted
+// save are cleared by the next one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/FileRead.h"
+#include "platform/FileSave.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileProblem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ReadRegularFile, RefusesWhatIsNoRegularFileAndSaysWhatItIs) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);  // nobody writes: a blocking open would hang
+    fs::create_symlink("/dev/null", dir.path() / "device");
+    const struct {
+        std::string path;
+        FileProblem problem;
+        const char* says;
+    } cases[] = {
+        {dir.file("missing"), FileProblem::Missing, "No such file"},
+        {dir.file("missing/below"), FileProblem::Missing, ""},
+        {dir.file("folder"), FileProblem::NotRegular, "a folder"},
+        {dir.file("fifo"), FileProblem::NotRegular, "a named pipe"},
+        {dir.file("device"), FileProblem::NotRegular, "a character device"},
+        {"", FileProblem::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = "stale";
+        const platform::FileReadResult r = platform::ReadRegularFile(c.path, 100, &text);
+        EXPECT_EQ(r.problem, c.problem);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_EQ(text, "");
+        EXPECT_NE(r.what.find(c.says), std::string::npos) << r.what;
+        EXPECT_EQ(r.Reason(c.path).rfind(c.path + ": ", 0), 0u);
+    }
+}
+
+TEST(ReadRegularFile, ReadsAtMostTheBoundAndTellsALongerFile) {
+    testsupport::TempDir dir;
+    WriteFile(dir.file("ten"), "0123456789");
+    const struct {
+        std::size_t bound;
+        std::string text;
+        bool longer;
+    } cases[] = {
+        {100, "0123456789", false},
+        {10, "0123456789", false},
+        {9, "012345678", true},
+        {0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        std::string text;
+        const platform::FileReadResult r = platform::ReadRegularFile(dir.file("ten"), c.bound, &text);
+        ASSERT_TRUE(r.Ok()) << r.what;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(r.size, c.text.size());
+        EXPECT_EQ(r.longer, c.longer);
+    }
+    // A link to an endless device is still no file.
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    std::string text;
+    EXPECT_EQ(platform::ReadRegularFile(dir.file("zero"), 1 << 20, &text).problem, FileProblem::NotRegular);
+}
+
+TEST(SaveFileReplacing, KeepsOwnerGroupAndModeOfTheReplacedFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("kept.cfg");
+    WriteFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    struct stat before {};
+    // As root the file can belong to someone else, as it would in a shared folder.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    ASSERT_TRUE(platform::SaveFileReplacing(path, Bytes("new contents")).Ok());
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(path), "new contents");
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"kept.cfg"});
+}
+
+TEST(SaveFileReplacing, AFileTheUserMayNotWriteIsRefusedUnlessToBeMadeWritable) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("locked.cfg");
+    WriteFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const int refused = testsupport::RunAsOrdinaryUser(dir.path(), [&] {
+        const platform::SaveResult r = platform::SaveFileReplacing(path, Bytes("new"));
+        if (r.Ok()) return 1;
+        if (r.error != EACCES || r.what.find("Permission denied") == std::string::npos) return 2;
+        return ReadFile(path) == "old" && Entries(dir.path()).size() == 1 ? 0 : 3;
+    });
+    EXPECT_EQ(refused, 0);
+
+    const int replaced = testsupport::RunAsOrdinaryUser(dir.path(), [&] {
+        platform::SaveOptions options;
+        options.makeWritable = true;
+        if (!platform::SaveFileReplacing(path, Bytes("new"), options).Ok()) return 1;
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return ReadFile(path) == "new" && (st.st_mode & 07777) == 0644 ? 0 : 2;
+    });
+    EXPECT_EQ(replaced, 0);
+}
+
+TEST(SaveFileReplacing, LeftoversOfAnInterruptedSaveOfTheTargetAreRemoved) {
+    testsupport::TempDir dir;
+    const std::string marker = platform::kSaveTempMarker;
+    const std::vector<std::string> leftovers = {".a.cfg" + marker + "Xy12Zq", ".a.cfg" + marker + "000000"};
+    const std::vector<std::string> others = {
+        ".b.cfg" + marker + "Xy12Zq",        // another target's
+        ".a.cfg" + marker + "Xy12Zq7",       // not the pattern
+        "a.cfg" + marker + "Xy12Zq",         // not hidden
+    };
+    for (const auto& name : leftovers) WriteFile(dir.file(name), std::string(1000, 'x'));
+    for (const auto& name : others) WriteFile(dir.file(name), "keep");
+    fs::create_directory(dir.path() / (".a.cfg" + marker + "folder"));
+
+    ASSERT_TRUE(platform::SaveFileReplacing(dir.file("a.cfg"), Bytes("saved")).Ok());
+    EXPECT_EQ(ReadFile(dir.file("a.cfg")), "saved");
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadFile(dir.file(name)), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir.path() / (".a.cfg" + marker + "folder")));
+}
+
+TEST(SaveFileReplacing, NeverReplacesAFolderFifoOrDevice) {
+    testsupport::TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir.path() / "device");
+    for (const std::string name : {"folder", "fifo", "device"}) {
+        SCOPED_TRACE(name);
+        const platform::SaveResult r = platform::SaveFileReplacing(dir.file(name), Bytes("x"));
+        EXPECT_EQ(r.problem, platform::SaveResult::Problem::NotRegular);
+        EXPECT_NE(r.what.find(name), std::string::npos) << r.what;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "device"));
+}
