@@ -55,20 +55,20 @@ const std::vector<MenuDef>& MainMenuLayout() {
 
 const std::vector<ToolButtonDef>& ToolbarLayout() {
     static const std::vector<ToolButtonDef> buttons = {
-        {cmd::FileNew, "document-new"},
-        {cmd::FileOpen, "document-open"},
-        {cmd::FileSave, "document-save"},
-        {cmd::FilePrint, "document-print"},
-        {0, nullptr},
-        {cmd::ToolOnLine, "network-connect"},
-        {cmd::ToolTransfers, "network-transmit-receive"},
-        {0, nullptr},
-        {cmd::ToolHardwareLabels, "preferences-system"},
-        {cmd::ToolKeyAssignments, "input-keyboard"},
-        {cmd::ToolDtmfAccess, "phone"},
-        {0, nullptr},
-        {cmd::ContextHelp, "help-contextual"},
-        {cmd::Help, "help-contents"},
+        {cmd::FileNew, res::ToolbarPicture::New},
+        {cmd::FileOpen, res::ToolbarPicture::Open},
+        {cmd::FileSave, res::ToolbarPicture::Save},
+        {cmd::FilePrint, res::ToolbarPicture::Print},
+        {0, res::ToolbarPicture::None},
+        {cmd::ToolOnLine, res::ToolbarPicture::OnLine},
+        {cmd::ToolTransfers, res::ToolbarPicture::Transfers},
+        {0, res::ToolbarPicture::None},
+        {cmd::ToolHardwareLabels, res::ToolbarPicture::HardwareLabels},
+        {cmd::ToolKeyAssignments, res::ToolbarPicture::KeyAssignments},
+        {cmd::ToolDtmfAccess, res::ToolbarPicture::DtmfAccess},
+        {0, res::ToolbarPicture::None},
+        {cmd::ContextHelp, res::ToolbarPicture::ContextHelp},
+        {cmd::Help, res::ToolbarPicture::Help},
     };
     return buttons;
 }

@@ -4,6 +4,8 @@
 // command's id: status text, then after "\n" the toolbar tooltip.
 #include <vector>
 
+#include "res/gui/ToolbarPictures.h"
+
 namespace cmd {
 enum : int {
     ActiveAudioPaths = 32771,
@@ -71,7 +73,7 @@ const std::vector<MenuDef>& MainMenuLayout();
 
 struct ToolButtonDef {
     int command;  // 0: separator
-    const char* icon;  // theme icon name
+    res::ToolbarPicture picture;
 };
 const std::vector<ToolButtonDef>& ToolbarLayout();
 

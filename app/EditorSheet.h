@@ -28,6 +28,9 @@ public:
     virtual void RefreshAfterLoad() = 0;
     virtual void LayoutSheetButtons() = 0;
     virtual QWidget* Window() = 0;
+    // The main window is closing and its question was answered: the sheet
+    // stores what it keeps and goes without asking about its changes.
+    virtual void CloseWithMainWindow() {}
 
     // ---- the modified/stale protocol (the real sheets override all of these;
     // the defaults only spare the shell's test doubles) ------------------------

@@ -23,6 +23,7 @@ public:
     void ClearModified() override;
     void RefreshAfterLoad() override;
     QWidget* Window() override { return this; }
+    void CloseWithMainWindow() override { DestroySheet(); }
     void EnableApply(bool enable) override { EnableApplyButton(enable); }
     void MarkAllPagesStale() override;
     bool IsActivePageStale() const override;

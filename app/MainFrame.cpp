@@ -1,12 +1,15 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
+#include <QPixmap>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -104,7 +107,8 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildToolBar() {
     m_pToolBar = addToolBar("Toolbar");
     m_pToolBar->setObjectName("ToolBar");
-    m_pToolBar->setIconSize(QSize(16, 15));
+    m_pToolBar->setIconSize(QSize(res::kToolbarPictureWidth, res::kToolbarPictureHeight));
+    m_pToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButtonDef& def : ToolbarLayout()) {
         if (def.command == 0) {
             m_pToolBar->addSeparator();
@@ -115,7 +119,7 @@ void CMainFrame::BuildToolBar() {
             QString prompt = QString::fromStdString(res::LoadString(static_cast<unsigned>(def.command)));
             a = MakeAction(def.command, prompt.mid(prompt.indexOf('\n') + 1));
         }
-        a->setIcon(QIcon::fromTheme(def.icon));
+        a->setIcon(QIcon(QPixmap::fromImage(res::DrawToolbarPicture(def.picture))));
         m_pToolBar->addAction(a);
     }
 }
@@ -244,7 +248,21 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     m_pollTimer.stop();
+    CloseOwnedWindows();
     event->accept();
+}
+
+void CMainFrame::CloseOwnedWindows() {
+    // The question above decided about the changes: the sheets must not ask
+    // again, and no window may stay open without its main window (it would
+    // also keep the program from ending).
+    for (CEditorSheet* sheet : {m_pApp->m_pSetupSheet, m_pApp->m_pConfigSheet})
+        if (sheet) sheet->CloseWithMainWindow();
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) others.append(w);
+    for (const QPointer<QWidget>& w : others)
+        if (w && w->isVisible() && !w->close()) w->hide();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {

@@ -61,6 +61,9 @@ private:
     void BuildStatusBar();
     QAction* MakeAction(int command, const QString& text);
     void FillRecentFiles();
+    // After the closing question agreed: the sheets and every other window
+    // of the program close with this one.
+    void CloseOwnedWindows();
 
     CORVEDITApp* m_pApp;
     CORVEDITView* m_pView = nullptr;

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "app/OrveditView.h"
 #include "app/PasswordDlg.h"
 #include "app/PcSettings.h"
+#include "app/SplashWnd.h"
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/GridSorter.h"
@@ -207,12 +209,19 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
         platform::AppMessageBox(res::LoadString(kSettingsNotRead) + settingsProblem, platform::BoxButtons::Ok,
                                 platform::BoxIcon::Error);
 
+    // Without a window manager nothing maximises the window: it then keeps
+    // this geometry instead of its small default size.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();
+    // The splash comes over the main window in the first turn of the event
+    // loop: made before, its window and picture delay the main window's.
+    QTimer::singleShot(0, m_pMainFrame, [this] { CSplashWnd::ShowSplashScreen(m_pMainFrame, m_bKeepSplash); });
 
     // Command-line jobs run and end the program; they leave the settings and
     // tables as they were.
     if (!info.m_strFirmwareType.empty() || !info.m_strScriptFunction.empty()) {
+        CSplashWnd::ShowSplashScreen(m_pMainFrame, m_bKeepSplash);  // the job keeps the event loop from it
         if (!m_pJobs) {
             platform::AppMessageBox(res::LoadString(kNotAvailable), platform::BoxButtons::Ok,
                                     platform::BoxIcon::Error);

@@ -29,6 +29,6 @@ void InstallWindowCommands(CORVEDITApp* app, CMainFrame* frame) {
     frame->SetColorsDialog([frame](std::uint32_t& off, std::uint32_t& on) {
         return CColorsDlg::Run(frame, off, on);
     });
+    // Shown by start-up once the main window is up.
     CSplashWnd::EnableSplashScreen(true);
-    CSplashWnd::ShowSplashScreen(frame, app->m_bKeepSplash);
 }

@@ -14,6 +14,7 @@
 #include "configure/ConfigureInstall.h"
 #include "diagnostics/DiagnosticsInstall.h"
 #include "diagnostics/LabelStripView.h"
+#include "platform/gui/ExitWhenShown.h"
 #include "platform/gui/QtMessageBoxService.h"
 #include "setup/SetupInstall.h"
 
@@ -42,6 +43,8 @@ void InstallLabelStripPreview() {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);  // takes Qt's own options out of argv
+    // For the start-up benchmark: end as soon as the main window is painted.
+    if (std::getenv("ORVEDIT_EXIT_WHEN_SHOWN")) platform::ExitWhenMainWindowShown();
     platform::QtMessageBoxService boxes;
     platform::SetMessageBoxService(&boxes);
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -187,6 +187,8 @@ namespace {
 std::int32_t AddObjectIn(CMDrawPro* map, short kind, int x1, int y1, int x2, int y2, std::int32_t group) {
     map->AddObject(kind, x1, y1, x2, y2);
     const std::int32_t handle = map->GetCurrentObject();
+    // The map is a picture: nothing in it shows as selected.
+    map->SetSelected(false);
     if (group != 0) {
         map->SetAttribute(QStringLiteral("Container"), group);
         map->SetCurrentObject(handle);

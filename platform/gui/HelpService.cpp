@@ -18,6 +18,10 @@ enum : unsigned { kHelpNotInstalled = 63300, kHelpNotOpened = 63304 };
 
 HelpService* g_pInstalled = nullptr;
 
+// The path gets a line of its own: a message box wraps its text at a '/' as
+// readily as at a blank, which would cut the path in two.
+std::string WithPath(unsigned message, const std::string& path) { return res::LoadString(message) + "\n" + path; }
+
 }  // namespace
 
 HelpService::HelpService(std::string helpDir) : m_strHelpDir(std::move(helpDir)) {
@@ -40,11 +44,11 @@ bool HelpService::Show(const std::string& page) {
     std::string path = PageFor(page);
     if (path.empty()) path = PageFor("index.html");
     if (path.empty()) {
-        AppMessageBox(res::LoadString(kHelpNotInstalled) + m_strHelpDir, BoxButtons::Ok, BoxIcon::Information);
+        AppMessageBox(WithPath(kHelpNotInstalled, m_strHelpDir), BoxButtons::Ok, BoxIcon::Information);
         return false;
     }
     if (!OpenPage(path)) {
-        AppMessageBox(res::LoadString(kHelpNotOpened) + path, BoxButtons::Ok, BoxIcon::Error);
+        AppMessageBox(WithPath(kHelpNotOpened, path), BoxButtons::Ok, BoxIcon::Error);
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "platform/gui/PrinterChooser.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,38 +9,52 @@
 namespace platform {
 
 namespace {
+
 PrinterChooser* g_chooser = nullptr;
+PrintDialogRunner g_runner;
+
+int RunPrintDialog(QPrintDialog& dialog) {
+    return g_runner ? g_runner(dialog) : dialog.exec();
 }
 
-std::unique_ptr<QPrinter> QtPrinterChooser::Choose(QWidget* parent,
-                                                   const PrintDialogOptions& options) {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(parent, QObject::tr("Print to PDF"),
-                                                          QString(), QStringLiteral("PDF (*.pdf)"));
-        if (path.isEmpty())
-            return nullptr;
-        return MakePdfPrinter(path);
-    }
+// Where no printer is installed, the dialog still offers its PDF file.
+bool OfferFile(bool wanted) { return wanted || QPrinterInfo::availablePrinters().isEmpty(); }
+
+}  // namespace
+
+std::unique_ptr<QPrinter> QtPrinterChooser::Preset() const {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty()) printer->setPrinterName(m_printerName);
+    if (!m_chosen.printerName.isEmpty()) printer->setPrinterName(m_chosen.printerName);
+    if (m_chosen.format == QPrinter::PdfFormat) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_chosen.outputFile);
+    }
+    if (m_chosen.layout) printer->setPageLayout(*m_chosen.layout);
+    return printer;
+}
+
+std::unique_ptr<QPrinter> QtPrinterChooser::Choose(QWidget* parent, const PrintDialogOptions& options) {
+    std::unique_ptr<QPrinter> printer = Preset();
     QPrintDialog dialog(printer.get(), parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, options.printToFile);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile,
+                     OfferFile(options.printToFile || m_chosen.format == QPrinter::PdfFormat));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, options.pageRange);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, options.selection);
-    if (dialog.exec() != QDialog::Accepted)
-        return nullptr;
+    if (RunPrintDialog(dialog) != QDialog::Accepted) return nullptr;
     return printer;
 }
 
 bool QtPrinterChooser::Setup(QWidget* parent) {
-    if (QPrinterInfo::availablePrinters().isEmpty()) return false;  // prints go to PDF files
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_printerName.isEmpty()) printer.setPrinterName(m_printerName);
-    QPrintDialog dialog(&printer, parent);
+    std::unique_ptr<QPrinter> printer = Preset();
+    QPrintDialog dialog(printer.get(), parent);
     dialog.setWindowTitle(QObject::tr("Print Setup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    m_printerName = printer.printerName();
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (RunPrintDialog(dialog) != QDialog::Accepted) return false;
+    m_chosen.printerName = printer->printerName();
+    m_chosen.format = printer->outputFormat();
+    m_chosen.outputFile = printer->outputFileName();
+    m_chosen.layout = printer->pageLayout();
     return true;
 }
 
@@ -80,5 +93,11 @@ std::unique_ptr<QPrinter> ChoosePrinter(QWidget* parent, const PrintDialogOption
 }
 
 bool SetupPrinter(QWidget* parent) { return CurrentPrinterChooser()->Setup(parent); }
+
+PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner) {
+    PrintDialogRunner previous = std::move(g_runner);
+    g_runner = std::move(runner);
+    return previous;
+}
 
 }  // namespace platform

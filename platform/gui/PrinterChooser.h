@@ -1,12 +1,17 @@
 #pragma once
 // Asks which printer a print job goes to. The Qt chooser shows the standard
-// print dialog, or, where no printer is installed, asks for a PDF file; tests
-// install a scripted chooser that prints to a PDF file of their own.
+// print dialog, which offers printing to a PDF file where no printer is
+// installed; tests install a scripted chooser that prints to a PDF file of
+// their own, or run the real chooser with a dialog runner of their own.
+#include <QPageLayout>
+#include <QPrinter>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
-class QPrinter;
+class QPrintDialog;
 class QWidget;
 
 namespace platform {
@@ -33,8 +38,21 @@ public:
     bool Setup(QWidget* parent) override;
 
 private:
-    QString m_printerName;  // empty: the system's default printer
+    // The choice of the last accepted Print Setup, which later dialogs start from.
+    struct Chosen {
+        QString printerName;  // empty: the system's default printer
+        QPrinter::OutputFormat format = QPrinter::NativeFormat;
+        QString outputFile;   // set when printing to a PDF file
+        std::optional<QPageLayout> layout;
+    };
+    std::unique_ptr<QPrinter> Preset() const;
+    Chosen m_chosen;
 };
+
+// Runs a print dialog modally and returns its result (QDialog::Accepted or
+// Rejected). The default execs it; tests install one that plays the user.
+using PrintDialogRunner = std::function<int(QPrintDialog&)>;
+PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner);
 
 // Test double: each call takes the next queued PDF path; an empty path, or an
 // empty queue, answers as a cancelled dialog.

@@ -1,4 +1,6 @@
 #include "platform/gui/PrinterChooser.h"
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "tests/app/AppFixture.h"
@@ -149,4 +151,53 @@ TEST_F(Menus, IndicatorShowsTheStateInItsColours) {
     app->SetOnLine(1);
     EXPECT_EQ(Frame()->Indicator()->Text(), "On-Line ");
     EXPECT_EQ(Frame()->Indicator()->Colour(), QColor(0, 255, 0));
+}
+
+TEST_F(Menus, ToolbarHasPictureButtonsWithThePromptTextsAsTooltips) {
+    ASSERT_TRUE(Start());
+    const struct {
+        int command;
+        const char* tip;
+    } expected[] = {
+        {cmd::FileNew, "New"},
+        {cmd::FileOpen, "Open"},
+        {cmd::FileSave, "Save"},
+        {cmd::FilePrint, "Print"},
+        {cmd::ToolOnLine, "On-Line"},
+        {cmd::ToolTransfers, "Transfers"},
+        {cmd::ToolHardwareLabels, "Hardware and Labels"},
+        {cmd::ToolKeyAssignments, "Key Assignments"},
+        {cmd::ToolDtmfAccess, "DTMF Access"},
+        {cmd::ContextHelp, "Help"},
+        {cmd::Help, "Help"},
+    };
+    QToolBar* bar = Frame()->ToolBar();
+    EXPECT_EQ(bar->iconSize(), QSize(16, 15));
+    std::vector<QAction*> buttons;
+    int separators = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator()) ++separators;
+        else buttons.push_back(a);
+    }
+    EXPECT_EQ(separators, 3);
+    ASSERT_EQ(buttons.size(), std::size(expected));
+    std::vector<QImage> pictures;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QAction* a = buttons[i];
+        SCOPED_TRACE(expected[i].tip);
+        EXPECT_EQ(a->data().toInt(), expected[i].command);
+        EXPECT_EQ(a->toolTip(), expected[i].tip);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QImage picture = a->icon().pixmap(QSize(16, 15)).toImage();
+        ASSERT_FALSE(picture.isNull());
+        // Something is drawn, and no two buttons look alike.
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) inked += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+        EXPECT_GT(inked, 40);
+        for (const QImage& other : pictures) EXPECT_NE(picture, other);
+        pictures.push_back(picture);
+    }
 }

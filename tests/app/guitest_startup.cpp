@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 
 #include <filesystem>
 
@@ -179,4 +182,15 @@ TEST_F(StartUp, ShutDownClosesThePortAndFreesTheImages) {
     EXPECT_EQ(g_pConfig, nullptr);
     EXPECT_EQ(g_pConfigSnapshot, nullptr);
     EXPECT_EQ(GetApp(), nullptr);
+}
+
+TEST_F(StartUp, MainWindowFillsTheScreenAlsoWhereNothingMaximisesIt) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Frame()->isMaximized());
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // What the window is left with where no window manager maximises it.
+    Frame()->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame()->geometry().contains(available.adjusted(8, 8, -8, -8)))
+        << Frame()->geometry().width() << "x" << Frame()->geometry().height();
 }

@@ -178,8 +178,8 @@ TEST(HelpService, NoHelpInstalledTellsTheUserAndOpensNothing) {
     EXPECT_TRUE(service.opened.empty());
     ASSERT_EQ(boxes.Texts().size(), 3u);
     EXPECT_EQ(boxes.Texts()[0],
-              "The help for this program is not installed.  Its pages are looked for in: " + dir.file("ORVEDIT-help") +
-                  "/");
+              "The help for this program is not installed.  Its pages are looked for in:\n" +
+                  dir.file("ORVEDIT-help") + "/");
 }
 
 TEST(HelpService, PageTheBrowserCannotOpenIsReported) {
@@ -196,7 +196,7 @@ TEST(HelpService, PageTheBrowserCannotOpenIsReported) {
     platform::ScriptedMessageBoxes boxes;
     EXPECT_FALSE(service.ShowFinder());
     ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0], "The help page could not be opened: " + dir.file("index.html"));
+    EXPECT_EQ(boxes.Texts()[0], "The help page could not be opened:\n" + dir.file("index.html"));
 }
 
 TEST(HelpService, HelpFolderIsBesideTheProgram) {

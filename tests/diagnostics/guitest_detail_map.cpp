@@ -98,6 +98,16 @@ TEST_F(DetailMap, FramePortsAlternateLeftAndRightWithTheFarEndWrittenOutside) {
     EXPECT_TRUE(detailed->TimerRunning());
 }
 
+TEST_F(DetailMap, NeitherMapShowsAnythingAsSelected) {
+    OpenFrameMap({E(0, 4, 1, 9, 1, 1), E(0, 6, 2, 2, 1, 1)});
+    ASSERT_GT(detailed->Map()->Control()->TopLevel().size(), 0u);
+    EXPECT_EQ(SelectedObjects(*detailed->Map()->Control()), 0) << "frame map";
+    detailed.reset();
+    linkMap->OnDestroy();
+    OpenLinkMapOf({E(0, 4, 1, 9, 3, 1), E(1, 9, 0, 4, 3, 1)});
+    EXPECT_EQ(SelectedObjects(*detailed->Map()->Control()), 0) << "link map";
+}
+
 TEST_F(DetailMap, TrunkLinesAreBrokenWhereATrunkExistsAndSolidWhereItIsInUse) {
     struct Case {
         int data, audio;

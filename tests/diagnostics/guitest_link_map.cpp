@@ -67,6 +67,15 @@ TEST_F(LinkMap, TwoLinkedFramesStandOneAboveTheOtherJoinedByARedLine) {
     EXPECT_EQ(app->m_bExchangeBusy, 0);
 }
 
+TEST_F(LinkMap, ThePictureShowsNothingAsSelected) {
+    TwoLinkedFrames();
+    CLinkMapDlg dlg;
+    ASSERT_TRUE(dlg.OnInitDialog());
+    ASSERT_GT(dlg.Map()->Control()->TopLevel().size(), 0u);
+    EXPECT_EQ(SelectedObjects(*dlg.Map()->Control()), 0);
+    dlg.OnDestroy();
+}
+
 TEST_F(LinkMap, LinesBetweenOtherFramesAreBlue) {
     SetTable({E(0, 1, 1, 1, 1, 0), E(1, 2, 2, 2, 1, 0)}, 0);
     CLinkMapDlg dlg;

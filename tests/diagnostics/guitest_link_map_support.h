@@ -14,6 +14,7 @@
 #include "diagnostics/LinkMapData.h"
 #include "framelink/MessageTable.h"
 #include "model/ImageLayout.h"
+#include "platform/gui/DrawingControl.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framesim/FrameSimulator.h"
 
@@ -49,6 +50,13 @@ inline PdfFacts ReadPdf(const std::string& path) {
         facts.mediaBoxes.push_back(b);
     }
     return facts;
+}
+
+// Top-level objects of a map that would be drawn with selection handles.
+inline int SelectedObjects(const platform::DrawingControl& map) {
+    int n = 0;
+    for (const platform::DrawingObject* object : map.TopLevel()) n += object->selected ? 1 : 0;
+    return n;
 }
 
 class MapFrameTest : public AppTest {

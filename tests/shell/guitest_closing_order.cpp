@@ -1,0 +1,116 @@
+// Closing the main window while both sheets hold unapplied changes: the one
+// question comes while every window is still open; after it the sheets close
+// with the main window without asking again, and the event loop ends.
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include "configure/ConfigureInstall.h"
+#include "setup/SetupInstall.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+const std::string kSaveQuestion = "The current configuration file has changed and not been saved.\n Save changes?";
+
+// Notes which windows were on the screen when a box was shown.
+class WitnessBoxes : public platform::ScriptedMessageBoxes {
+public:
+    std::function<bool()> allOpen;
+    bool everyBoxWithAllOpen = true;
+    int Show(const platform::BoxRequest& request) override {
+        if (allOpen && !allOpen()) everyBoxWithAllOpen = false;
+        return ScriptedMessageBoxes::Show(request);
+    }
+};
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class ClosingOrder : public AppTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Start());
+        InstallSetup(*app);
+        InstallConfigure(*app);
+        View()->ShowSetupSheet(0);
+        View()->ShowConfigSheet(0);
+        Settle();
+        ASSERT_NE(app->m_pSetupSheet, nullptr);
+        ASSERT_NE(app->m_pConfigSheet, nullptr);
+        setupWindow = app->m_pSetupSheet->Window();
+        configWindow = app->m_pConfigSheet->Window();
+        ChangeImage("Changed");
+        app->m_pSetupSheet->NotifyModified();
+        app->m_pConfigSheet->NotifyModified();
+        witness.allOpen = [this] {
+            return Frame()->isVisible() && setupWindow && setupWindow->isVisible() && configWindow &&
+                   configWindow->isVisible();
+        };
+    }
+    // Closes the main window from inside the running event loop; false when
+    // the loop did not end by itself.
+    bool CloseAndRunToTheEnd() {
+        bool guardFired = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+            guardFired = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10000);
+        QTimer::singleShot(0, Frame(), [this] { Frame()->close(); });
+        QApplication::exec();
+        return !guardFired;
+    }
+
+    WitnessBoxes witness;
+    QPointer<QWidget> setupWindow, configWindow;
+};
+
+TEST_F(ClosingOrder, CancelKeepsEveryWindowWithItsChanges) {
+    witness.Answer(platform::IDCANCEL);
+    EXPECT_FALSE(Frame()->close());
+    Settle();
+    EXPECT_EQ(witness.Texts(), std::vector<std::string>{kSaveQuestion});
+    EXPECT_TRUE(witness.everyBoxWithAllOpen);
+    EXPECT_TRUE(witness.allOpen());
+    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_EQ(ConfigNameInImage(), "Changed");
+}
+
+TEST_F(ClosingOrder, YesOrNoClosesTheSheetsWithTheMainWindowAndTheProgramEnds) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool saved;
+    } cases[] = {{"Yes", platform::IDYES, true}, {"No", platform::IDNO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!app) SetUp();
+        const std::string path = dir.file(std::string("closing-") + c.name + ".cfg");
+        files.savePath = path;
+        witness.Answer(c.answer);
+        EXPECT_TRUE(CloseAndRunToTheEnd()) << "a window kept the program running";
+        Settle();
+        // One question only, asked before anything closed.
+        EXPECT_EQ(witness.Texts(), std::vector<std::string>{kSaveQuestion});
+        EXPECT_TRUE(witness.everyBoxWithAllOpen);
+        EXPECT_FALSE(Frame()->isVisible());
+        EXPECT_TRUE(!setupWindow || !setupWindow->isVisible());
+        EXPECT_TRUE(!configWindow || !configWindow->isVisible());
+        EXPECT_EQ(app->m_pSetupSheet, nullptr);
+        EXPECT_EQ(app->m_pConfigSheet, nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
+        CConfigImage saved(0);
+        EXPECT_EQ(saved.LoadConfigFile(path) == 1, c.saved);
+        witness.Clear();
+        Stop();
+    }
+}
+
+}  // namespace
