@@ -28,6 +28,8 @@ public:
     void StepIt();
     static constexpr int kShowEveryMs = 100;
     QProgressBar* ProgressBar() const { return m_pBar; }
+    // Where the bar stands after the last step; it shows there at its next paint.
+    int Position() const { return m_nValue; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

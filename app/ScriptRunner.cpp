@@ -7,10 +7,11 @@
 #include "model/ConfigImage.h"
 
 CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration,
-                                 ConfigSequence sendConfiguration)
+                                 ConfigSequence sendConfiguration, IdentifySequence identify)
     : m_app(app),
       m_setOperatingConfiguration(std::move(setOperatingConfiguration)),
-      m_sendConfiguration(std::move(sendConfiguration)) {}
+      m_sendConfiguration(std::move(sendConfiguration)),
+      m_identify(std::move(identify)) {}
 
 bool CAppScriptFrame::IsOnLine() const { return m_app.m_bOnLine != 0; }
 
@@ -34,8 +35,8 @@ int CAppScriptFrame::SendConfiguration(int config) {
 }
 
 int CAppScriptFrame::IdentifyFrame() {
-    if (!m_app.FrameSequences()) return 0;
-    return m_app.RunExchange([] { return CheckFrameVersion(); });
+    if (!m_identify) return 1;
+    return m_app.RunExchange([this] { return m_identify(); });
 }
 
 int CAppScriptFrame::OperatingConfig() const { return m_app.m_nOperatingConfig; }
@@ -55,15 +56,24 @@ int CAppScriptFrame::SendChanges() {
     return m_app.RunExchange([sequences] { return sequences->SendChanges(); });
 }
 
+namespace {
+int RunWith(CORVEDITApp& app, const std::string& functionName, CAppScriptFrame& frame) {
+    CScriptFile script(frame, app.ProgramDir());
+    return script.RunScriptFile(functionName);
+}
+}  // namespace
+
 int RunScriptFunction(CORVEDITApp& app, const std::string& functionName,
                       CAppScriptFrame::ConfigSequence setOperatingConfiguration,
                       CAppScriptFrame::ConfigSequence sendConfiguration) {
     CAppScriptFrame frame(app, std::move(setOperatingConfiguration), std::move(sendConfiguration));
-    CScriptFile script(frame, app.ProgramDir());
-    return script.RunScriptFile(functionName);
+    return RunWith(app, functionName, frame);
 }
 
 int RunScriptFunction(CORVEDITApp& app, const std::string& functionName) {
-    return RunScriptFunction(app, functionName, [](int config) { return ::SetOperatingConfiguration(config); },
-                             [](int config) { return ::SendConfiguration(config, SendScope::FileContents); });
+    CAppScriptFrame frame(
+        app, [](int config) { return ::SetOperatingConfiguration(config); },
+        [](int config) { return ::SendConfiguration(config, SendScope::FileContents); },
+        [] { return CheckFrameVersion(); });
+    return RunWith(app, functionName, frame);
 }

@@ -13,8 +13,12 @@ class CAppScriptFrame : public IScriptFrame {
 public:
     // A sequence that takes a configuration number 0-3 and returns 1 on success.
     using ConfigSequence = std::function<int(int config)>;
+    // The identify exchange; 1 when the frame answered and is accepted.
+    using IdentifySequence = std::function<int()>;
 
-    CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration, ConfigSequence sendConfiguration);
+    // Without an identify sequence the frame's flags stand as they are.
+    CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration, ConfigSequence sendConfiguration,
+                    IdentifySequence identify = nullptr);
 
     bool IsOnLine() const override;
     bool IsTwoConfigFrame() const override;
@@ -30,6 +34,7 @@ private:
     CORVEDITApp& m_app;
     ConfigSequence m_setOperatingConfiguration;
     ConfigSequence m_sendConfiguration;
+    IdentifySequence m_identify;
 };
 
 // Runs one user function of SCRIPT.TXT and sends the changes when on-line.

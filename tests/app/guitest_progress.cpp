@@ -28,7 +28,7 @@ public:
     void Step() override {
         CCommProgressHook::Step();
         CCommProgressDlg* window = Current();
-        steps.push_back({window->isVisible(), window->ProgressBar()->value(), window->ProgressBar()->maximum()});
+        steps.push_back({window->isVisible(), window->Position(), window->ProgressBar()->maximum()});
     }
     std::vector<Seen> steps;
 };
@@ -115,6 +115,7 @@ TEST(CommProgressDlg, ATitledWindowWithTextAndBarThatTakesNoInput) {
     window->StepIt();
     window->StepIt();
     EXPECT_EQ(window->ProgressBar()->value(), 2);
+    EXPECT_EQ(window->Position(), 2);
     window.reset();
     EXPECT_EQ(OpenProgressWindows(), 0);
 }
