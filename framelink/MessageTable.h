@@ -75,11 +75,11 @@ struct MessageDescriptor {
     // Checks an incoming payload before anything is stored; false (with a
     // reason) refuses the whole reply.
     bool (*check)(int index, const std::uint8_t* payload, std::size_t length, std::string* reason) = nullptr;
+    void (*afterParse)(int index) = nullptr;
+    void (*afterBuild)(std::uint8_t* payload) = nullptr;
     // The message a refused answer of this code shows in place of the
     // not-responding one (0: that one), when the frame did answer.
     unsigned refusedMessage = 0;
-    void (*afterParse)(int index) = nullptr;
-    void (*afterBuild)(std::uint8_t* payload) = nullptr;
 
     bool IsCounted() const { return elementSize != 0; }
     bool IsIndexed() const { return stride != 0; }
