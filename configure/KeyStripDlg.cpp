@@ -604,7 +604,7 @@ void CKeyStripDlg::OnColumnWidthChanged(int column) {
 void CKeyStripDlg::SetColumnWidth(int w) {
     m_bBuilding = true;
     auto cols = m_grid.GetColumns();
-    for (int c = 0; c < Columns(); ++c) cols.GetColumn(c).SetWidth(float(w));
+    for (int c = 0; c < Columns(); ++c) cols.GetColumn(c).SetChosenWidth(float(w));
     StoreColumnWidths(gridno::kKeyStrips, m_grid);
     if (Columns() > 0) {
         QWidget* g = m_grid.Widget();

@@ -24,7 +24,7 @@ CLabelFilterDlg::CLabelFilterDlg(CCfgKeyAsgnPg720* page, QWidget* parent) : QWid
     const DialogUnits du(this);
     auto* box = new QGroupBox("Select Label for Key Assignment", this);
     SetControlId(box, 1199);
-    box->setGeometry(du.Rect(0, 0, 194, 57));
+    box->setGeometry(du.Rect(0, 0, 193, 56));  // within its place on the page, whatever the rounding
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
         m_radios[i] = new QRadioButton(kRadioTexts[i], this);

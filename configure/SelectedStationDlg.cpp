@@ -26,7 +26,7 @@ CSelectedStationDlg::CSelectedStationDlg(CCfgKeyAsgnPg720* page, QWidget* parent
     const DialogUnits du(this);
     auto* box = new QGroupBox("Selected Station", this);
     SetControlId(box, 1199);
-    box->setGeometry(du.Rect(0, 0, 194, 57));
+    box->setGeometry(du.Rect(0, 0, 193, 56));  // within its place on the page, whatever the rounding
     // Each heading stands over its field.
     auto heading = [this, &du](const char* text, int x, int width) {
         auto* l = new QLabel(text, this);

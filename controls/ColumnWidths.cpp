@@ -18,7 +18,12 @@ void StoreColumnWidths(int gridNumber, const CDatatbl& grid) {
     CDatatblColumns columns = grid.GetColumns();
     const int n = std::min(columns.GetCount(), kColumnWidthSlots);
     auto& row = ColumnWidths()[std::size_t(gridNumber)];
-    for (int i = 0; i < n; ++i) row[std::size_t(i)] = std::int32_t(columns.GetColumn(i).GetWidth());
+    // Only the user's own widths are kept; 0 lets the grid's default, which
+    // fits the contents, apply next time.
+    for (int i = 0; i < n; ++i) {
+        const CDatatblColumn column = columns.GetColumn(i);
+        row[std::size_t(i)] = column.IsWidthChosen() ? std::int32_t(column.GetWidth()) : 0;
+    }
 }
 
 void RestoreColumnWidths(int gridNumber, CDatatbl& grid) {

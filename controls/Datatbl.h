@@ -106,6 +106,8 @@ public:
     void SetDisplayMode(int mode);
     void SetDisplayOption(int option);
     float GetWidth() const { return m_g ? float(m_g->ColumnWidth(m_col)) : 0.0f; }
+    // The width is the user's: dragged, chosen in a dialog or restored.
+    bool IsWidthChosen() const { return m_g && m_g->ColumnWidthChosen(m_col); }
     void SetWidth(float width) { if (m_g) m_g->SetColumnWidth(m_col, width); }
     // A stored width of the user's: refills keep it.
     void SetChosenWidth(float width) { if (m_g) m_g->SetChosenColumnWidth(m_col, width); }

@@ -91,6 +91,7 @@ public:
     // A width the user chose earlier: kept as it is by later refills.
     void SetChosenColumnWidth(int c, double width);
     double ColumnWidth(int c) const;
+    bool ColumnWidthChosen(int c) const { return m_model->ValidColumn(c) && m_model->Column(c).widthChosen; }
 
     // Rows.
     int RowCount() const { return m_model->Rows(); }

@@ -65,7 +65,7 @@ TEST_F(PagePatternTest, ColumnWidthsAreStoredUnderTheGridNumberWhenTheSheetClose
         Open(c.index);
         auto* grid = qobject_cast<platform::GridControl*>(FindControl(sheet->GetPage(c.index), c.gridId));
         ASSERT_NE(grid, nullptr);
-        grid->SetColumnWidth(3, 123);
+        grid->SetChosenColumnWidth(3, 123);
         sheet->DestroySheet();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         sheet = nullptr;

@@ -13,7 +13,14 @@ protected:
     std::array<PageLog, CConfigSheet::kPageCount> logs;
     OtherSheet setup;
 
+    QFont savedFont = QApplication::font();
+
     void SetUp() override {
+        // The sheet is as wide as its eight tabs; in a small font it stays
+        // within the test screen's 800 pixels, as the placements here need.
+        QFont small = savedFont;
+        small.setPointSize(5);
+        QApplication::setFont(small);
         ASSERT_TRUE(Start());
         Frame()->resize(780, 560);
         Settle();
@@ -26,6 +33,7 @@ protected:
     void TearDown() override {
         if (app && app->m_pSetupSheet == &setup) app->m_pSetupSheet = nullptr;
         AppTest::TearDown();
+        QApplication::setFont(savedFont);
     }
     void StorePlacement(int left, int top, int width, int height, int show) {
         CPcSettings& s = *app->Settings();

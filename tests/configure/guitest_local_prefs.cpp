@@ -406,7 +406,7 @@ TEST_F(LocalPrefsTest, TrunksAreNeverListedAndAReloadKeepsTheRadio) {
 
 TEST_F(LocalPrefsTest, ColumnWidthsAreKeptWhenTheSheetGoes) {
     Open();
-    page->OptionGrid().GetColumns().GetColumn(0).SetWidth(222);
+    page->OptionGrid().GetColumns().GetColumn(0).SetChosenWidth(222);
     sheet->DestroySheet();
     EXPECT_EQ(ColumnWidths()[gridno::kLocalPrefOptions][0], 222);
 }

@@ -203,11 +203,13 @@ TEST_F(GridSort, ColumnsFifteenAndAboveSortThroughTheirKeys) {
 TEST_F(GridSort, StoredWidthsAreTruncatedAndOnlyTheFirstTwentyKept) {
     CDatatblColumns cols = h.grid.GetColumns();
     cols.SetCount(25);
-    for (int c = 0; c < 25; ++c) cols.GetColumn(c).SetWidth(40.9f + float(c));
+    for (int c = 0; c < 25; ++c) cols.GetColumn(c).SetChosenWidth(40.9f + float(c));
+    cols.GetColumn(3).SetWidth(70);  // a page's default: not the user's choice
     StoreColumnWidths(gridno::kEventLog, h.grid);
     const auto& row = ColumnWidths()[gridno::kEventLog];
     EXPECT_EQ(row[0], 40);
     EXPECT_EQ(row[19], 59);
+    EXPECT_EQ(row[3], 0) << "stored as no width, so the grid's own default applies next time";
     EXPECT_EQ(ColumnWidths()[gridno::kEventLog + 1][0], 0) << "the next grid's row is untouched";
 }
 
@@ -230,6 +232,56 @@ TEST_F(GridSort, RestoreSkipsZeroAndDamagedWidths) {
     EXPECT_FLOAT_EQ(cols.GetColumn(20).GetWidth(), 50) << "columns past 20 keep their width";
     RestoreColumnWidths(31, h.grid);  // no such grid number
     RestoreColumnWidths(-1, h.grid);
+}
+
+// Default widths: a refill widens a column until its heading, its widest
+// value and its longest list choice show whole; widths the user chose stay.
+class GridDefaultWidths : public GridSort {
+protected:
+    CDatatblColumn Column(int c) const { return h.grid.GetColumns().GetColumn(c); }
+    int TextWidth(const char* text) const { return h.grid.Widget()->fontMetrics().horizontalAdvance(text); }
+};
+
+TEST_F(GridDefaultWidths, ARefillWidensAColumnToWhatItShows) {
+    const struct {
+        const char* what;
+        const char* heading;
+        const char* value;
+        const char* listItem;
+        const char* widest;
+    } cases[] = {
+        {"the longest value", "Port", "VKS-740 Four Wire Panel Station", "", "VKS-740 Four Wire Panel Station"},
+        {"a heading line", "Activate with Listen and Talk\nFlag", "x", "", "Activate with Listen and Talk"},
+        {"a list choice", "Fn", "x", "(None)\tVKS-730 Twenty-Four Key Panel Station", "VKS-730 Twenty-Four Key Panel Station"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDatatblColumn name = Column(kName);
+        name.SetWidth(40);
+        name.SetHeading(c.heading);
+        name.SetListItems(c.listItem);
+        Fill({{c.value, "g", 1, 1}});
+        EXPECT_GT(name.GetWidth(), TextWidth(c.widest));
+        EXPECT_LT(name.GetWidth(), TextWidth(c.widest) + 60) << "not far wider than needed";
+    }
+}
+
+TEST_F(GridDefaultWidths, AWideColumnIsNotNarrowedAndHiddenColumnsAreLeftAlone) {
+    Column(kName).SetWidth(500);
+    Column(kKey).SetWidth(7);
+    Fill({{"a", "b", 123456, 1}});
+    EXPECT_FLOAT_EQ(Column(kName).GetWidth(), 500);
+    EXPECT_FLOAT_EQ(Column(kKey).GetWidth(), 7);
+}
+
+TEST_F(GridDefaultWidths, StoredAndDraggedWidthsStayAcrossRefills) {
+    ColumnWidths()[gridno::kEventLog][kName] = 30;
+    RestoreColumnWidths(gridno::kEventLog, h.grid);
+    h.Show();
+    h.grid.Control()->View()->horizontalHeader()->resizeSection(kGroup, 25);  // as a drag ends
+    Fill({{"A label much wider than thirty pixels", "A group much wider than twenty-five", 1, 1}});
+    EXPECT_FLOAT_EQ(Column(kName).GetWidth(), 30);
+    EXPECT_FLOAT_EQ(Column(kGroup).GetWidth(), 25);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // A page laid out by its table: the Groups page's divider, grids and
-// pictures follow the page area.
+// pictures follow the page area; a page smaller than its sheet's page area is
+// fitted to it; dialog units follow the font.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
 #include "controls/ControlId.h"
 #include "controls/Datatbl.h"
+#include "controls/DialogUnits.h"
 #include "controls/LayoutTables.h"
+#include "platform/gui/PropertyPage.h"
+#include "platform/gui/PropertySheet.h"
 
 namespace {
 
@@ -80,6 +86,68 @@ TEST_F(GroupsPageLayout, AControlThePageLacksIsSkipped) {
     RecordControlRects(&page, extended);
     ApplyControlLayout(oldArea, newArea, &page, extended);
     EXPECT_EQ(InPage(1477), QRect(300, 60, 2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogUnitsOfAFont, ABiggerFontGivesBiggerUnits) {
+    QFont small = QApplication::font(), big = small;
+    big.setPointSizeF(small.pointSizeF() * 2);
+    const DialogUnits a(small), b(big);
+    EXPECT_EQ(a.BaseY(), QFontMetrics(small).height());
+    const int letters =
+        QFontMetrics(small).horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    EXPECT_NEAR(a.BaseX(), letters / 52.0, 0.5);
+    EXPECT_GT(b.BaseX(), a.BaseX() + 2);
+    EXPECT_GT(b.BaseY(), a.BaseY() + 4);
+}
+
+// A page made smaller than its sheet's page area, laid out by the Global
+// Advanced table (grid 1018 widens and heightens; statics 1193-1195 move right).
+class SmallPage : public CPropertyPage {
+public:
+    std::vector<LayoutEntry> table = PageLayoutTable(LayoutPage::GlobalAdvanced);
+    CDatatbl grid;
+    SmallPage() {
+        resize(300, 200);
+        grid.Create(this, 1018, QRect(5, 30, 290, 165));
+        for (int id : {1193, 1194, 1195}) {
+            auto* l = new QLabel("x", this);
+            SetControlId(l, id);
+            l->setGeometry(250 + (id - 1193) * 10, 5, 10, 16);
+        }
+    }
+    bool OnInitDialog() override {
+        RecordControlRects(this, table);
+        return true;
+    }
+};
+
+class BigPage : public CPropertyPage {
+public:
+    BigPage() { resize(500, 320); }
+};
+
+TEST(PageInALargerSheet, ItsTableFitsItToThePageAreaOnce) {
+    CPropertySheet sheet(QStringLiteral("Sheet"), nullptr, 0);
+    auto* small = new SmallPage;
+    sheet.AddPage(small, QStringLiteral("Small"));
+    sheet.AddPage(new BigPage, QStringLiteral("Big"));
+    sheet.Create();
+    const QSize area = sheet.PageLayoutRectangle().size();
+    ASSERT_GE(area.width(), 500);
+    const auto inPage = [&](int id) {
+        QWidget* w = FindControl(small, id);
+        return QRect(w->mapTo(small, QPoint(0, 0)), w->size());
+    };
+    const QRect grid(5, 30, area.width() - 10, area.height() - 35);
+    EXPECT_EQ(inPage(1018), grid) << "fills the area as it filled its own page";
+    EXPECT_EQ(inPage(1193).left(), 250 + area.width() - 300);
+    EXPECT_EQ(small->table[0].rect.ToQRect().left(), 250 + area.width() - 300) << "the fitted rectangle is kept";
+    small->OnInitDialog();  // recorded again: nothing moves twice
+    EXPECT_EQ(inPage(1018), grid);
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ TEST_F(Attachments, ColumnWidthsAreStoredPerGrid) {
         {&page->SequencesGrid(), gridno::kSetupSequences, 133},
         {&page->LabelsGrid(), gridno::kSetupAttachLabels, 144},
     };
-    for (const auto& g : grids) g.grid->GetColumns().GetColumn(kRelName).SetWidth(g.width);
+    for (const auto& g : grids) g.grid->GetColumns().GetColumn(kRelName).SetChosenWidth(g.width);
     sheet->DestroySheet();
     for (const auto& g : grids) EXPECT_EQ(ColumnWidths()[std::size_t(g.number)][kRelName], int(g.width)) << g.number;
 }

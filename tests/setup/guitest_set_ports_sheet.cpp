@@ -92,7 +92,7 @@ TEST_F(PortsPageInSetupSheet, ColumnWidthsAreKeptWhenTheSheetGoesAndComeBack) {
     ColumnWidths()[gridno::kHardwarePorts][kColDescription] = 150;
     OpenSetup();
     EXPECT_EQ(Ports().GetColumns().GetColumn(kColDescription).GetWidth(), 150.0f);
-    Ports().GetColumns().GetColumn(kColTalk).SetWidth(77);
+    Ports().GetColumns().GetColumn(kColTalk).SetChosenWidth(77);
     setup->DestroySheet();
     EXPECT_EQ(ColumnWidths()[gridno::kHardwarePorts][kColTalk], 77);
     EXPECT_EQ(ColumnWidths()[gridno::kHardwarePorts][kColDescription], 150);

@@ -102,9 +102,13 @@ inline bool Encloses(const QWidget* outer, const QWidget* inner) {
            outer->geometry().contains(inner->geometry());
 }
 
-inline bool DrawsNothing(const QWidget* w) {
+// An empty static draws nothing; a rule (a line frame) is drawn over others
+// on purpose, as the key strips' row dividers are.
+inline bool IgnoredForOverlap(const QWidget* w) {
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
+    if (auto* f = qobject_cast<const QFrame*>(w); f && !IsLeaf(w))
+        return f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine;
     return false;
 }
 
@@ -132,7 +136,7 @@ inline void CheckChildren(const std::string& window, const QWidget* parent, std:
     for (std::size_t i = 0; i < shown.size(); ++i)
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const QWidget *a = shown[i], *b = shown[j];
-            if (DrawsNothing(a) || DrawsNothing(b)) continue;
+            if (IgnoredForOverlap(a) || IgnoredForOverlap(b)) continue;
             if (!a->geometry().intersects(b->geometry()) || Encloses(a, b) || Encloses(b, a)) continue;
             const QRect both = a->geometry() & b->geometry();
             faults.push_back(window + ": " + Name(a) + " and " + Name(b) + " overlap by " +

@@ -12,6 +12,9 @@
 #include <set>
 
 #include "app/PasswordDlg.h"
+#include "controls/ControlId.h"
+#include "configure/CfgInwardPg.h"
+#include "configure/CfgKeyAsgnPg720.h"
 #include "configure/ColumnWidthDlg.h"
 #include "configure/ConfigSheet.h"
 #include "configure/ConfigureInstall.h"
@@ -75,8 +78,7 @@ protected:
         std::set<QWidget*> checked;
         auto check = [&](QWidget* w) {
             checked.insert(w);
-            const std::vector<std::string> f = CheckWindow(name + " (" + w->windowTitle().toStdString() + ")", w);
-            faults.insert(faults.end(), f.begin(), f.end());
+            Check(name + " (" + w->windowTitle().toStdString() + ")", w);
             CloseWindow(w);
         };
         QTimer poll;
@@ -102,12 +104,16 @@ protected:
             sheet->SetActivePage(i);
             Settle();
             const std::string page = name + ", page \"" + sheet->TabBar()->tabText(i).toStdString() + "\"";
-            const std::vector<std::string> f = CheckWindow(page, sheet);
-            faults.insert(faults.end(), f.begin(), f.end());
-            // For a look at the pages on a real display.
-            if (const char* shots = std::getenv("ORVEDIT_LAYOUT_SHOTS"))
-                sheet->grab().save(QString::fromStdString(std::string(shots) + "/" + page + ".png"));
+            Check(page, sheet);
         }
+    }
+
+    void Check(const std::string& name, QWidget* window) {
+        const std::vector<std::string> f = CheckWindow(name, window);
+        faults.insert(faults.end(), f.begin(), f.end());
+        // For a look at the windows on a real display.
+        if (const char* shots = std::getenv("ORVEDIT_LAYOUT_SHOTS"))
+            window->grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
     }
 
     CPropertySheet* SetupSheet() const { return dynamic_cast<CPropertySheet*>(app->m_pSetupSheet); }
@@ -117,7 +123,7 @@ protected:
 };
 
 TEST_F(WindowLayout, BothSheetsOnEveryPageWithAndWithoutKatakana) {
-    StartWith();
+    StartWith({"/K"});
     for (int katakana : {0, 1}) {
         app->Settings()->m_bEnableKatakana = katakana;
         const std::string option = katakana ? " (katakana on)" : " (katakana off)";
@@ -138,7 +144,7 @@ TEST_F(WindowLayout, BothSheetsOnEveryPageWithAndWithoutKatakana) {
 }
 
 TEST_F(WindowLayout, EnlargedSheetsKeepTheirControlsApart) {
-    StartWith();
+    StartWith({"/K"});
     View()->ShowSetupSheet(0);
     View()->ShowConfigSheet(0);
     Settle();
@@ -149,6 +155,59 @@ TEST_F(WindowLayout, EnlargedSheetsKeepTheirControlsApart) {
         Settle();
         CheckEveryPage(name, sheet);
     }
+    EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST_F(WindowLayout, PagesInTheirSecondModeWithAFilledConfiguration) {
+    StartWith();
+    CConfigImage& img = *g_pConfig;
+    const struct {
+        int port, function;
+        const char* label;
+    } ports[] = {{1, 6, "ST1"}, {2, 6, "ST2"}, {40, 21, "FW40"}, {41, 30, "PH41"}, {42, 23, "CA42"}};
+    for (const auto& p : ports) {
+        img.SetPortFunction(p.port, p.function);
+        img.SetLabelText(p.port, p.label, 1);
+        img.SetLabelText(p.port, p.label, 2);
+    }
+    img.SetDtmfDecoding(40);
+    g_pConfigSnapshot->CopyFrom(img);
+
+    View()->ShowSetupSheet(0);
+    Settle();
+    ASSERT_NE(SetupSheet(), nullptr);
+    Check("Setup sheet, Hardware and Labels with ports", SetupSheet());
+    SetupSheet()->SetActivePage(1);
+    Settle();
+    CPropertyPage* attachments = SetupSheet()->GetActivePage();
+    for (int id : {1068, 1420}) {  // Routes, then Edit Source-Destination
+        auto* button = qobject_cast<QAbstractButton*>(FindControl(attachments, id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+        Settle();
+    }
+    ASSERT_TRUE(FindControl(attachments, 1421)->isVisible()) << "route editing";
+    Check("Setup sheet, Attachments while editing routes", SetupSheet());
+
+    View()->ShowConfigSheet(4);
+    Settle();
+    auto* dtmf = dynamic_cast<CCfgInwardPg*>(ConfigSheet()->GetActivePage());
+    ASSERT_NE(dtmf, nullptr);
+    dtmf->InterfaceGrid().Control()->SetCurrentRow(0);
+    dtmf->EditCodes();
+    Settle();
+    ASSERT_TRUE(dtmf->InEditMode());
+    Check("Configure sheet, DTMF Access editing codes", ConfigSheet());
+
+    ConfigSheet()->SetActivePage(3);
+    Settle();
+    auto* keys = dynamic_cast<CCfgKeyAsgnPg720*>(ConfigSheet()->GetActivePage());
+    ASSERT_NE(keys, nullptr);
+    bool cancel = false;
+    keys->OnListDoubleClick(1, 0, 2, platform::kGridAreaCell, cancel);
+    Settle();
+    ASSERT_EQ(keys->KeyEditMode(), 1) << "a station chosen";
+    Check("Configure sheet, Key Assignments of a station", ConfigSheet());
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }
 
