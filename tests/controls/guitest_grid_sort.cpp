@@ -203,8 +203,12 @@ TEST_F(GridSort, ColumnsFifteenAndAboveSortThroughTheirKeys) {
 TEST_F(GridSort, StoredWidthsAreTruncatedAndOnlyTheFirstTwentyKept) {
     CDatatblColumns cols = h.grid.GetColumns();
     cols.SetCount(25);
-    for (int c = 0; c < 25; ++c) cols.GetColumn(c).SetChosenWidth(40.9f + float(c));
-    cols.GetColumn(3).SetWidth(70);  // a page's default: not the user's choice
+    for (int c = 0; c < 25; ++c) {
+        if (c == 3)
+            cols.GetColumn(c).SetWidth(70);  // a page's default: not the user's choice
+        else
+            cols.GetColumn(c).SetChosenWidth(40.9f + float(c));
+    }
     StoreColumnWidths(gridno::kEventLog, h.grid);
     const auto& row = ColumnWidths()[gridno::kEventLog];
     EXPECT_EQ(row[0], 40);
