@@ -60,7 +60,7 @@ struct ActionKind {
 
 // Kinds marked in the table meet a fault that is known and being mended;
 // while this is set they are left out, so that the seeds can look past it.
-constexpr bool kLeaveOutKnownFaults = true;
+constexpr bool kLeaveOutKnownFaults = false;
 
 constexpr const char* kDiscardQuestion =
     "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
