@@ -59,6 +59,10 @@ struct ActionKind {
 
 constexpr const char* kDiscardQuestion =
     "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
+// No here declines only the defaults: the new port function stays.
+constexpr const char* kDefaultsQuestion =
+    "Set default configuration parameters for this port function?  (These parameters can be viewed and edited "
+    "from the Configure - Applications screen.)";
 
 // Push buttons a random user may press: none of them opens a window.
 constexpr int kRestoreDefaults = 1191;  // Local Preferences
@@ -182,6 +186,7 @@ private:
             const bool question =
                 r.buttons == platform::BoxButtons::YesNo || r.buttons == platform::BoxButtons::YesNoCancel;
             if (r.text == kDiscardQuestion) continue;  // the sheet stayed open; the edit goes on
+            if (r.text == kDefaultsQuestion) continue;
             if (question && m_answers.answer == platform::IDYES) return false;
             if (question || (r.buttons == platform::BoxButtons::Ok &&
                              (r.icon == platform::BoxIcon::Error || r.icon == platform::BoxIcon::Warning)))
