@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -64,6 +65,14 @@ constexpr bool kLeaveOutKnownFaults = false;
 
 constexpr const char* kDiscardQuestion =
     "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
+// Questions whose No declines only a part of the edit: the new port
+// function stays, without the defaults or without the reset.
+constexpr const char* kPartQuestions[] = {
+    "Set default configuration parameters for this port function?  (These parameters can be viewed and edited "
+    "from the Configure - Applications screen.)",
+    "Do you want all previous configuration information for this port (including system key assignments)  to be "
+    "reset to defaults?",
+};
 
 // Push buttons a random user may press: none of them opens a window.
 constexpr int kRestoreDefaults = 1191;  // Local Preferences
@@ -187,6 +196,8 @@ private:
             const bool question =
                 r.buttons == platform::BoxButtons::YesNo || r.buttons == platform::BoxButtons::YesNoCancel;
             if (r.text == kDiscardQuestion) continue;  // the sheet stayed open; the edit goes on
+            if (std::find(std::begin(kPartQuestions), std::end(kPartQuestions), r.text) != std::end(kPartQuestions))
+                continue;
             if (question && m_answers.answer == platform::IDYES) return false;
             if (question || (r.buttons == platform::BoxButtons::Ok &&
                              (r.icon == platform::BoxIcon::Error || r.icon == platform::BoxIcon::Warning)))

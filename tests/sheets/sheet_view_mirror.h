@@ -63,7 +63,13 @@ public:
             auto* l = qobject_cast<QRadioButton*>(w);
             if (!l || (!hiddenToo && !l->isVisibleTo(m_live)) || !l->isChecked()) continue;
             auto* f = qobject_cast<QRadioButton*>(Find(fresh, path));
-            if (f && !f->isChecked()) f->click();
+            if (!f || f->isChecked()) continue;
+            // A view chosen while the radios were enabled stays when they
+            // are disabled (Linking page with linking switched off).
+            const bool enabled = f->isEnabled();
+            f->setEnabled(true);
+            f->click();
+            f->setEnabled(enabled);
         }
     }
     // The current row of every grid, where both list as many rows.
