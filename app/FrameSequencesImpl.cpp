@@ -10,10 +10,7 @@ int CFrameSequencesImpl::GoOnLine() { return ::GoOnLine(); }
 
 int CFrameSequencesImpl::SendChanges() { return ::SendChanges(); }
 
-int CFrameSequencesImpl::SendFileNameBlock() {
-    QueueFileNameBlock();
-    return RunLinkTransaction();
-}
+int CFrameSequencesImpl::SendFileNameBlock() { return ::SendFileNameBlock(); }
 
 CFrameSequences::PollAnswer CFrameSequencesImpl::PollFrameStatus() {
     PollAnswer answer;

@@ -502,7 +502,7 @@ void CScriptFile::RunSetOperatingConfiguration(const std::vector<std::string>& a
         m_bFailed = true;
         return;
     }
-    if (onLine) m_frame.ReadOperatingConfigurationAgain();
+    if (onLine) ReadOperatingConfigurationAgain();
 }
 
 void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
@@ -535,7 +535,13 @@ void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
     }
     if (sent != 1) Error(kTransferFailed);
     // Even a send that failed part-way may have written into it.
-    if (intoOperating) m_frame.ReadOperatingConfigurationAgain();
+    if (intoOperating) ReadOperatingConfigurationAgain();
+}
+
+void CScriptFile::ReadOperatingConfigurationAgain() {
+    m_frame.ReadOperatingConfigurationAgain();
+    // Off-line now: the script's later edits would never reach the frame.
+    if (!m_frame.IsOnLine()) m_bFailed = true;
 }
 
 void CScriptFile::RunKeyCommand(bool set, const std::vector<std::string>& args) {

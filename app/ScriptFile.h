@@ -93,6 +93,9 @@ private:
     // edits made so far go to the configuration they were made for. false
     // (the run marked failed) when they could not be sent.
     bool SendEditsBeforeSwitch();
+    // Afterwards: the working image and the snapshot read again; the run is
+    // marked failed when that leaves the program off-line.
+    void ReadOperatingConfigurationAgain();
     // false, after a message, when the argument list breaks the size rules.
     bool SplitArguments(std::string_view line, std::vector<std::string>& args);
 

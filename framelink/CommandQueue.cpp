@@ -159,6 +159,13 @@ void CCommandQueue::DiscardAll() {
     }
 }
 
+void CCommandQueue::DiscardNewest() {
+    if (m_count <= 0) return;
+    --m_count;
+    std::uint8_t* payload = m_ring[static_cast<std::size_t>((m_head + m_count) % kCapacity)].payload;
+    if (payload && IsShortSlot(payload)) payload[0] = 0;
+}
+
 void CCommandQueue::DiscardImage(const CConfigImage* image) {
     std::vector<Entry> kept;
     for (const Entry& e : Entries())

@@ -86,6 +86,8 @@ public:
     // Drops every entry and frees their command slots: after a failed
     // transaction nothing may go out later on its behalf.
     void DiscardAll();
+    // Drops the entry queued last and frees its command slot.
+    void DiscardNewest();
     // Drops the entries bound to an image that is about to go away.
     void DiscardImage(const CConfigImage* image);
 

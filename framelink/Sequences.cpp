@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,21 @@ int SendConfiguration(int config, SendScope scope) {
     return first == 1 && rest == 1 && reselected == 1 ? 1 : 0;
 }
 
-int SendChanges() {
-    if (!g_pConfig || !g_pConfigSnapshot) return 0;
+namespace {
+
+// Blocks for the operating configuration go behind a SelectConfig of it: the
+// frame may still work on another (a send-all whose last selection went
+// unanswered), and an unanswered selection ends the transaction before them.
+int SendToOperating(const std::function<void()>& queueBlocks) {
+    const int before = g_CommandQueue.GetCount();
+    QueueCommand(kCmdSelectConfig, U8(LinkHost().OperatingConfig()));
+    const int selected = g_CommandQueue.GetCount();
+    queueBlocks();
+    if (selected > before && g_CommandQueue.GetCount() == selected) g_CommandQueue.DiscardNewest();
+    return Transaction();
+}
+
+void QueueChangedBlocks() {
     if (Differs(L::LabelKinds)) QueuePortTypes();
     // Not QueueSystemOptions: bringing the frame model in line may itself send
     // the changes, and this is that send.
@@ -252,7 +266,18 @@ int SendChanges() {
         if (Differs(L::LinkAvailability)) QueueLinkAvailability();
         if (Differs(L::LinkingSetup)) QueueLinkingSetup();
     }
-    return Transaction();
+}
+
+}  // namespace
+
+int SendChanges() {
+    if (!g_pConfig || !g_pConfigSnapshot) return 0;
+    return SendToOperating(QueueChangedBlocks);
+}
+
+int SendFileNameBlock() {
+    if (!g_pConfig) return 0;
+    return SendToOperating(QueueFileNameBlock);
 }
 
 int SetOperatingConfiguration(int config) {

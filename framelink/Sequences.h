@@ -45,8 +45,11 @@ enum class SendScope { WholeImage, FileContents };
 // transaction; a failed first run is tried once more from its SelectConfig.
 int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 // Sends every block in which the working image differs from the snapshot, in
-// one transaction. The snapshot is left to the caller.
+// one transaction behind a SelectConfig of the operating configuration. The
+// snapshot is left to the caller.
 int SendChanges();
+// Sends the file name block to the operating configuration, as SendChanges.
+int SendFileNameBlock();
 // Identifies the frame, refuses a configuration it does not keep, sets the
 // operating configuration and checks the one the frame then reports: a frame
 // that kept another is a failure (with a message).

@@ -200,7 +200,8 @@ TEST_F(FrameOnLine, GoingOffLineWithChangesSavesSendsTheFileNameAndTheChangedBlo
 
     ASSERT_TRUE(Frame()->RunCommand(cmd::GoOffLine));
 
-    std::vector<std::string> expected = {"blk 41/0", "blk 11/1", "blk 11/2", "blk 11/3", "blk 11/4"};
+    // Each behind a selection of the operating configuration.
+    std::vector<std::string> expected = {"cmd 2", "blk 41/0", "cmd 2", "blk 11/1", "blk 11/2", "blk 11/3", "blk 11/4"};
     EXPECT_EQ(Wire(), expected);
     const Bytes stored = frame.Image(0);
     EXPECT_EQ(std::string(stored.begin() + static_cast<long>(L::TalkLabels.at(5)),

@@ -221,6 +221,20 @@ TEST_F(SendCfgFile, FailedTransferIsReported) {
     EXPECT_EQ(g_pConfig, &working);
 }
 
+// The frame took the command, but the working image could not be read again:
+// the program is off-line and the script's later edits never reach the frame.
+TEST_F(SendCfgFile, AFailedReadOfTheOperatingConfigurationFailsTheRun) {
+    for (const std::string& line : {std::string("SetOperatingConfiguration(2)"), Line("1", path)}) {
+        SCOPED_TRACE(line);
+        frame.onLine = true;
+        frame.rereadWorks = false;
+        frame.rereads = 0;
+        EXPECT_EQ(Run(Body({line})), 1);
+        EXPECT_EQ(frame.rereads, 1);
+        EXPECT_FALSE(frame.onLine);
+    }
+}
+
 // ---- key assignments ------------------------------------------------------------------------
 
 class KeyCommands : public ScriptTest {

@@ -63,8 +63,13 @@ public:
         return identifyResult;
     }
     int OperatingConfig() const override { return operatingConfig; }
+    bool rereadWorks = true;  // false: the read fails and leaves the program off-line
     void ReadOperatingConfigurationAgain() override {
         ++rereads;
+        if (!rereadWorks) {
+            onLine = false;
+            return;
+        }
         g_pConfig->CopyFrom(frameImage);
         g_pConfigSnapshot->CopyFrom(frameImage);
     }

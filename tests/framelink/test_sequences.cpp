@@ -456,7 +456,11 @@ TEST_F(SendChangesTest, OnlyTheBlocksThatDifferFromTheSnapshotGoOutInTheirOrder)
         snapshot.CopyFrom(Image());
         c.edit(Image());
         EXPECT_EQ(SendChanges(), 1);
-        EXPECT_EQ(Wire(), c.wire);
+        // Anything sent goes behind a selection of the operating configuration.
+        std::vector<std::string> wire;
+        if (!c.wire.empty()) wire.push_back("cmd 2/0");
+        Append(wire, c.wire);
+        EXPECT_EQ(Wire(), wire);
         // What went out is what the image holds.
         for (const auto& region : {L::TalkLabels, L::SystemBlock, L::StationKeys, L::PortSettings,
                                    L::PortLabelRelation, L::LabelKinds, L::AttachmentFlags, L::FixedGroupMembers,
@@ -475,6 +479,62 @@ TEST_F(SendChangesTest, AFailedSendReportsZeroAndLeavesTheSnapshotAlone) {
     EXPECT_TRUE(snapshot == before);
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
     g_CommandQueue.DiscardAll();
+}
+
+// A send-all whose last SelectConfig went unanswered leaves the frame working
+// on the configuration it sent to; changes and the file name sent afterwards
+// must still reach the operating one.
+TEST_F(SendChangesTest, BlocksReachTheOperatingConfigurationWhateverTheFrameWorksOn) {
+    link.SetReadTimeout(120);
+    frame.SetOperatingConfig(0);
+    host.operatingConfig = 0;
+    const int allMessages = 2 + static_cast<int>(SendAllBlocks({}, false).size());
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<int()> send;
+        std::vector<std::string> blocks;
+        model::Region region;  // what they change
+    } cases[] = {
+        {"changes", [&] { Image().SetLabelText(5, "NEWLB"); }, SendChanges, Series("blk", 11, 1, 4), L::TalkLabels},
+        {"file name", [&] { Image().SetTemplateFileName("/tmp/studio.cfg"); }, SendFileNameBlock, {"blk 41/0"},
+         L::TemplateFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.InjectFaultOnCommands(frame.CommandFrameCount() + allMessages + 1,
+                                    frame.CommandFrameCount() + allMessages + 3, {framesim::FaultKind::Lost, 0, {}});
+        EXPECT_EQ(SendConfiguration(1), 0);
+        ASSERT_EQ(frame.SelectedConfig(), 1);
+        const Bytes otherBefore = frame.Image(1);
+
+        frame.ClearReceived();
+        boxes.Clear();
+        snapshot.CopyFrom(Image());
+        c.edit();
+        EXPECT_EQ(c.send(), 1);
+        std::vector<std::string> expected = {"cmd 2/0"};
+        Append(expected, c.blocks);
+        EXPECT_EQ(Wire(), expected);
+        EXPECT_EQ(FrameBytes(0, c.region.first, c.region.size), ImageBytes(c.region.first, c.region.size));
+        EXPECT_EQ(frame.Image(1), otherBefore);
+        EXPECT_TRUE(Boxes().empty());
+
+        // A SelectConfig that is not answered sends none of them.
+        frame.ClearReceived();
+        snapshot.CopyFrom(Image());
+        c.edit();
+        Image().SetLabelText(6, "LOST");
+        Image().SetTemplateFileName("/tmp/lost.cfg");
+        const Bytes operatingBefore = frame.Image(0);
+        frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3,
+                                    {framesim::FaultKind::Lost, 0, {}});
+        EXPECT_EQ(c.send(), 0);
+        EXPECT_EQ(Wire(), std::vector<std::string>(3, "cmd 2/0"));
+        EXPECT_EQ(frame.Image(0), operatingBefore);
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+        Image().CopyFrom(snapshot);
+    }
 }
 
 // ---- the operating configuration -------------------------------------------------------
