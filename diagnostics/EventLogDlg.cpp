@@ -8,7 +8,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
+#include <string>
 
 #include "app/HelpContexts.h"
 #include "app/MainFrame.h"
@@ -29,6 +29,7 @@
 #include "framelink/SerialLink.h"
 #include "model/ConfigImage.h"
 #include "model/MessageBoxes.h"
+#include "platform/FileSave.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
 
@@ -285,19 +286,19 @@ void CEventLogDlg::OnClearLog() {
 void CEventLogDlg::OnPrintLog() {
     CORVEDITApp* app = GetApp();
     const std::string dir = app ? app->ProgramDir() : std::string();
-    std::ofstream out(dir + kPrintFileName, std::ios::binary | std::ios::app);
-    if (!out) {
-        ShowError(IDS_CANNOT_OPEN_FILE);
-        return;
-    }
+    std::string out;
     const CDatatblCells cells = m_grid.GetCells();
     for (int r = 0; r < m_grid.GetRows().GetCount(); ++r) {
         const std::string text = cells.GetCell(r, kDescriptionColumn).GetValue().ToText();
         const std::string time = cells.GetCell(r, kTimeColumn).GetValue().ToText();
         char line[256];
         std::snprintf(line, sizeof line, "%-50s%-20s\r\n", text.c_str(), time.c_str());
-        out << line;
+        out += line;
     }
+    // A FIFO in place of the file must not hang the dialog, and a write that
+    // fails must not pass for a printed log.
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
+    if (!platform::AppendToRegularFile(dir + kPrintFileName, bytes).Ok()) ShowError(IDS_CANNOT_OPEN_FILE);
 }
 
 void CEventLogDlg::OnCategoryToggle(int category) {

@@ -133,4 +133,23 @@ SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8
     return {};
 }
 
+SaveResult AppendToRegularFile(const std::string& path, std::span<const std::uint8_t> data) {
+    using Problem = SaveResult::Problem;
+    if (path.empty() || path.find('\0') != std::string::npos) return Failure(Problem::NotRegular, 0, "no file name");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure(errno == ENXIO ? Problem::NotRegular : Problem::Failed, errno, "cannot open " + path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Failure(Problem::NotRegular, 0, path + " is not a regular file");
+    }
+    bool ok = WriteAll(fd, data.data(), data.size());
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok ? SaveResult {} : Failure(Problem::Failed, error, "cannot write " + path);
+}
+
 }  // namespace platform

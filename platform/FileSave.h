@@ -32,4 +32,9 @@ inline constexpr const char* kSaveTempMarker = ".orvedit-save-";
 SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8_t> data,
                              const SaveOptions& options = {});
 
+// Appends data to the file at path, creating it when missing. Only a regular
+// file is written: a FIFO, folder or device there is refused at once (the
+// open never blocks on a FIFO nobody reads).
+SaveResult AppendToRegularFile(const std::string& path, std::span<const std::uint8_t> data);
+
 }  // namespace platform

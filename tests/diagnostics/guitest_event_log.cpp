@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/FrameSequencesImpl.h"
@@ -212,10 +213,20 @@ TEST_F(EventLog, PrintLogAppendsTheShownRowsEachTime) {
 }
 
 TEST_F(EventLog, PrintLogThatCannotOpenItsFileSaysSo) {
-    std::filesystem::create_directory(ProgramDir() + "eventlog.prn");
+    const std::string path = ProgramDir() + "eventlog.prn";
+    // A named pipe nobody reads would block an ordinary open for writing.
+    const std::function<void()> blockers[] = {
+        [&] { std::filesystem::create_directory(path); },
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+    };
     auto dlg = Open();
-    dlg->OnPrintLog();
-    EXPECT_EQ(boxes.Texts(), Strings {"Cannot open file."});
+    for (const auto& make : blockers) {
+        std::filesystem::remove(path);
+        make();
+        boxes.Clear();
+        dlg->OnPrintLog();
+        EXPECT_EQ(boxes.Texts(), Strings {"Cannot open file."});
+    }
 }
 
 TEST_F(EventLog, ASilentFrameAddsOneNoCommunicationRowAndSlowsThePoll) {
