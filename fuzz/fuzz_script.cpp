@@ -31,6 +31,10 @@ public:
         FUZZ_CHECK(!"changes sent while off-line");
         return 0;
     }
+    // Off-line: the frame never answers an identify, and nothing is re-read.
+    int IdentifyFrame() override { return 0; }
+    int OperatingConfig() const override { return 0; }
+    void ReadOperatingConfigurationAgain() override { FUZZ_CHECK(!"re-read while off-line"); }
 
 private:
     const CConfigImage* m_working;
