@@ -431,7 +431,7 @@ void CSetPortsPg::ColourPortRows() {
     for (int r = 0; r < m_portsGrid.GetRows().GetCount(); ++r) ColourPortRow(r);
 }
 
-// Type, function, panels, interface flags and colours of a row from the image.
+// Type, function, panels, labels, interface flags and colours of a row from the image.
 void CSetPortsPg::WritePortRow(int row) {
     const CConfigImage& img = *g_pConfig;
     const int p = PortOfRow(row);
@@ -443,6 +443,11 @@ void CSetPortsPg::WritePortRow(int row) {
     cells.GetCell(row, kColFunctionCode).SetValue(Number(f));
     cells.GetCell(row, kColXpAp).SetValue(
         Text(XpApText(f, img.GetExpansionPanelCount(p), img.GetAssignmentPanelCount(p))));
+    // A row rewritten after a card or function change shows its labels as the
+    // fill does: a port that stopped being a trunk shows its labels again.
+    cells.GetCell(row, kColTalk).SetValue(Text(trunk ? std::string() : img.GetLabelText(p, 1)));
+    cells.GetCell(row, kColListen).SetValue(Text(trunk ? std::string() : img.GetLabelText(p, 2)));
+    cells.GetCell(row, kColDescription).SetValue(Text(trunk ? std::string() : img.GetLabelDescription(p)));
     cells.GetCell(row, kColDtmf).SetValue(Number(trunk ? 0 : img.GetDtmfDecoding(p)));
     cells.GetCell(row, kColPartyLine).SetValue(Number(trunk ? 0 : img.GetPartyLineEnable(p)));
     cells.GetCell(row, kColInterface).SetValue(Text(InterfaceName(trunk ? 0 : img.GetInterfaceType(p))));

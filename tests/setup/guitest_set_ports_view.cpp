@@ -77,6 +77,20 @@ TEST_F(PortsPage, TheEditMakingAQmcG6SlotClearsItsInterfaces) {
     EXPECT_EQ(sheet->notices, 1);
 }
 
+// A trunk port whose slot stops carrying the trunk card loses its function,
+// and its row shows its labels again as a fresh fill would.
+TEST_F(PortsPage, ATrunkPortLeftWithoutFunctionShowsItsLabels) {
+    Open();
+    ClickBox(CSetPortsPg::kIdHardwareOverride);
+    ASSERT_EQ(PortCell(17, kColTalk), "");
+    ASSERT_TRUE(Choose(Ports(), RowOf(17), kColCard, CardName(kQmcG6Card)));
+    ASSERT_EQ(Image().GetPortFunction(17), 0);
+    EXPECT_FALSE(Image().GetLabelText(17, 1).empty());
+    EXPECT_EQ(PortCell(17, kColTalk), Image().GetLabelText(17, 1));
+    EXPECT_EQ(PortCell(17, kColListen), Image().GetLabelText(17, 2));
+    EXPECT_EQ(PortCell(17, kColDescription), Image().GetLabelDescription(17));
+}
+
 TEST_F(PortsPage, HardwareOverrideSwapsWhichColumnsAreWhite) {
     Open();
     CDatatblColumns cols = Ports().GetColumns();
