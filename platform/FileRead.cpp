@@ -39,6 +39,12 @@ FileReadResult OpenRegular(const std::string& path, int* fd, std::size_t* size) 
     *fd = -1;
     if (path.empty() || path.find('\0') != std::string::npos)
         return Refused(FileProblem::Missing, std::strerror(ENOENT));
+    // Looked at before it is opened: opening a device can act on it (a serial
+    // line raises its control lines). The fstat after the open still decides,
+    // in case the path changed in between.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        return Refused(FileProblem::NotRegular, "not a regular file but " + FileKindText(before.st_mode));
     // Non-blocking, so that opening a FIFO returns at once; fstat then refuses it.
     const int opened = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (opened < 0) {
