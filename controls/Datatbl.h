@@ -82,6 +82,9 @@ public:
     // Position kGridAppendRow (-2) appends; returns the new row's number.
     int AddRow(int position, const GridValues& values) { return m_g ? m_g->AddRow(position, values) : 0; }
     CDatatblRow GetRow(int row) const { return CDatatblRow(m_g, row); }
+    // True when the rows stand as the last sort put them, had they been
+    // added in ascending order of tieColumn.
+    bool InSortOrder(int tieColumn) const { return !m_g || m_g->RowsInSortOrder(tieColumn); }
 
 private:
     platform::GridControl* m_g;

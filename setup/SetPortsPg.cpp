@@ -18,6 +18,7 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridPlace.h"
 #include "controls/GridNumbers.h"
 #include "controls/LayoutTables.h"
 #include "model/CodeTables.h"
@@ -338,13 +339,13 @@ void CSetPortsPg::OnControls() { ShowLabelsView(labelid::kFirstControl, labelid:
 
 void CSetPortsPg::OnHideUnusedPorts() {
     m_bHideUnused = m_pHideUnused->isChecked();
-    FillPortsGrid();
+    RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
 }
 
 void CSetPortsPg::OnHardwareOverride() {
     m_bHardwareOverride = m_pHardwareOverride->isChecked();
     ApplyOverrideToColumns();
-    FillPortsGrid();
+    RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
 }
 
 void CSetPortsPg::OnEnterKatakana() {
@@ -383,6 +384,23 @@ int CSetPortsPg::RowOfPort(int port) const {
     return -1;
 }
 
+bool CSetPortsPg::IsPortListed(int port) const {
+    if (g_pConfig->GetPortFunction(port) != 0) return true;
+    return !m_bHideUnused && (m_bHardwareOverride || g_pConfig->GetCardType(port) != 0);
+}
+
+// An edit rewrites its own rows; only a change of which ports are listed
+// (a function set to or from "(None)", a card change) or of where a row
+// sorts needs the rows filled again.
+void CSetPortsPg::RelistPortsIfNeeded() {
+    const int rows = m_portsGrid.GetRows().GetCount();
+    int listed = 0;
+    for (int p = 1, ports = PortCount(g_pConfig->GetFrameModel()); p <= ports; ++p) listed += IsPortListed(p);
+    bool same = listed == rows && m_portsGrid.GetRows().InSortOrder(kColPort);
+    for (int r = 0; same && r < rows; ++r) same = IsPortListed(PortOfRow(r));
+    if (!same) RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
+}
+
 // Showing the grid never writes the image; the interface of a trunk port or
 // of a QMC-G6 slot is cleared by the edit that makes it one.
 void CSetPortsPg::FillPortsGrid() {
@@ -393,9 +411,9 @@ void CSetPortsPg::FillPortsGrid() {
     const int ports = PortCount(img.GetFrameModel());
     GridValues v(kPortColumns);
     for (int p = 1; p <= ports; ++p) {
+        if (!IsPortListed(p)) continue;
         const int f = img.GetPortFunction(p);
         const int card = img.GetCardType(p);
-        if (f == 0 && (m_bHideUnused || (!m_bHardwareOverride && card == 0))) continue;
         const bool trunk = f == kTrunkFunction;
         v[kColType] = GridValue::Picture(PortFunctionBitmapIndex(f));
         v[kColPort] = Number(p);
@@ -546,6 +564,7 @@ void CSetPortsPg::OnCellChanged(int row, int column) {
     default:
         return;
     }
+    RelistPortsIfNeeded();
     NotifyModified();
 }
 
@@ -683,6 +702,7 @@ void CSetPortsPg::WriteLabelRow(int row, int id) {
 void CSetPortsPg::FillLabelsGrid(int first, int last) {
     const CConfigImage& img = *g_pConfig;
     m_nLabelFirst = first;
+    m_nLabelLast = last;
     m_labelsGrid.SetRedraw(false);
     CDatatblRows rows = m_labelsGrid.GetRows();
     rows.RemoveAll();
@@ -744,7 +764,15 @@ void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
     default:
         return;
     }
+    RelistLabelsIfNeeded();
     NotifyModified();
+}
+
+// A label grid sorted on a column the edit changed shows the row where a fill
+// puts it.
+void CSetPortsPg::RelistLabelsIfNeeded() {
+    if (m_labelsGrid.GetRows().InSortOrder(kLblIndex)) return;
+    RefillKeepingPlace(m_labelsGrid, kLblIndex, [this] { FillLabelsGrid(m_nLabelFirst, m_nLabelLast); });
 }
 
 // ---- keys ---------------------------------------------------------------------------------

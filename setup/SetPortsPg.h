@@ -104,6 +104,14 @@ private:
     void FillModuleLists();
     int PortOfRow(int row) const;
     int RowOfPort(int port) const;
+    // The fill's rule for the rows: a port with a function, or one without
+    // while unused ports are shown and its slot has a card or the hardware
+    // is being edited.
+    bool IsPortListed(int port) const;
+    // After an edit: when the grid no longer lists the ports a fill would
+    // list, in the fill's order, the rows are filled again in the user's place.
+    void RelistPortsIfNeeded();
+    void RelistLabelsIfNeeded();
     void WritePortRow(int row);
     void ColourPortRow(int row);
     void RefreshCardColumn();
@@ -127,7 +135,8 @@ private:
     RomajiEntryState m_katakana;
     std::vector<LayoutEntry> m_layout;
     bool m_bBuilt = false;
-    int m_nLabelFirst = 0;  // first id of the class the labels grid shows
+    int m_nLabelFirst = 0;  // first and last id of the class the labels grid shows
+    int m_nLabelLast = 0;
 
     QGroupBox* m_pSelectGroup = nullptr;
     QRadioButton* m_pPorts = nullptr;

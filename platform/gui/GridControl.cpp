@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         const QModelIndex i = indexAt(e->position().toPoint());
         setFocus(Qt::MouseFocusReason);
-        if (!i.isValid()) return;
+        if (!i.isValid() || m_control->TakeStalePress()) return;
         if (e->button() == Qt::LeftButton)
             m_control->UserPress(1, i.row(), i.column());
         else if (e->button() == Qt::RightButton)
@@ -398,9 +399,12 @@ void GridControl::SyncView() {
 bool GridControl::MoveTo(int row, int column) {
     if (!m_model->ValidCell(row, column)) return false;
     if (row == m_row && column == m_col) return false;
+    // A commit whose handler rebuilt the rows leaves another record at that
+    // cell: the move is dropped rather than landing on it.
+    const unsigned structure = m_structure;
     CommitEdit();
     CloseDropDown();
-    if (!m_model->ValidCell(row, column)) return false;
+    if (structure != m_structure || !m_model->ValidCell(row, column)) return false;
     const int oldRow = m_row, oldCol = m_col;
     m_row = row;
     m_col = column;
@@ -758,9 +762,17 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
             auto* k = static_cast<QKeyEvent*>(event);
             return HandleKey(k->key(), k->modifiers(), k->text(), true);
         }
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        const Qt::FocusReason reason =
+            event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
+        if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason) {
+            const unsigned structure = m_structure;
             CommitEdit();
+            // A mouse press takes the focus before it is delivered: when the
+            // commit rebuilt the rows, another record now lies under it.
+            if (structure != m_structure && reason == Qt::MouseFocusReason) {
+                m_stalePress = true;
+                QTimer::singleShot(0, this, [this] { m_stalePress = false; });
+            }
         }
         return false;
     }

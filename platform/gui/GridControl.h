@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/GridModel.h"
@@ -124,6 +125,9 @@ public:
     void SetSortBatch(bool on);
     void SetSortKey(int level, int column);
     void SetSortAscending(int level, bool ascending);
+    // True when the rows stand as the last sort put them, had they been
+    // added in ascending order of tieColumn.
+    bool RowsInSortOrder(int tieColumn) const { return m_model->IsSorted(m_sortKeys[0], m_sortKeys[1], tieColumn); }
 
     // Position.
     int CurrentRow() const { return m_row; }
@@ -149,6 +153,9 @@ public:
     void UserHeadingClick(int column);
     // Closes an open in-cell editor without storing its text.
     void DropPendingEdit() { CancelEdit(); }
+    // True once for a mouse press whose focus change committed an edit that
+    // rebuilt the rows: the press is not meant for what now lies under it.
+    bool TakeStalePress() { return std::exchange(m_stalePress, false); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,6 +202,7 @@ private:
     // Bumped by every change of the rows' layout, so a click whose handler
     // rebuilt or deleted rows does not enter whatever row came in its place.
     unsigned m_structure = 0;
+    bool m_stalePress = false;
 };
 
 }  // namespace platform

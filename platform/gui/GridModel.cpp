@@ -182,27 +182,43 @@ void GridModel::SetColumnValues(int c, const std::vector<GridValue>& values) {
     if (!m_batch && n > 0) emit dataChanged(index(0, c), index(int(n) - 1, c));
 }
 
-void GridModel::Sort(const GridSortKey& first, const GridSortKey& second) {
-    GridSortKey keys[2] = {first, second};
+int GridModel::ValidSortKeys(const GridSortKey& first, const GridSortKey& second, GridSortKey* valid) const {
     int used = 0;
-    GridSortKey valid[2];
-    for (const auto& k : keys)
+    for (const GridSortKey& k : {first, second})
         if (ValidColumn(k.column)) valid[used++] = k;
+    return used;
+}
+
+int GridModel::CompareRows(const GridRow& a, const GridRow& b, const GridSortKey* keys, int used) const {
+    for (int i = 0; i < used; ++i) {
+        const std::size_t c = std::size_t(keys[i].column);
+        const int cmp = GridValue::Compare(a.cells[c].value, b.cells[c].value);
+        if (cmp != 0) return keys[i].ascending ? cmp : -cmp;
+    }
+    return 0;
+}
+
+void GridModel::Sort(const GridSortKey& first, const GridSortKey& second) {
+    GridSortKey valid[2];
+    const int used = ValidSortKeys(first, second, valid);
     if (used == 0 || m_rows.size() < 2) return;
     if (!m_batch) emit layoutAboutToBeChanged();
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const GridRow& a, const GridRow& b) {
-        for (int i = 0; i < used; ++i) {
-            const std::size_t c = std::size_t(valid[i].column);
-            const int cmp = GridValue::Compare(a.cells[c].value, b.cells[c].value);
-            if (cmp != 0) return valid[i].ascending ? cmp < 0 : cmp > 0;
-        }
-        return false;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [&](const GridRow& a, const GridRow& b) { return CompareRows(a, b, valid, used) < 0; });
     if (!m_batch) {
         // Persistent indexes (the view's current cell) stay at their
         // positions: the grid's position is a cell, not a record.
         emit layoutChanged();
     }
+}
+
+bool GridModel::IsSorted(const GridSortKey& first, const GridSortKey& second, int tieColumn) const {
+    GridSortKey valid[3];
+    int used = ValidSortKeys(first, second, valid);
+    if (ValidColumn(tieColumn)) valid[used++] = GridSortKey{tieColumn, true};
+    for (std::size_t r = 1; r < m_rows.size(); ++r)
+        if (CompareRows(m_rows[r - 1], m_rows[r], valid, used) > 0) return false;
+    return true;
 }
 
 void GridModel::ColumnChangedNotify(int c) {

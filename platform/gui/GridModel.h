@@ -109,8 +109,16 @@ public:
 
     // Stable sort by up to two keys; keys outside the columns are skipped.
     void Sort(const GridSortKey& first, const GridSortKey& second);
+    // True when the rows stand where that sort puts them had they been added
+    // in ascending order of tieColumn (an edited key cell can leave a row out
+    // of place).
+    bool IsSorted(const GridSortKey& first, const GridSortKey& second, int tieColumn) const;
 
 private:
+    // Negative when row a sorts before row b by the keys, positive after,
+    // 0 when they tie.
+    int CompareRows(const GridRow& a, const GridRow& b, const GridSortKey* keys, int used) const;
+    int ValidSortKeys(const GridSortKey& first, const GridSortKey& second, GridSortKey* valid) const;
     void ColumnChangedNotify(int c);
     void CellChangedNotify(int r, int c);
     void RowChangedNotify(int r);

@@ -4,6 +4,8 @@
 
 #include <QListWidget>
 
+#include <functional>
+
 #include "GridTestSupport.h"
 
 using gridtest::GridHarness;
@@ -120,6 +122,36 @@ TEST_F(GridEvents, ClickingElsewhereCommitsTheEditBeforeTheNewRowIsEntered) {
     h.ClickCell(3, kPort);
     EXPECT_EQ(h.log, (Log{"CellChanged(1,3)", "Click(3,1,3)", "RowChanged(3)", "ColumnChanged(1)"}));
     EXPECT_EQ(h.Text(1, kLabel), "AB");
+}
+
+// A commit whose handler fills the rows again (a page putting the edited
+// row where its sort wants it) leaves other records under the cells: the
+// click or move that caused the commit lands on none of them.
+TEST_F(GridEvents, AMoveWhoseCommitRebuiltTheRowsIsDropped) {
+    h.grid.Events().CellChanged = [this](int r, int c) {
+        h.log.push_back(gridtest::Str("CellChanged", {r, c}));
+        Refill(5);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {
+        {"click on a toggle", [this] { h.ClickCell(3, kOn); }},
+        {"click on a list", [this] { h.ClickCell(3, kMode); }},
+        {"the program's move", [this] { h.grid.GetPosition().SetRow(3); }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        h.ClickCell(1, kLabel);
+        h.Type("X");
+        h.log.clear();
+        m.move();
+        QApplication::processEvents();
+        EXPECT_EQ(h.log, (Log{"CellChanged(1,3)"}));
+        EXPECT_EQ(h.grid.GetPosition().GetRow(), 0) << "where the rebuild left it";
+        EXPECT_EQ(h.Text(3, kOn), "0");
+        EXPECT_EQ(h.grid.GetPosition().GetDropDownHwnd(), nullptr);
+    }
 }
 
 TEST_F(GridEvents, EscapeOrAnUnchangedTextRaisesNoCellChanged) {

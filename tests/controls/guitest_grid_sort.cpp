@@ -55,7 +55,7 @@ protected:
         return ids;
     }
 
-    void Sort(std::initializer_list<std::pair<int, bool>> keys) {
+    void Sort(const std::vector<std::pair<int, bool>>& keys) {
         CDatatblColumns cols = h.grid.GetColumns();
         cols.SetSortBatch(true);
         int level = 0;
@@ -93,6 +93,35 @@ TEST_F(GridSort, TwoLevelsAndHiddenKeyColumns) {
     EXPECT_EQ(Ids(), (std::vector<int>{3, 1, 4, 5, 2}));
     Sort({{kKey, false}, {kName, false}});
     EXPECT_EQ(Ids(), (std::vector<int>{2, 5, 4, 1, 3}));
+}
+
+// Whether the rows still stand where the last sort put them, had they been
+// added in id order: an edited key cell can leave a row out of place.
+TEST_F(GridSort, RowsInSortOrderNoticesARowAnEditLeftOutOfPlace) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, bool>> keys;
+        int editedRow;  // -1: no edit
+        int column;
+        const char* text;
+        bool inOrder;
+    } cases[] = {
+        {"just sorted, two levels", {{kGroup, true}, {kName, true}}, -1, 0, "", true},
+        {"just sorted, descending", {{kGroup, false}}, -1, 0, "", true},
+        {"never sorted: id order", {}, -1, 0, "", true},
+        {"key edited past its neighbour", {{kName, true}}, 0, kName, "zeta", false},
+        {"key edited within its place", {{kName, true}}, 4, kName, "gammb", true},
+        {"a column that is no key", {{kName, true}}, 0, kGroup, "Z", true},
+        {"ties out of id order", {{kGroup, true}}, 1, kGroup, "B", false},
+        {"descending key edited", {{kGroup, false}}, 4, kGroup, "C", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(rows_);
+        Sort(c.keys);
+        if (c.editedRow >= 0) h.grid.GetCells().GetCell(c.editedRow, c.column).SetValue(GridValue::Text(c.text));
+        EXPECT_EQ(h.grid.GetRows().InSortOrder(kRowId), c.inOrder);
+    }
 }
 
 TEST_F(GridSort, NumbersSortByValueNotText) {

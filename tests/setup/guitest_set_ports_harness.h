@@ -30,6 +30,7 @@
 #include "platform/gui/PropertySheet.h"
 #include "setup/SetPortsPg.h"
 #include "setup/SetPortsRules.h"
+#include "tests/sheets/sheet_view_dump.h"
 
 namespace setportstest {
 
@@ -219,6 +220,30 @@ protected:
         return g.Control()->Model().Column(column).listItems;
     }
     template <class W> W* Control(int id) { return qobject_cast<W*>(FindControl(page, id)); }
+
+    // What the page shows against a page filled afresh from the image in the
+    // same view (its boxes, its current row), control by control; empty when
+    // they agree. The fresh page sees no sheet, so it marks nothing.
+    std::string DifferencesFromAFreshPage() {
+        CEditorSheet* live = app->m_pSetupSheet;
+        app->m_pSetupSheet = nullptr;
+        CSetPortsPg fresh;
+        fresh.resize(page->size());
+        fresh.setAttribute(Qt::WA_DontShowOnScreen);
+        fresh.show();
+        fresh.OnInitDialog();
+        for (int id : {CSetPortsPg::kIdHideUnused, CSetPortsPg::kIdHardwareOverride, CSetPortsPg::kIdPartyLines,
+                       CSetPortsPg::kIdFixedGroups, CSetPortsPg::kIdControls}) {
+            auto* box = qobject_cast<QAbstractButton*>(FindControl(&fresh, id));
+            if (box->isChecked() != Control<QAbstractButton>(id)->isChecked()) box->click();
+        }
+        for (auto [live, shown] : {std::pair{&Ports(), &fresh.PortsGrid()}, std::pair{&Labels(), &fresh.LabelsGrid()}})
+            if (shown->GetRows().GetCount() == live->GetRows().GetCount())
+                shown->GetPosition().SetRow(live->GetPosition().GetRow());
+        app->m_pSetupSheet = live;
+        return sheetcheck::Differences(sheetcheck::DumpView(page), sheetcheck::DumpView(&fresh));
+    }
+    int CurrentPort() { return Ports().GetCells().GetCell(Ports().GetPosition().GetRow(), kColPort).GetValue().ToInt16(); }
     void ClickBox(int id) {
         QTest::mouseClick(Control<QAbstractButton>(id), Qt::LeftButton);
         QApplication::processEvents();

@@ -1,6 +1,7 @@
 // Hardware and Labels page: which ports are listed, Hardware Override and the
 // module lists, what a click may enter and where the arrow keys stop.
 #include <algorithm>
+#include <ostream>
 
 #include "tests/setup/guitest_set_ports_harness.h"
 
@@ -89,6 +90,105 @@ TEST_F(PortsPage, ATrunkPortLeftWithoutFunctionShowsItsLabels) {
     EXPECT_EQ(PortCell(17, kColTalk), Image().GetLabelText(17, 1));
     EXPECT_EQ(PortCell(17, kColListen), Image().GetLabelText(17, 2));
     EXPECT_EQ(PortCell(17, kColDescription), Image().GetLabelDescription(17));
+}
+
+// An edit that changes which ports are listed leaves the rows a fill would
+// list, each showing what a fill shows (lists of the current row included),
+// and keeps the user's place: the same port and column while the port is
+// listed, else the row now at that position.
+struct ListedCase {
+    const char* name;
+    bool hide;
+    bool override;
+    int port;  // whose row is edited
+    int column;
+    std::string choice;
+    std::vector<int> answers;
+    bool rowStays;
+    bool thenOverrideOff = false;
+};
+
+void PrintTo(const ListedCase& c, std::ostream* os) { *os << c.name; }
+
+class ListedPortsAfterAnEdit : public PortsPage, public ::testing::WithParamInterface<ListedCase> {};
+
+TEST_P(ListedPortsAfterAnEdit, AreWhatAFillListsWithThePlaceKept) {
+    const ListedCase& c = GetParam();
+    Image().SetPortFunction(60, model::portfn::Vks720);  // slot 8 has no card
+    g_pConfigSnapshot->CopyFrom(Image());
+    Open();
+    if (c.hide) ClickBox(CSetPortsPg::kIdHideUnused);
+    if (c.override) ClickBox(CSetPortsPg::kIdHardwareOverride);
+    const int row = RowOf(c.port);
+    for (int a : c.answers) boxes.Answer(a);
+    ASSERT_TRUE(Choose(Ports(), row, c.column, c.choice));
+    if (c.thenOverrideOff) ClickBox(CSetPortsPg::kIdHardwareOverride);
+
+    const std::vector<int> listed = ListedPorts();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), c.port) != listed.end(), c.rowStays);
+    EXPECT_EQ(DifferencesFromAFreshPage(), "");
+    if (c.rowStays)
+        EXPECT_EQ(CurrentPort(), c.port);
+    else
+        EXPECT_EQ(Ports().GetPosition().GetRow(), std::min(row, int(listed.size()) - 1));
+    EXPECT_EQ(page->m_nPort, CurrentPort());
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), c.column);
+    EXPECT_EQ(sheet->notices, 1);
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
+}
+
+constexpr int kYes = platform::IDYES;
+
+INSTANTIATE_TEST_SUITE_P(
+    PortsPage, ListedPortsAfterAnEdit,
+    ::testing::Values(
+        ListedCase{"FunctionToNoneWithUnusedHidden", true, false, 6, kColFunction, "(None)", {kYes}, false},
+        ListedCase{"FunctionToNoneOnASlotWithoutCard", false, false, 60, kColFunction, "(None)", {kYes}, false},
+        ListedCase{"FunctionToNoneOnASlotWithACard", false, false, 6, kColFunction, "(None)", {kYes}, true},
+        ListedCase{"CardRemovedWithUnusedHidden", true, true, 17, kColCard, "(None)", {}, false},
+        ListedCase{"CardChangedWithUnusedHidden", true, true, 17, kColCard, "QVC-K6", {}, false},
+        ListedCase{"QmcG6WithUnusedHiddenKeepsItsStations", true, true, 1, kColCard, "QMC-G6", {}, true},
+        ListedCase{"CardRemovedWithEveryPortListed", false, true, 17, kColCard, "(None)", {}, true},
+        ListedCase{"CardRemovedThenOverrideOff", false, true, 17, kColCard, "(None)", {}, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row that goes leaves the rows in view where they were.
+TEST_F(PortsPage, ARowThatGoesKeepsTheScrollPosition) {
+    for (int p = 1; p <= 200; ++p)
+        if (Image().GetPortFunction(p) == 0) Image().SetPortFunction(p, model::portfn::Vks720);
+    Open();
+    ClickBox(CSetPortsPg::kIdHideUnused);
+    ASSERT_EQ(ListedPorts().size(), 200u);
+    Ports().GetRows().SetTopRow(2, 120);
+    ClickCell(Ports(), RowOf(130), kColTalk);
+    ASSERT_EQ(Ports().GetRows().GetTopRow(), 120);
+    boxes.Answer(kYes);
+    ASSERT_TRUE(Choose(Ports(), RowOf(130), kColFunction, "(None)"));
+    EXPECT_EQ(ListedPorts().size(), 199u);
+    EXPECT_EQ(Ports().GetRows().GetTopRow(), 120);
+    EXPECT_EQ(CurrentPort(), 131);
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), kColFunction);
+}
+
+// Sorted on a column an edit changes, the row stands where a fill puts it
+// and the current cell goes with it.
+TEST_F(PortsPage, AnEditedRowStandsWhereItsSortPutsIt) {
+    Open();
+    ClickHeading(Ports(), kColType);  // on the function code
+    ASSERT_TRUE(Choose(Ports(), RowOf(6), kColFunction, PortFunctionName(model::portfn::Vks41)));
+    ASSERT_EQ(Image().GetPortFunction(6), model::portfn::Vks41);
+    EXPECT_EQ(DifferencesFromAFreshPage(), "");
+    EXPECT_EQ(CurrentPort(), 6);
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), kColFunction);
+
+    ClickBox(CSetPortsPg::kIdPartyLines);
+    ClickHeading(Labels(), kLblTalk);
+    TypeInto(Labels(), LabelRow(5), kLblTalk, "AAA");
+    ASSERT_EQ(Image().GetLabelText(205, 1), "AAA");
+    EXPECT_EQ(DifferencesFromAFreshPage(), "");
+    EXPECT_EQ(Labels().GetCells().GetCell(Labels().GetPosition().GetRow(), kLblIndex).GetValue().ToInt16(), 5);
+    EXPECT_EQ(Labels().GetPosition().GetColumn(), kLblTalk);
+    EXPECT_EQ(page->m_nLabel, 205);
 }
 
 TEST_F(PortsPage, HardwareOverrideSwapsWhichColumnsAreWhite) {
