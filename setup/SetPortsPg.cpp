@@ -155,7 +155,8 @@ bool CSetPortsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const bool onLine = m_pApp && m_pApp->m_bOnLine;
-    if (m_bBuilt) {
+    const bool reload = m_bBuilt;
+    if (reload) {
         m_pHardwareOverride->setEnabled(!onLine);
         if (onLine && m_bHardwareOverride) {
             m_bHardwareOverride = false;
@@ -172,15 +173,24 @@ bool CSetPortsPg::OnInitDialog() {
         ShowPortsView(true);
     }
     FillModuleLists();
-    FillPortsGrid();
-    if (m_pControls->isChecked())
-        OnControls();
-    else if (m_pFixedGroups->isChecked())
-        OnFixedGroups();
-    else if (m_pPartyLines->isChecked())
-        OnPartyLines();
-    else
-        OnPorts();
+    const auto showView = [this] {
+        if (m_pControls->isChecked())
+            OnControls();
+        else if (m_pFixedGroups->isChecked())
+            OnFixedGroups();
+        else if (m_pPartyLines->isChecked())
+            OnPartyLines();
+        else
+            OnPorts();
+    };
+    if (reload) {
+        // Back from another page, the user finds the grids where they left them.
+        RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
+        RefillKeepingPlace(m_labelsGrid, kLblIndex, showView);
+    } else {
+        FillPortsGrid();
+        showView();
+    }
     if (m_pApp && m_pApp->m_pSetupSheet) m_pApp->m_pSetupSheet->MarkPageCurrent(kPageIndex);
     PlaceCheckBoxes();
     m_dropDown.Reset();

@@ -170,6 +170,33 @@ TEST_F(PortsPage, ARowThatGoesKeepsTheScrollPosition) {
     EXPECT_EQ(Ports().GetPosition().GetColumn(), kColFunction);
 }
 
+// A reload (the page was marked stale elsewhere) finds both grids where the
+// user left them; a port gone meanwhile leaves the row now at that place.
+TEST_F(PortsPage, AReloadKeepsThePlaceInBothGrids) {
+    for (int p = 33; p <= 200; ++p) Image().SetPortFunction(p, model::portfn::Vks720);
+    Open();
+    Ports().GetRows().SetTopRow(2, 100);
+    ClickCell(Ports(), RowOf(110), kColDescription);
+    const int top = Ports().GetRows().GetTopRow();
+    Reload();
+    EXPECT_EQ(Ports().GetRows().GetTopRow(), top);
+    EXPECT_EQ(CurrentPort(), 110);
+    EXPECT_EQ(page->m_nPort, 110);
+    EXPECT_EQ(Ports().GetPosition().GetColumn(), kColDescription);
+    const int row = Ports().GetPosition().GetRow();
+    Image().SetPortFunction(110, 0);
+    Reload();
+    EXPECT_EQ(Ports().GetPosition().GetRow(), row);
+    EXPECT_EQ(CurrentPort(), 111);
+
+    ClickBox(CSetPortsPg::kIdControls);
+    ClickCell(Labels(), LabelRow(40), kLblDescription);
+    Reload();
+    EXPECT_EQ(Labels().GetCells().GetCell(Labels().GetPosition().GetRow(), kLblIndex).GetValue().ToInt16(), 40);
+    EXPECT_EQ(page->m_nLabel, 336);
+    EXPECT_EQ(Labels().GetPosition().GetColumn(), kLblDescription);
+}
+
 // Sorted on a column an edit changes, the row stands where a fill puts it
 // and the current cell goes with it.
 TEST_F(PortsPage, AnEditedRowStandsWhereItsSortPutsIt) {
