@@ -14,10 +14,13 @@
 #include <string>
 
 #include "configure/CfgGroupsPg.h"
+#include "configure/CfgKeyAsgnPg720.h"
 #include "configure/CfgInwardPg.h"
 #include "configure/CfgLocalPrefPg.h"
 #include "configure/ConfigSheet.h"
 #include "configure/ConfigureInstall.h"
+#include "configure/KeyStripDlg.h"
+#include "configure/KeyStripListDlg.h"
 #include "configure/LocalAdvPg.h"
 #include "controls/ControlId.h"
 #include "model/CodeTables.h"
@@ -173,6 +176,92 @@ TEST_F(BothSheets, FrameModelChosenOnSystemPreferencesReloadsHardwareAndLabels) 
     Setup()->SetActivePage(CSetSystemSheet::kHardwareLabels);
     Settle();
     EXPECT_EQ(RowWith(ports->PortsGrid(), setports::kColPort, 100), -1);
+}
+
+// ---- Key Assignments after the image changed behind it --------------------------------------
+
+// The first key cell of the strips that does not show what the image holds
+// (main-strip keys of the edited station); empty when every cell agrees.
+std::string KeyCellNotAsImage(CCfgKeyAsgnPg720& page) {
+    const int station = page.m_nStation;
+    for (CKeyStripDlg* s : page.StripList().Strips())
+        for (int r = 0; r < s->Rows(); ++r)
+            for (int c = 0; c < s->Columns(); ++c) {
+                StripCellKey k;
+                if (!s->MapCell(r, c, k)) continue;
+                const bool listen = k.level == kListenLevel;
+                const int label = listen ? g_pConfig->GetKeyListenLabel(station, k.key)
+                                         : g_pConfig->GetKeyTalkLabel(station, k.key, k.level);
+                const std::string want = label ? g_pConfig->GetLabelText(label, listen ? 2 : 1) : "";
+                std::string shown = s->Grid().GetCells().GetCell(r, c).GetValue().ToText();
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                if (shown != want)
+                    return "strip " + std::to_string(s->Kind()) + " row " + std::to_string(r) + " column " +
+                           std::to_string(c) + " shows \"" + shown + "\", the image holds \"" + want + "\"";
+            }
+    return "";
+}
+
+TEST_F(BothSheets, KeyStripsShowTheImageAgainAfterItChangedBehindThem) {
+    constexpr int kOtherStation = 2;
+    Define(kOtherStation, fn::Vks720, "ST2");
+    g_pConfigSnapshot->CopyFrom(*g_pConfig);
+    auto* ports = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+    const struct {
+        const char* name;
+        std::function<void()> behind;
+    } cases[] = {
+        {"Setup cancelled with Yes",
+         [&] {
+             boxes.Answer(platform::IDYES);
+             Setup()->CancelButton()->click();
+         }},
+        {"a configuration loaded",
+         [&] {
+             g_pConfig->CopyFrom(*g_pConfigSnapshot);
+             app->RefreshAfterLoad();
+         }},
+        {"the label renamed on Hardware and Labels",
+         [&] {
+             ports = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+             CDatatbl& grid = ports->PortsGrid();
+             const int r = RowWith(grid, setports::kColPort, kOtherStation);
+             ASSERT_GE(r, 0);
+             grid.GetCells().GetCell(r, setports::kColTalk).SetValue(GridValue::Text("NEW"));
+             grid.Events().CellChanged(r, setports::kColTalk);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+        auto* keys = ConfigurePage<CCfgKeyAsgnPg720>(CConfigSheet::kKeyAssignments);
+        CDatatbl& list = keys->List();
+        if (keys->KeyEditMode() == 0) {
+            Press(list, 0, kStation, 2);
+            list.Control()->UserDoubleClick(RowWith(list, 0, kStation), 2);
+            Settle();
+        }
+        ASSERT_EQ(keys->KeyEditMode(), 1);
+        Press(list, 0, kOtherStation, 2);
+        CKeyStripDlg* main = keys->StripList().Strips().at(0);
+        const int talk1 = 4, column = main->FirstKeyColumn();
+        main->Grid().Control()->UserPress(1, talk1, column);
+        Settle();
+        ASSERT_EQ(g_pConfig->GetKeyTalkLabel(kStation, 1, 1), kOtherStation);
+
+        c.behind();
+        Settle();
+        EXPECT_EQ(Configure()->PageState(CConfigSheet::kKeyAssignments), 2);
+        EXPECT_EQ(KeyCellNotAsImage(*keys), "");
+        // A click on the page after it stores into what it now shows.
+        main = keys->StripList().Strips().at(0);
+        main->Grid().Control()->UserPress(1, talk1 - 1, column);
+        Settle();
+        EXPECT_EQ(KeyCellNotAsImage(*keys), "");
+        g_pConfig->CopyFrom(*g_pConfigSnapshot);
+        app->RefreshAfterLoad();
+        Settle();
+    }
 }
 
 // ---- a toggle stores the state it shows ---------------------------------------------------------
