@@ -758,7 +758,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
             auto* k = static_cast<QKeyEvent*>(event);
             return HandleKey(k->key(), k->modifiers(), k->text(), true);
         }
-        if (event->type() == QEvent::FocusOut &&
+        if (event->type() == QEvent::FocusOut && !m_holdEdit &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             CommitEdit();
         }

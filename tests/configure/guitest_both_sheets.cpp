@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -448,33 +449,108 @@ TEST_F(BothSheets, TextAbandonedByCancelEscOrTheCloseBoxIsNeverStored) {
     }
 }
 
-TEST_F(BothSheets, TextAbandonedWhileChangesArePendingIsDroppedWhateverTheAnswer) {
-    for (int answer : {platform::IDNO, platform::IDYES}) {
-        SCOPED_TRACE(answer);
-        auto* prefs = SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences);
-        prefs->OptionBox(0)->click();  // a change made before: the question comes
-        ASSERT_EQ(app->m_bModified, 1);
-        QLineEdit* code = prefs->DtmfEdit(0);
-        QApplication::setActiveWindow(Setup());
-        code->setFocus();
-        QTest::keyClicks(code, "1234");
-        boxes.Answer(answer);
-        QTest::keyClick(code, Qt::Key_Escape);
-        Settle();
-        EXPECT_EQ(g_pConfig->GetDtmfAccessCode(0), "");
-        if (answer == platform::IDNO) {
-            ASSERT_NE(Setup(), nullptr);
-            EXPECT_EQ(code->text(), "");
-            prefs->DtmfEdit(1)->setFocus();
-            Settle();
-            EXPECT_EQ(g_pConfig->GetDtmfAccessCode(0), "");
-            boxes.Answer(platform::IDYES);
-            Setup()->DiscardSetup();
-            Settle();
-        }
-        EXPECT_EQ(Setup(), nullptr);
-        EXPECT_TRUE(Unchanged());
+// Answers as the scripted boxes do, and takes the focus away meanwhile and
+// gives it back as a real modal box does.
+class FocusTakingBoxes : public platform::MessageBoxService {
+public:
+    explicit FocusTakingBoxes(platform::MessageBoxService& answers)
+        : m_answers(answers), m_previous(platform::SetMessageBoxService(this)) {}
+    ~FocusTakingBoxes() override { platform::SetMessageBoxService(m_previous); }
+    int Show(const platform::BoxRequest& request) override {
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        Send(focus, QEvent::FocusOut);
+        const int answer = m_answers.Show(request);
+        Send(focus, QEvent::FocusIn);
+        return answer;
     }
+
+private:
+    static void Send(QWidget* to, QEvent::Type type) {
+        QFocusEvent e(type, Qt::ActiveWindowFocusReason);
+        if (to) QApplication::sendEvent(to, &e);
+    }
+    platform::MessageBoxService& m_answers;
+    platform::MessageBoxService* m_previous;
+};
+
+// Text typed but not stored when the user cancels a sheet with changes
+// pending: No keeps the sheet open with the text still typed, stored when it
+// is committed as usual; Yes drops it with the other changes.
+TEST_F(BothSheets, TextTypedBeforeTheDiscardQuestionStaysUntilTheAnswer) {
+    g_pConfig->SetFrameId(1);  // the frame name can be typed
+    g_pConfigSnapshot->CopyFrom(*g_pConfig);
+    FocusTakingBoxes focusTaking(boxes);
+    struct Edit {
+        const char* name;
+        std::function<QWidget*()> type;  // types into the edit; the widget that has the focus
+        std::function<void(QWidget*)> commit;
+        std::function<std::string()> stored;
+        const char* typed;
+    };
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    const Edit edits[] = {
+        {"DTMF access code",
+         [&]() -> QWidget* {
+             QLineEdit* code = SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->DtmfEdit(0);
+             QApplication::setActiveWindow(Setup());
+             code->setFocus();
+             QTest::keyClicks(code, "1234");
+             return code;
+         },
+         leave, [] { return g_pConfig->GetDtmfAccessCode(0); }, "1234"},
+        {"frame name",
+         [&]() -> QWidget* {
+             auto* name = Control<QLineEdit>(SetupPage<CSetLinkingPg>(CSetSystemSheet::kLinking),
+                                             CSetLinkingPg::kIdFrameName);
+             QApplication::setActiveWindow(Setup());
+             name->setFocus();
+             QTest::keyClicks(name, "North");
+             return name;
+         },
+         leave, [] { return g_pConfig->GetFrameName(); }, "North"},
+        {"grid cell",
+         [&]() -> QWidget* {
+             CDatatbl& grid = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels)->PortsGrid();
+             QApplication::setActiveWindow(Setup());
+             Press(grid, setports::kColPort, kInterface, setports::kColDescription);
+             Press(grid, setports::kColPort, kInterface, setports::kColDescription);
+             QWidget* editor = grid.GetPosition().GetEditHwnd();
+             if (editor) QTest::keyClicks(editor, "Camera");
+             return editor;
+         },
+         [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Return); },
+         [] { return g_pConfig->GetLabelDescription(kInterface); }, "Camera"},
+    };
+    for (const Edit& e : edits)
+        for (int answer : {platform::IDNO, platform::IDYES}) {
+            SCOPED_TRACE(std::string(e.name) + (answer == platform::IDNO ? ", No" : ", Yes"));
+            SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->OptionBox(0)->click();
+            ASSERT_EQ(app->m_bModified, 1) << "a change made before: the question comes";
+            QPointer<QWidget> edit = e.type();
+            ASSERT_TRUE(edit);
+            boxes.Answer(answer);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            Settle();
+            EXPECT_EQ(e.stored(), "") << "stored while the question was open";
+            if (answer == platform::IDNO) {
+                ASSERT_NE(Setup(), nullptr);
+                ASSERT_TRUE(edit) << "the edit went";
+                auto* line = qobject_cast<QLineEdit*>(edit.data());
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text().toStdString(), e.typed);
+                e.commit(edit);
+                Settle();
+                EXPECT_EQ(e.stored(), e.typed);
+                boxes.Answer(platform::IDYES);
+                Setup()->DiscardSetup();
+                Settle();
+            }
+            EXPECT_EQ(Setup(), nullptr);
+            EXPECT_TRUE(Unchanged());
+        }
 }
 
 }  // namespace
