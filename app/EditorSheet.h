@@ -44,10 +44,12 @@ public:
     // OnInitDialog (a reload) and OnSetActive.
     virtual bool IsActivePageStale() const { return false; }
     virtual void RefreshActivePageIfStale() {}
-    // Runs the active page's OnSetActive (which reloads it when stale).
+    // Runs the active page's OnSetActive; a page still stale after it is
+    // reloaded all the same.
     virtual void ActivePageSetActive() {}
-    // True from the moment Cancel, Esc or the close box starts discarding:
-    // an edit that stores its text when it loses the focus stores nothing.
+    // True while Cancel, Esc or the close box asks whether to discard (until
+    // a No keeps the sheet open) and once the sheet is going: an edit that
+    // stores its text when it loses the focus stores nothing then.
     virtual bool IsDiscarding() const { return false; }
 
     // The page display area as recorded when the buttons were laid out, and

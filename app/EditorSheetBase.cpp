@@ -53,6 +53,9 @@ void CEditorSheetBase::RefreshActivePageIfStale() {
 
 void CEditorSheetBase::ActivePageSetActive() {
     if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
+    // Key Assignments has no reload of its own on activation; a page left
+    // stale here would go on taking clicks on what the image no longer holds.
+    RefreshActivePageIfStale();
 }
 
 void CEditorSheetBase::ClearModified() {
@@ -95,18 +98,20 @@ void CEditorSheetBase::ApplyChanges() {
 
 void CEditorSheetBase::DiscardChanges() {
     CORVEDITApp* app = GetApp();
-    // Text not yet stored is abandoned with the rest; nothing may store it
-    // when the question or the closing takes its focus away.
-    m_bDiscarding = true;
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (CPropertyPage* page = GetPage(i)) page->DiscardPendingEdits();
+    // The question takes the focus: what the user typed and has not stored
+    // yet is neither stored nor dropped until the answer.
+    HoldPendingEdits(true);
     if (app && app->m_bModified) {
         int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
                                              platform::BoxIcon::Warning);
         if (answer != platform::IDYES) {
-            m_bDiscarding = false;
+            // The sheet stays open; the typed text is stored as it would be.
+            HoldPendingEdits(false);
             return;
         }
+    }
+    AbandonPendingEdits();
+    if (app && app->m_bModified) {
         if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
         ClearModified();
     }
@@ -115,6 +120,26 @@ void CEditorSheetBase::DiscardChanges() {
         other->MarkAllPagesStale();
         other->ActivePageSetActive();
     }
+}
+
+void CEditorSheetBase::CloseWithMainWindow() {
+    // The main window's question decided about the changes; text not yet
+    // stored goes with the sheet, and nothing stores it while it goes.
+    AbandonPendingEdits();
+    DestroySheet();
+}
+
+void CEditorSheetBase::HoldPendingEdits(bool hold) {
+    m_bDiscarding = hold;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CPropertyPage* page = GetPage(i)) page->HoldPendingEdits(hold);
+}
+
+void CEditorSheetBase::AbandonPendingEdits() {
+    // Stays set: the sheet is on its way out.
+    m_bDiscarding = true;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CPropertyPage* page = GetPage(i)) page->DiscardPendingEdits();
 }
 
 void CEditorSheetBase::ApplyAndClose() {

@@ -23,7 +23,7 @@ public:
     void ClearModified() override;
     void RefreshAfterLoad() override;
     QWidget* Window() override { return this; }
-    void CloseWithMainWindow() override { DestroySheet(); }
+    void CloseWithMainWindow() override;
     void EnableApply(bool enable) override { EnableApplyButton(enable); }
     void MarkAllPagesStale() override;
     bool IsActivePageStale() const override;
@@ -67,6 +67,10 @@ protected:
     void OnDestroySheet() override;
 
 private:
+    // Focus-out commits of every page wait (hold) or never come (abandon).
+    void HoldPendingEdits(bool hold);
+    void AbandonPendingEdits();
+
     std::vector<int> m_pageState;
     bool m_bDiscarding = false;
 };

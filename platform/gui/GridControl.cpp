@@ -764,7 +764,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* event) {
         }
         const Qt::FocusReason reason =
             event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason() : Qt::OtherFocusReason;
-        if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason) {
+        if (event->type() == QEvent::FocusOut && !m_holdEdit && reason != Qt::PopupFocusReason) {
             const unsigned structure = m_structure;
             CommitEdit();
             // A mouse press takes the focus before it is delivered: when the

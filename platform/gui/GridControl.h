@@ -156,6 +156,10 @@ public:
     // True once for a mouse press whose focus change committed an edit that
     // rebuilt the rows: the press is not meant for what now lies under it.
     bool TakeStalePress() { return std::exchange(m_stalePress, false); }
+    // While held, an open editor that loses the focus keeps its text without
+    // storing it (a question whether to discard it is open); Enter, Tab or a
+    // focus-out after the hold commit as usual.
+    void HoldPendingEdit(bool hold) { m_holdEdit = hold; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -189,6 +193,7 @@ private:
     int m_editRow = -1, m_editCol = -1;
     QListWidget* m_dropDown = nullptr;
     bool m_dropDownOpen = false;
+    bool m_holdEdit = false;
     int m_dropRow = -1, m_dropCol = -1, m_dropChosen = -1;
     std::vector<std::string> m_dropItems;  // the choices as the list opened
     int m_row = 0, m_col = 0;

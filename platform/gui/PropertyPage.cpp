@@ -27,6 +27,10 @@ void CPropertyPage::DiscardPendingEdits() {
     for (platform::GridControl* grid : findChildren<platform::GridControl*>()) grid->DropPendingEdit();
 }
 
+void CPropertyPage::HoldPendingEdits(bool hold) {
+    for (platform::GridControl* grid : findChildren<platform::GridControl*>()) grid->HoldPendingEdit(hold);
+}
+
 void CPropertyPage::PostRelayout() {
     QMetaObject::invokeMethod(this, [this] { OnRelayout(); }, Qt::QueuedConnection);
 }

@@ -50,6 +50,10 @@ public:
     // (the page's grids close their editors; pages with edits of their own
     // show the stored values again).
     virtual void DiscardPendingEdits();
+    // While held, text typed but not yet stored stays where it is, neither
+    // stored nor dropped, when its control loses the focus (the sheet asks
+    // whether to discard the changes).
+    void HoldPendingEdits(bool hold);
 
     // Queues OnRelayout (the page's own message loop turn).
     void PostRelayout();

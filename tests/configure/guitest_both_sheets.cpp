@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -14,10 +15,13 @@
 #include <string>
 
 #include "configure/CfgGroupsPg.h"
+#include "configure/CfgKeyAsgnPg720.h"
 #include "configure/CfgInwardPg.h"
 #include "configure/CfgLocalPrefPg.h"
 #include "configure/ConfigSheet.h"
 #include "configure/ConfigureInstall.h"
+#include "configure/KeyStripDlg.h"
+#include "configure/KeyStripListDlg.h"
 #include "configure/LocalAdvPg.h"
 #include "controls/ControlId.h"
 #include "model/CodeTables.h"
@@ -173,6 +177,92 @@ TEST_F(BothSheets, FrameModelChosenOnSystemPreferencesReloadsHardwareAndLabels) 
     Setup()->SetActivePage(CSetSystemSheet::kHardwareLabels);
     Settle();
     EXPECT_EQ(RowWith(ports->PortsGrid(), setports::kColPort, 100), -1);
+}
+
+// ---- Key Assignments after the image changed behind it --------------------------------------
+
+// The first key cell of the strips that does not show what the image holds
+// (main-strip keys of the edited station); empty when every cell agrees.
+std::string KeyCellNotAsImage(CCfgKeyAsgnPg720& page) {
+    const int station = page.m_nStation;
+    for (CKeyStripDlg* s : page.StripList().Strips())
+        for (int r = 0; r < s->Rows(); ++r)
+            for (int c = 0; c < s->Columns(); ++c) {
+                StripCellKey k;
+                if (!s->MapCell(r, c, k)) continue;
+                const bool listen = k.level == kListenLevel;
+                const int label = listen ? g_pConfig->GetKeyListenLabel(station, k.key)
+                                         : g_pConfig->GetKeyTalkLabel(station, k.key, k.level);
+                const std::string want = label ? g_pConfig->GetLabelText(label, listen ? 2 : 1) : "";
+                std::string shown = s->Grid().GetCells().GetCell(r, c).GetValue().ToText();
+                shown.erase(shown.find_last_not_of(' ') + 1);
+                if (shown != want)
+                    return "strip " + std::to_string(s->Kind()) + " row " + std::to_string(r) + " column " +
+                           std::to_string(c) + " shows \"" + shown + "\", the image holds \"" + want + "\"";
+            }
+    return "";
+}
+
+TEST_F(BothSheets, KeyStripsShowTheImageAgainAfterItChangedBehindThem) {
+    constexpr int kOtherStation = 2;
+    Define(kOtherStation, fn::Vks720, "ST2");
+    g_pConfigSnapshot->CopyFrom(*g_pConfig);
+    auto* ports = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+    const struct {
+        const char* name;
+        std::function<void()> behind;
+    } cases[] = {
+        {"Setup cancelled with Yes",
+         [&] {
+             boxes.Answer(platform::IDYES);
+             Setup()->CancelButton()->click();
+         }},
+        {"a configuration loaded",
+         [&] {
+             g_pConfig->CopyFrom(*g_pConfigSnapshot);
+             app->RefreshAfterLoad();
+         }},
+        {"the label renamed on Hardware and Labels",
+         [&] {
+             ports = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+             CDatatbl& grid = ports->PortsGrid();
+             const int r = RowWith(grid, setports::kColPort, kOtherStation);
+             ASSERT_GE(r, 0);
+             grid.GetCells().GetCell(r, setports::kColTalk).SetValue(GridValue::Text("NEW"));
+             grid.Events().CellChanged(r, setports::kColTalk);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels);
+        auto* keys = ConfigurePage<CCfgKeyAsgnPg720>(CConfigSheet::kKeyAssignments);
+        CDatatbl& list = keys->List();
+        if (keys->KeyEditMode() == 0) {
+            Press(list, 0, kStation, 2);
+            list.Control()->UserDoubleClick(RowWith(list, 0, kStation), 2);
+            Settle();
+        }
+        ASSERT_EQ(keys->KeyEditMode(), 1);
+        Press(list, 0, kOtherStation, 2);
+        CKeyStripDlg* main = keys->StripList().Strips().at(0);
+        const int talk1 = 4, column = main->FirstKeyColumn();
+        main->Grid().Control()->UserPress(1, talk1, column);
+        Settle();
+        ASSERT_EQ(g_pConfig->GetKeyTalkLabel(kStation, 1, 1), kOtherStation);
+
+        c.behind();
+        Settle();
+        EXPECT_EQ(Configure()->PageState(CConfigSheet::kKeyAssignments), 2);
+        EXPECT_EQ(KeyCellNotAsImage(*keys), "");
+        // A click on the page after it stores into what it now shows.
+        main = keys->StripList().Strips().at(0);
+        main->Grid().Control()->UserPress(1, talk1 - 1, column);
+        Settle();
+        EXPECT_EQ(KeyCellNotAsImage(*keys), "");
+        g_pConfig->CopyFrom(*g_pConfigSnapshot);
+        app->RefreshAfterLoad();
+        Settle();
+    }
 }
 
 // ---- a toggle stores the state it shows ---------------------------------------------------------
@@ -359,33 +449,108 @@ TEST_F(BothSheets, TextAbandonedByCancelEscOrTheCloseBoxIsNeverStored) {
     }
 }
 
-TEST_F(BothSheets, TextAbandonedWhileChangesArePendingIsDroppedWhateverTheAnswer) {
-    for (int answer : {platform::IDNO, platform::IDYES}) {
-        SCOPED_TRACE(answer);
-        auto* prefs = SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences);
-        prefs->OptionBox(0)->click();  // a change made before: the question comes
-        ASSERT_EQ(app->m_bModified, 1);
-        QLineEdit* code = prefs->DtmfEdit(0);
-        QApplication::setActiveWindow(Setup());
-        code->setFocus();
-        QTest::keyClicks(code, "1234");
-        boxes.Answer(answer);
-        QTest::keyClick(code, Qt::Key_Escape);
-        Settle();
-        EXPECT_EQ(g_pConfig->GetDtmfAccessCode(0), "");
-        if (answer == platform::IDNO) {
-            ASSERT_NE(Setup(), nullptr);
-            EXPECT_EQ(code->text(), "");
-            prefs->DtmfEdit(1)->setFocus();
-            Settle();
-            EXPECT_EQ(g_pConfig->GetDtmfAccessCode(0), "");
-            boxes.Answer(platform::IDYES);
-            Setup()->DiscardSetup();
-            Settle();
-        }
-        EXPECT_EQ(Setup(), nullptr);
-        EXPECT_TRUE(Unchanged());
+// Answers as the scripted boxes do, and takes the focus away meanwhile and
+// gives it back as a real modal box does.
+class FocusTakingBoxes : public platform::MessageBoxService {
+public:
+    explicit FocusTakingBoxes(platform::MessageBoxService& answers)
+        : m_answers(answers), m_previous(platform::SetMessageBoxService(this)) {}
+    ~FocusTakingBoxes() override { platform::SetMessageBoxService(m_previous); }
+    int Show(const platform::BoxRequest& request) override {
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        Send(focus, QEvent::FocusOut);
+        const int answer = m_answers.Show(request);
+        Send(focus, QEvent::FocusIn);
+        return answer;
     }
+
+private:
+    static void Send(QWidget* to, QEvent::Type type) {
+        QFocusEvent e(type, Qt::ActiveWindowFocusReason);
+        if (to) QApplication::sendEvent(to, &e);
+    }
+    platform::MessageBoxService& m_answers;
+    platform::MessageBoxService* m_previous;
+};
+
+// Text typed but not stored when the user cancels a sheet with changes
+// pending: No keeps the sheet open with the text still typed, stored when it
+// is committed as usual; Yes drops it with the other changes.
+TEST_F(BothSheets, TextTypedBeforeTheDiscardQuestionStaysUntilTheAnswer) {
+    g_pConfig->SetFrameId(1);  // the frame name can be typed
+    g_pConfigSnapshot->CopyFrom(*g_pConfig);
+    FocusTakingBoxes focusTaking(boxes);
+    struct Edit {
+        const char* name;
+        std::function<QWidget*()> type;  // types into the edit; the widget that has the focus
+        std::function<void(QWidget*)> commit;
+        std::function<std::string()> stored;
+        const char* typed;
+    };
+    const auto leave = [](QWidget* w) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    };
+    const Edit edits[] = {
+        {"DTMF access code",
+         [&]() -> QWidget* {
+             QLineEdit* code = SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->DtmfEdit(0);
+             QApplication::setActiveWindow(Setup());
+             code->setFocus();
+             QTest::keyClicks(code, "1234");
+             return code;
+         },
+         leave, [] { return g_pConfig->GetDtmfAccessCode(0); }, "1234"},
+        {"frame name",
+         [&]() -> QWidget* {
+             auto* name = Control<QLineEdit>(SetupPage<CSetLinkingPg>(CSetSystemSheet::kLinking),
+                                             CSetLinkingPg::kIdFrameName);
+             QApplication::setActiveWindow(Setup());
+             name->setFocus();
+             QTest::keyClicks(name, "North");
+             return name;
+         },
+         leave, [] { return g_pConfig->GetFrameName(); }, "North"},
+        {"grid cell",
+         [&]() -> QWidget* {
+             CDatatbl& grid = SetupPage<CSetPortsPg>(CSetSystemSheet::kHardwareLabels)->PortsGrid();
+             QApplication::setActiveWindow(Setup());
+             Press(grid, setports::kColPort, kInterface, setports::kColDescription);
+             Press(grid, setports::kColPort, kInterface, setports::kColDescription);
+             QWidget* editor = grid.GetPosition().GetEditHwnd();
+             if (editor) QTest::keyClicks(editor, "Camera");
+             return editor;
+         },
+         [](QWidget* editor) { QTest::keyClick(editor, Qt::Key_Return); },
+         [] { return g_pConfig->GetLabelDescription(kInterface); }, "Camera"},
+    };
+    for (const Edit& e : edits)
+        for (int answer : {platform::IDNO, platform::IDYES}) {
+            SCOPED_TRACE(std::string(e.name) + (answer == platform::IDNO ? ", No" : ", Yes"));
+            SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->OptionBox(0)->click();
+            ASSERT_EQ(app->m_bModified, 1) << "a change made before: the question comes";
+            QPointer<QWidget> edit = e.type();
+            ASSERT_TRUE(edit);
+            boxes.Answer(answer);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            Settle();
+            EXPECT_EQ(e.stored(), "") << "stored while the question was open";
+            if (answer == platform::IDNO) {
+                ASSERT_NE(Setup(), nullptr);
+                ASSERT_TRUE(edit) << "the edit went";
+                auto* line = qobject_cast<QLineEdit*>(edit.data());
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->text().toStdString(), e.typed);
+                e.commit(edit);
+                Settle();
+                EXPECT_EQ(e.stored(), e.typed);
+                boxes.Answer(platform::IDYES);
+                Setup()->DiscardSetup();
+                Settle();
+            }
+            EXPECT_EQ(Setup(), nullptr);
+            EXPECT_TRUE(Unchanged());
+        }
 }
 
 }  // namespace

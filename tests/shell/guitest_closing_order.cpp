@@ -2,11 +2,17 @@
 // question comes while every window is still open; after it the sheets close
 // with the main window without asking again, and the event loop ends.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "configure/ConfigureInstall.h"
+#include "setup/SetPortsPg.h"
+#include "setup/SetPortsRules.h"
+#include "setup/SetSystemSheet.h"
 #include "setup/SetupInstall.h"
+#include "setup/SystemSetup.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -111,6 +117,64 @@ TEST_F(ClosingOrder, YesOrNoClosesTheSheetsWithTheMainWindowAndTheProgramEnds) {
         witness.Clear();
         Stop();
     }
+}
+
+// Text typed into a sheet and not yet stored is not stored while the sheets
+// close with the main window, whatever the answer to its question.
+TEST_F(ClosingOrder, TextStillTypedInASheetIsNotStoredWhileTheSheetsGo) {
+    constexpr int kPort = 3;
+    const struct {
+        const char* name;
+        int page;
+        // Types into an edit of the page, which keeps the focus.
+        void (*type)(QWidget* page);
+        std::string (*stored)();
+    } edits[] = {
+        {"DTMF access code", CSetSystemSheet::kSystemPreferences,
+         [](QWidget* page) {
+             QLineEdit* code = static_cast<CSystemSetup*>(page)->DtmfEdit(0);
+             code->setFocus();
+             QTest::keyClicks(code, "1234");
+         },
+         [] { return g_pConfig->GetDtmfAccessCode(0); }},
+        {"grid cell", CSetSystemSheet::kHardwareLabels,
+         [](QWidget* page) {
+             CDatatbl& grid = static_cast<CSetPortsPg*>(page)->PortsGrid();
+             for (int r = 0; r < grid.GetRows().GetCount(); ++r)
+                 if (grid.GetCells().GetCell(r, setports::kColPort).GetValue().ToInt16() == kPort) {
+                     grid.Control()->UserPress(1, r, setports::kColDescription);
+                     grid.Control()->UserPress(1, r, setports::kColDescription);
+                 }
+             QWidget* editor = grid.GetPosition().GetEditHwnd();
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClicks(editor, "Camera");
+         },
+         [] { return g_pConfig->GetLabelDescription(kPort); }},
+    };
+    for (const auto& e : edits)
+        for (int answer : {platform::IDYES, platform::IDNO}) {
+            SCOPED_TRACE(std::string(e.name) + (answer == platform::IDYES ? ", Yes" : ", No"));
+            if (!app) SetUp();
+            files.savePath = dir.file("typed.cfg");
+            g_pConfig->SetCardType(1, 8);
+            g_pConfig->SetPortFunction(kPort, 30);
+            app->RefreshAfterLoad();
+            ChangeImage("Changed");
+            app->m_pSetupSheet->NotifyModified();
+            View()->ShowSetupSheet(e.page);
+            Settle();
+            auto* sheet = dynamic_cast<CSetSystemSheet*>(app->m_pSetupSheet);
+            ASSERT_NE(sheet, nullptr);
+            QApplication::setActiveWindow(sheet);
+            e.type(sheet->GetActivePage());
+            witness.Answer(answer);
+            EXPECT_TRUE(CloseAndRunToTheEnd());
+            Settle();
+            EXPECT_EQ(app->m_pSetupSheet, nullptr);
+            EXPECT_EQ(e.stored(), "");
+            witness.Clear();
+            Stop();
+        }
 }
 
 }  // namespace
