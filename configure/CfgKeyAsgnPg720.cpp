@@ -226,7 +226,9 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
             if (!image.IsLabelDefined(id)) continue;
             if (!(image.GetLabelClassMask(id) & classes)) continue;
             if (image.GetGlobalLabelHideMode(id) == HideBoth) continue;
-            if (image.GetLocalLabelHideMode(m_nStation, id) == HideBoth) continue;
+            // Hiding towards a station matters only while its keys are edited;
+            // choosing a station must not depend on which one was shown last.
+            if (m_nMode == 1 && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth) continue;
             if (image.GetPortFunction(id) == kInterframeTrunk) continue;
         }
         AddLabelRows(id, remote);
@@ -318,8 +320,15 @@ void CCfgKeyAsgnPg720::OnListDoubleClick(int, int row, int, int area, bool&) {
     m_pFilterPlace->show();
     m_pCaption->hide();
     m_nMode = 1;
-    m_list.GetRows().GetRow(row).SetBackColor(platform::kColorGrey);
-    m_list.GetRows().SelectRange(row, row, false);
+    // The list was filled for choosing a station; the labels offered for its
+    // keys are those not hidden both ways towards it.
+    FillLabelList(0);
+    const int stationRow = FindStationRow(m_nStation);
+    if (stationRow >= 0) {
+        if (m_list.GetPosition().GetRow() != stationRow) m_list.GetPosition().SetRow(stationRow);
+        m_list.GetRows().GetRow(stationRow).SetBackColor(platform::kColorGrey);
+        m_list.GetRows().SelectRange(0, m_list.GetRows().GetCount() - 1, false);
+    }
     m_nChosenLabel = 0;
 }
 

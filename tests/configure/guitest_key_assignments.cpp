@@ -233,6 +233,33 @@ TEST_F(KeyAssignmentsTest, HiddenLabelsAreLeftOutAndSplitLabelsListedTwice) {
     EXPECT_EQ(texts, (std::set<std::string>{"ST08", "OTHL"}));
 }
 
+// Hiding towards a station decides what its keys are offered, never which
+// stations can be chosen: the list follows the station being edited, whatever
+// station was shown when it was filled.
+TEST_F(KeyAssignmentsTest, HidingTowardsAStationLimitsOnlyWhatItsKeysAreOffered) {
+    g_pConfig->SetLocalLabelHideMode(kDesk, kDesk2, HideBoth);
+    g_pConfig->SetLocalLabelHideMode(kDesk, kOther, HideBoth);
+    Open();
+    ClickRow(kDesk);
+    page->OnInitDialog();  // a reload while kDesk is the station shown
+    EXPECT_GE(RowOf(kDesk2), 0) << "a station hidden towards the shown one can still be chosen";
+    EXPECT_GE(RowOf(kOther), 0);
+
+    ClickRow(kDesk2);
+    page->OnInitDialog();  // filled while kDesk2 is shown
+    Edit(kDesk);
+    EXPECT_EQ(RowOf(kDesk2), -1) << "labels hidden both ways towards the edited station are not offered";
+    EXPECT_EQ(RowOf(kOther), -1);
+    EXPECT_EQ(page->m_nChosenLabel, 0);
+    EXPECT_EQ(List().Control()->Model().Row(RowOf(kDesk)).color, platform::kColorGrey);
+    EXPECT_FALSE(List().Control()->Model().Row(RowOf(kDesk)).selected);
+
+    page->SelectNew();
+    EXPECT_GE(RowOf(kDesk2), 0);
+    Edit(kDesk2);
+    EXPECT_GE(RowOf(kOther), 0) << "nothing is hidden towards kDesk2";
+}
+
 TEST_F(KeyAssignmentsTest, FilterClassesListTheirLabels) {
     Open();
     Edit(kDesk);
