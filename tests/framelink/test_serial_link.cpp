@@ -186,19 +186,22 @@ TEST_P(SerialLinkRetry, OneBadAnswerIsFollowedByASecondAttemptThatSucceeds) {
     ASSERT_EQ(total, 9) << link.LastError();
     EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
     // A late answer only 122 ms past the time-out can still be taken by the
-    // first attempt when the machine stalls the reader that long.
-    const std::size_t sends = frame.Messages().size();
-    if (GetParam().fault.kind == FaultKind::Late && sends == 1u) {
-        EXPECT_EQ(frame.Messages(), (std::vector<Bytes> {kStatusRequest}));
-    } else {
-        EXPECT_EQ(frame.Messages(), (std::vector<Bytes> {kStatusRequest, kStatusRequest}));
-    }
+    // first attempt when the machine stalls the reader that long; or it is
+    // taken while the retry is still on its way to the frame, which records
+    // the retry only after the transaction returned.
+    const bool late = GetParam().fault.kind == FaultKind::Late;
+    if (!late) EXPECT_EQ(frame.Messages(), (std::vector<Bytes> {kStatusRequest, kStatusRequest}));
     // Nothing of the bad answer is left for the next exchange.
     const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
     total = Transact(select);
     ASSERT_EQ(total, 14);
     EXPECT_EQ(Reply(total), select);
-    EXPECT_EQ(frame.Messages().size(), sends + 1);
+    const std::vector<Bytes> sent = frame.Messages();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), select);
+    const std::size_t statusSends = sent.size() - 1;
+    EXPECT_TRUE(statusSends == 2u || (late && statusSends == 1u)) << statusSends << " status requests";
+    for (std::size_t i = 0; i < statusSends; ++i) EXPECT_EQ(sent[i], kStatusRequest) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
