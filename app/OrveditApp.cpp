@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThreadPool>
 
 #include <cstdio>
 #include <filesystem>
@@ -212,13 +211,6 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     // Without a window manager nothing maximises the window: it then keeps
     // this geometry instead of its small default size.
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
-    // The raster engine spreads a long line over a helper thread per core;
-    // for the first paint (the toolbar's edge) starting them all costs more
-    // than it saves, so until then there is one.
-    QThreadPool* helpers = QThreadPool::globalInstance();
-    const int helperCount = helpers->maxThreadCount();
-    helpers->setMaxThreadCount(1);
-    m_pMainFrame->AfterFirstPaint([helpers, helperCount] { helpers->setMaxThreadCount(helperCount); });
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();
     // The splash comes over the main window once that is painted: made

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
-#include <QThreadPool>
 
 #include <filesystem>
 
@@ -231,13 +230,4 @@ TEST_F(StartUp, SplashComesOverTheMainWindowOnlyOnceThatIsPainted) {
 
     qApp->removeEventFilter(&seen);
     CSplashWnd::SetPictureSource(nullptr);
-}
-
-TEST_F(StartUp, HelperThreadsAreHeldBackOnlyUntilTheMainWindowIsPainted) {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int usual = pool->maxThreadCount();
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(pool->maxThreadCount(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame()->WasPainted(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pool->maxThreadCount() == usual; }, 5000));
 }
