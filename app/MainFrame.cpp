@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -237,6 +238,26 @@ void CMainFrame::OnTimer() {
     }
     m_bPolling = false;
     UpdateCommandUI();
+}
+
+// ---- first paint --------------------------------------------------------------------------
+
+void CMainFrame::AfterFirstPaint(std::function<void()> job) {
+    if (!m_bPainted) {
+        m_afterFirstPaint.push_back(std::move(job));
+        return;
+    }
+    QTimer::singleShot(0, this, std::move(job));
+}
+
+bool CMainFrame::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !m_bPainted) {
+        m_bPainted = true;
+        for (std::function<void()>& job : m_afterFirstPaint) QTimer::singleShot(0, this, std::move(job));
+        m_afterFirstPaint.clear();
+    }
+    return handled;
 }
 
 // ---- closing and moving ------------------------------------------------------------------

@@ -51,7 +51,14 @@ public:
     void SetColorsDialog(ColorsDialogFn dialog) { m_colorsDialog = std::move(dialog); }
     const ColorsDialogFn& ColorsDialog() const { return m_colorsDialog; }
 
+    // Runs job in the turn of the event loop after this window's first paint
+    // (in the next turn when it was painted already): work the first sight of
+    // the window does not need waits for it.
+    void AfterFirstPaint(std::function<void()> job);
+    bool WasPainted() const { return m_bPainted; }
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
@@ -79,4 +86,6 @@ private:
     QPoint m_lastClientPos;
     bool m_bHaveClientPos = false;
     ColorsDialogFn m_colorsDialog;
+    bool m_bPainted = false;
+    std::vector<std::function<void()>> m_afterFirstPaint;
 };

@@ -9,7 +9,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -214,9 +213,9 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();
-    // The splash comes over the main window in the first turn of the event
-    // loop: made before, its window and picture delay the main window's.
-    QTimer::singleShot(0, m_pMainFrame, [this] { CSplashWnd::ShowSplashScreen(m_pMainFrame, m_bKeepSplash); });
+    // The splash comes over the main window once that is painted: made
+    // before, its window, picture and fonts delay the main window's.
+    m_pMainFrame->AfterFirstPaint([this] { CSplashWnd::ShowSplashScreen(m_pMainFrame, m_bKeepSplash); });
 
     // Command-line jobs run and end the program; they leave the settings and
     // tables as they were.

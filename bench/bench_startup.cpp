@@ -3,7 +3,7 @@
 // headless (offscreen platform) in a scratch home and end at once after the
 // first paint, so neither writes anything. Reported: the median wall and CPU
 // times and their ratios (goal: at most 1.5). The CPU ratio is the steadier
-// one on a busy machine.
+// one on a busy machine. The load average beside them says how busy it was.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -84,6 +84,8 @@ void BM_StartUpAgainstBareMainWindow(benchmark::State& state) {
     }
     std::filesystem::remove_all(home);
     if (programWall.empty()) return;
+    double load[1] = {0};
+    if (getloadavg(load, 1) == 1) state.counters["load1"] = load[0];
     const double pw = Median(programWall), bw = Median(bareWall), pc = Median(programCpu), bc = Median(bareCpu);
     state.counters["program_ms"] = pw * 1000;
     state.counters["bare_ms"] = bw * 1000;

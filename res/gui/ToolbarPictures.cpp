@@ -1,6 +1,5 @@
 #include "res/gui/ToolbarPictures.h"
 
-#include <QFont>
 #include <QPainter>
 #include <QPolygon>
 
@@ -17,13 +16,18 @@ const QColor kGreen(0, 160, 0);
 const QColor kRed(192, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-void QuestionMark(QPainter& p, const QRect& r, const QColor& c) {
-    QFont f;
-    f.setPixelSize(r.height());
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(c);
-    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+// A bold question mark of 6 x 8 pixels with its top left at (x, y). Set
+// pixel by pixel: typesetting it would load a bold font face at start-up for
+// these two small pictures alone.
+void QuestionMark(QPainter& p, int x, int y, const QColor& c) {
+    static constexpr const char* kRows[] = {".####.", "##..##", "....##", "...##.",
+                                            "..##..", "..##..", "......", "..##.."};
+    int row = 0;
+    for (const char* line : kRows) {
+        for (int col = 0; line[col]; ++col)
+            if (line[col] == '#') p.fillRect(x + col, y + row, 1, 1, c);
+        ++row;
+    }
 }
 
 void Page(QPainter& p) {
@@ -125,14 +129,14 @@ void ContextHelp(QPainter& p) {
     p.setBrush(Qt::white);
     p.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, 11), QPoint(3, 8), QPoint(5, 13), QPoint(7, 12), QPoint(5, 7),
                             QPoint(9, 7)}));
-    QuestionMark(p, QRect(8, 0, 8, 11), kBlue);
+    QuestionMark(p, 10, 1, kBlue);
 }
 
 void Help(QPainter& p) {
     p.setPen(kInk);
     p.setBrush(kNavy);
     p.drawEllipse(1, 0, 14, 14);
-    QuestionMark(p, QRect(1, 1, 14, 13), Qt::white);
+    QuestionMark(p, 5, 3, Qt::white);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QTest>
 
 #include <filesystem>
 
+#include "app/SplashWnd.h"
 #include "platform/IniFile.h"
 #include "tests/app/AppFixture.h"
 
@@ -16,6 +18,16 @@ public:
     std::vector<std::string> firmware, scripts;
     int DownloadFirmware(const std::string& type) override { firmware.push_back(type); return 0; }
     int RunScriptFunction(const std::string& name) override { scripts.push_back(name); return 3; }
+};
+
+// Notes when a main window is first painted.
+class FirstPaintSeen : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && qobject_cast<CMainFrame*>(watched)) painted = true;
+        return false;
+    }
 };
 
 bool MenuHas(QMenu* menu, const QString& text) {
@@ -193,4 +205,29 @@ TEST_F(StartUp, MainWindowFillsTheScreenAlsoWhereNothingMaximisesIt) {
     QApplication::processEvents();
     EXPECT_TRUE(Frame()->geometry().contains(available.adjusted(8, 8, -8, -8)))
         << Frame()->geometry().width() << "x" << Frame()->geometry().height();
+}
+
+TEST_F(StartUp, SplashComesOverTheMainWindowOnlyOnceThatIsPainted) {
+    FirstPaintSeen seen;
+    qApp->installEventFilter(&seen);
+    bool paintedWhenMade = false;
+    CSplashWnd::SetPictureSource([&] {
+        paintedWhenMade = seen.painted;
+        return QPixmap(40, 30);
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() != nullptr; }, 5000));
+    EXPECT_TRUE(paintedWhenMade);
+    EXPECT_EQ(CSplashWnd::Current()->parentWidget(), Frame());
+    EXPECT_TRUE(CSplashWnd::Current()->isVisible());
+
+    // Work asked for after the first paint runs in the next turn of the loop.
+    bool ran = false;
+    Frame()->AfterFirstPaint([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+
+    qApp->removeEventFilter(&seen);
+    CSplashWnd::SetPictureSource(nullptr);
 }

@@ -1,0 +1,81 @@
+#include "platform/gui/LazyIconStyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
+
+namespace platform {
+
+namespace {
+
+// Asks the style for the real icon the first time anything about it is
+// wanted, with the layout direction the caller's option had.
+class DeferredStandardIcon : public QIconEngine {
+public:
+    DeferredStandardIcon(const QStyle* style, QStyle::StandardPixmap which, const QStyleOption* option,
+                         const QWidget* widget)
+        : m_style(const_cast<QStyle*>(style)), m_which(which), m_widget(const_cast<QWidget*>(widget)) {
+        if (option) {
+            m_option = *option;
+            m_bHaveOption = true;
+        }
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Real().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Real().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Real().availableSizes(mode, state);
+    }
+    // A standard icon is there; asking must not read it.
+    bool isNull() override { return m_bResolved && m_real.isNull(); }
+    QString key() const override { return QStringLiteral("DeferredStandardIcon"); }
+    QIconEngine* clone() const override {
+        auto* copy = new DeferredStandardIcon(m_style, m_which, m_bHaveOption ? &m_option : nullptr, m_widget);
+        copy->m_real = m_real;
+        copy->m_bResolved = m_bResolved;
+        return copy;
+    }
+
+private:
+    QIcon& Real() {
+        if (!m_bResolved) {
+            m_bResolved = true;
+            if (m_style) m_real = m_style->standardIcon(m_which, m_bHaveOption ? &m_option : nullptr, m_widget);
+        }
+        return m_real;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QStyleOption m_option;
+    bool m_bHaveOption = false;
+    QPointer<QWidget> m_widget;
+    QIcon m_real;
+    bool m_bResolved = false;
+};
+
+}  // namespace
+
+LazyIconStyle::LazyIconStyle(QStyle* base) : QProxyStyle(base) {}
+
+QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+    if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(which, option, widget);
+    return QIcon(new DeferredStandardIcon(baseStyle(), which, option, widget));
+}
+
+void InstallLazyIconStyle() { QApplication::setStyle(new LazyIconStyle); }
+
+}  // namespace platform
