@@ -216,8 +216,12 @@ TEST_P(SerialLinkRetry, OneBadAnswerIsFollowedByASecondAttemptThatSucceeds) {
     int total = Transact(kStatusRequest);
     ASSERT_EQ(total, 9) << link.LastError();
     EXPECT_EQ(Reply(total), (Bytes {50, 0, 0x32}));
-    // A late answer only 122 ms past the time-out can still be taken by the
-    // first attempt when the machine stalls the reader that long.
+    // The frame can still be busy with the late answer when the retry's read
+    // takes it, so the retry is waited for before the sends are counted. A
+    // late answer only 122 ms past the time-out can still be taken by the
+    // first attempt when the machine stalls the reader that long: then no
+    // retry comes.
+    (void)frame.WaitForPackets(2, 1000);
     const std::size_t sends = frame.Messages().size();
     if (GetParam().fault.kind == FaultKind::Late && sends == 1u) {
         EXPECT_EQ(frame.Messages(), (std::vector<Bytes> {kStatusRequest}));
