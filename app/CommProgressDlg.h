@@ -26,7 +26,7 @@ public:
     // every kShowEveryMs and always at its ends: painting it for every
     // message of a long transfer costs more than the transfer itself.
     void StepIt();
-    static constexpr int kShowEveryMs = 100;
+    static constexpr int kShowEveryMs = 250;
     QProgressBar* ProgressBar() const { return m_pBar; }
     // Where the bar stands after the last step; it shows there at its next paint.
     int Position() const { return m_nValue; }

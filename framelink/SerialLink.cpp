@@ -194,7 +194,8 @@ int CSerialLink::SendFrame(int length, const std::uint8_t* message) {
 
 int CSerialLink::ReceiveFrame(std::uint8_t* buffer, std::size_t capacity) {
     std::uint8_t header[wire::kCommandHeaderSize];
-    long got = m_port.Read(header, sizeof header);
+    // Every answer has its check byte behind the header.
+    long got = m_port.Read(header, sizeof header, wire::kCommandOverhead);
     m_nothingReceived = got <= 0;
     if (got != static_cast<long>(sizeof header)) {
         Fail(got <= 0 ? "no answer from the frame" : "answer header cut short");

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -62,6 +63,10 @@ int PollWait(Clock::time_point deadline) {
     if (left <= Clock::duration::zero()) return 0;
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
     return static_cast<int>(ms);
+}
+
+void SleepUntil(Clock::time_point until, Clock::time_point deadline) {
+    std::this_thread::sleep_until(std::min(until, deadline));
 }
 
 }  // namespace
@@ -156,7 +161,7 @@ int SerialPort::Configure(int baud, std::string* reason) {
     (void)::ioctl(m_fd, TIOCMBIC, &dtr);
     (void)::ioctl(m_fd, TIOCMBIS, &rts);
     m_baud = baud;
-    m_settings = std::make_unique<termios>(tio);
+    m_paced = false;
     return 1;
 }
 
@@ -166,17 +171,32 @@ void SerialPort::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
-    m_settings.reset();
 }
 
-long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
+long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t coming) {
     if (m_fd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
+    const std::size_t expected = std::max(count, coming);
+    // On a line that paces its bytes nothing can be complete before the
+    // request and the bytes expected of its answer have had their line time
+    // (and the other end a moment to turn round): one sleep through it spares
+    // the waits for each part of the answer.
+    if (m_paced) SleepUntil(m_lineFreeAt + LineTime(m_answerBytes + expected + kTurnAroundChars), deadline);
     std::size_t got = 0;
+    bool woken = false;  // poll() reported the first bytes
     while (got < count) {
         ssize_t r = ::read(m_fd, buffer + got, count - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
+            m_answerBytes += static_cast<std::size_t>(r);
+            // Bytes that come in one by one show a line that paces them; all
+            // of them there at once, one that is faster than its baud rate.
+            if (woken) m_paced = got < count;
+            woken = false;
+            // The rest is on its way at the line's pace: sleeping through its
+            // line time wakes the program once, where poll() would wake it at
+            // every byte.
+            if (got < count) SleepUntil(Clock::now() + LineTime(expected - got), deadline);
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
@@ -185,9 +205,6 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
         }
         int wait = PollWait(deadline);
         if (wait <= 0) break;
-        // poll() reports input once the bytes still expected are there, not
-        // at every byte: the program wakes a few times per answer.
-        ExpectInput(count - got);
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;
@@ -200,19 +217,14 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count) {
         if (n < 0) break;
         // Hang-up without data: the other end is gone, nothing more will come.
         if (!(p.revents & POLLIN)) break;
+        woken = true;
     }
     return static_cast<long>(got);
 }
 
-void SerialPort::ExpectInput(std::size_t bytes) {
-    // The line discipline holds poll() back until VMIN bytes (at most 255)
-    // have arrived while VTIME is 0. Devices without it report every byte,
-    // which costs wake-ups but nothing else.
-    const cc_t vmin = static_cast<cc_t>(std::clamp<std::size_t>(bytes, 1, 255));
-    if (!m_settings || m_settings->c_cc[VMIN] == vmin) return;
-    termios tio = *m_settings;
-    tio.c_cc[VMIN] = vmin;
-    if (::tcsetattr(m_fd, TCSANOW, &tio) == 0) *m_settings = tio;
+std::chrono::microseconds SerialPort::LineTime(std::size_t bytes) const {
+    if (m_baud <= 0) return std::chrono::microseconds(0);
+    return std::chrono::microseconds(static_cast<long long>(bytes) * 10'000'000LL / m_baud);
 }
 
 long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
@@ -220,6 +232,8 @@ long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
     // The bytes' own time on the line plus room for a slow driver.
     long lineMs = m_baud > 0 ? static_cast<long>(count) * 10 * 1000 / m_baud : 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(2000 + lineMs);
+    m_lineFreeAt = std::max(Clock::now(), m_lineFreeAt) + LineTime(count);
+    m_answerBytes = 0;
     std::size_t sent = 0;
     while (sent < count) {
         ssize_t w = ::write(m_fd, data + sent, count - sent);
@@ -254,7 +268,6 @@ std::size_t SerialPort::Discard(int quietMs, int limitMs, int firstMs) {
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
         int wait = std::min(dropped == 0 ? std::max(quietMs, firstMs) : quietMs, MillisecondsLeft(limit));
         if (wait <= 0) break;
-        ExpectInput(1);
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;

@@ -2,13 +2,11 @@
 // A serial port as the frame link needs it: a device opened exclusively, raw
 // 8N1 at one baud rate, DTR off and RTS on, no flow control, and reads that
 // wait for a whole count of bytes up to one total deadline.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-
-struct termios;
 
 namespace platform {
 
@@ -44,8 +42,10 @@ public:
 
     // Waits until count bytes arrived or the read time-out ran out. Returns
     // the bytes read (fewer than count on a time-out), -1 when the port is
-    // closed or failed before anything arrived.
-    long Read(std::uint8_t* buffer, std::size_t count);
+    // closed or failed before anything arrived. coming: the bytes the caller
+    // knows will arrive in one go, when more than count; the wait for them is
+    // one sleep, so the next read finds them there.
+    long Read(std::uint8_t* buffer, std::size_t count, std::size_t coming = 0);
     // Writes every byte; -1 when the port is closed, the write failed or the
     // device would not take the bytes in a generous time for the baud rate.
     long Write(const std::uint8_t* data, std::size_t count);
@@ -55,13 +55,20 @@ public:
     std::size_t Discard(int quietMs, int limitMs, int firstMs = 0);
 
 private:
-    // poll() is to report input once this many bytes are waiting.
-    void ExpectInput(std::size_t bytes);
+    // Character times an answer is given to start after its request.
+    static constexpr std::size_t kTurnAroundChars = 2;
+    // The time bytes take on the line at the baud rate.
+    std::chrono::microseconds LineTime(std::size_t bytes) const;
 
     int m_fd = -1;
-    std::unique_ptr<termios> m_settings;  // as last applied; null while not configured
     int m_baud = 0;
     int m_readTimeoutMs = 0;
+    // When the bytes written last are through the line, and the bytes read
+    // since: an answer cannot be complete before its own bytes follow them.
+    std::chrono::steady_clock::time_point m_lineFreeAt {};
+    std::size_t m_answerBytes = 0;
+    // Answers were seen to come in at the line's pace.
+    bool m_paced = false;
 };
 
 }  // namespace platform

@@ -165,6 +165,37 @@ TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
     EXPECT_EQ(frame.Messages().size(), 2u) << "no retry was needed";
 }
 
+TEST_F(SerialLinkTest, OnAPacedLineLateAndInstantAnswersAreStillTakenAtOnce) {
+    // Once answers were seen to come at the line's pace, a read sleeps until
+    // an answer is due before it looks. A frame that turns round later than
+    // that, or a line that stops pacing, must still be answered by the first
+    // attempt.
+    const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
+    frame.SetLinePace(kBaud);
+    ASSERT_EQ(Transact(select), 14) << link.LastError();
+    frame.InjectFault({FaultKind::Late, 60, {}});
+    ASSERT_EQ(Transact(select), 14) << link.LastError();
+    frame.SetLinePace(0);
+    ASSERT_EQ(Transact(kStatusRequest), 9) << link.LastError();
+    EXPECT_EQ(frame.Messages().size(), 3u) << "no retry was needed";
+}
+
+TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsNotWaitedFor) {
+    // Answers that arrive whole at once do not make the reads sleep through
+    // the line time the baud rate would take: 20 blocks of 400 bytes at 9,600
+    // baud take over 8 s on a real line.
+    framesim::FrameSimulator frame;
+    CSerialLink link;
+    ASSERT_EQ(link.OpenPort(frame.PortPath(), 9600, 0), 1);
+    Bytes block = {kMsgTalkLabels, 1};
+    block.resize(2 + 400, 'A');
+    std::uint8_t receive[wire::kReceiveBufferSize];
+    const auto start = Clock::now();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(link.Transact(receive, block.data(), static_cast<int>(block.size())), 6) << link.LastError();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+}
+
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
     std::vector<std::uint8_t> block = {kMsgTalkLabels, 1};
     block.resize(502, 'A');
