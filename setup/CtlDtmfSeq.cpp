@@ -18,6 +18,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
+#include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -526,6 +527,7 @@ void CCtlDtmfSeq::OnRelaysCellChanged(int row, int column) {
     case kRelAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
+    ResortKeepingPlace(m_relays, kRelIndex, [this] { FillRelaysGrid(); });
     NotifyModified();
 }
 
@@ -533,6 +535,11 @@ int CCtlDtmfSeq::RouteOfRow(int row) const {
     if (row < 0 || row >= m_routes.GetRows().GetCount()) return 0;
     const int n = m_routes.GetCells().GetCell(row, kRouIndex).GetValue().ToInt16() + attachid::kFirstRoute - 1;
     return n >= attachid::kFirstRoute && n <= attachid::kLastRoute ? n : 0;
+}
+
+// A grid sorted on a column an edit changed shows the row where a fill puts it.
+void CCtlDtmfSeq::ResortRoutes() {
+    ResortKeepingPlace(m_routes, kRouIndex, [this] { FillRoutesGrid(); });
 }
 
 void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
@@ -549,6 +556,7 @@ void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
     case kRouAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
+    ResortRoutes();
     NotifyModified();
 }
 
@@ -566,6 +574,7 @@ void CCtlDtmfSeq::OnSequencesCellChanged(int row, int column) {
     case kSeqAvailable: image.SetAttachmentAvailable(n, m_sequences.GetCells().GetCell(row, column).IsOn()); break;
     default: return;
     }
+    ResortKeepingPlace(m_sequences, kSeqIndex, [this] { FillSequencesGrid(); });
     NotifyModified();
 }
 
@@ -594,6 +603,7 @@ void CCtlDtmfSeq::PlaceChosenLabel(int row, int column) {
     } else {
         return;
     }
+    ResortRoutes();
     NotifyModified();
 }
 
@@ -608,6 +618,7 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     else
         return;
     SetCell(m_routes, row, column, Text(""));
+    ResortRoutes();
     NotifyModified();
 }
 

@@ -81,6 +81,7 @@ private:
     void ApplyRouteColumns();
     void FillRelaysGrid();
     void FillRoutesGrid();
+    void ResortRoutes();
     void FillSequencesGrid();
     void RefillLabelsByFilter();
     void ShowSelectedView();

@@ -414,6 +414,39 @@ TEST_F(Attachments, HeadingClickSortsAndTheChosenLabelFollows) {
     EXPECT_EQ(page->ChosenLabel(), Number(labels, 1, kLabId));
 }
 
+// Sorted on the name, a renamed row stands where a fill puts it, and the
+// current cell goes with it.
+TEST_F(Attachments, ARenamedRowStandsWhereItsSortPutsIt) {
+    const struct {
+        int radio;
+        int indexColumn;
+    } cases[] = {
+        {CCtlDtmfSeq::kIdRelays, kRelIndex},
+        {CCtlDtmfSeq::kIdRoutes, kRouIndex},
+        {CCtlDtmfSeq::kIdSequences, kSeqIndex},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        ClickRadio(c.radio);
+        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
+                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
+                                                          : page->SequencesGrid();
+        ClickHeading(g, 2);
+        ASSERT_GE(Rows(g), 2);
+        const bool ascending = Cell(g, 0, 2) < Cell(g, 1, 2);
+        const int index = Number(g, 0, c.indexColumn);
+        // A name that sorts to the other end.
+        TypeInto(g, 0, 2, ascending ? "ZZZZ" : "AAAA");
+        EXPECT_EQ(Number(g, Rows(g) - 1, c.indexColumn), index);
+        EXPECT_EQ(Number(g, g.GetPosition().GetRow(), c.indexColumn), index);
+        EXPECT_EQ(g.GetPosition().GetColumn(), 2);
+        const std::vector<int> shown = Column(g, c.indexColumn);
+        Reload();
+        EXPECT_EQ(Column(g, c.indexColumn), shown) << "a fill lists the rows in another order";
+    }
+}
+
 TEST_F(Attachments, KatakanaIsTypedIntoNamesOutsideRouteEditing) {
     app->Settings()->m_bEnableKatakana = 1;
     Open();
