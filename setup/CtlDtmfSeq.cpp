@@ -537,8 +537,11 @@ int CCtlDtmfSeq::RouteOfRow(int row) const {
     return n >= attachid::kFirstRoute && n <= attachid::kLastRoute ? n : 0;
 }
 
+// A click stores before it moves there: the place to keep is the cell edited.
 // A grid sorted on a column an edit changed shows the row where a fill puts it.
-void CCtlDtmfSeq::ResortRoutes() {
+void CCtlDtmfSeq::ResortRoutes(int row, int column) {
+    m_routes.GetPosition().SetRow(row);
+    m_routes.GetPosition().SetColumn(column);
     ResortKeepingPlace(m_routes, kRouIndex, [this] { FillRoutesGrid(); });
 }
 
@@ -556,7 +559,7 @@ void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
     case kRouAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
-    ResortRoutes();
+    ResortRoutes(row, column);
     NotifyModified();
 }
 
@@ -603,7 +606,7 @@ void CCtlDtmfSeq::PlaceChosenLabel(int row, int column) {
     } else {
         return;
     }
-    ResortRoutes();
+    ResortRoutes(row, column);
     NotifyModified();
 }
 
@@ -611,6 +614,11 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     if (!g_pConfig) return;
     const int n = RouteOfRow(row);
     if (n == 0) return;
+    // A blank cell cleared changes nothing, so nothing is announced.
+    const int stored = column == kRouSource        ? g_pConfig->GetRouteSource(n)
+                       : column == kRouDestination ? g_pConfig->GetRouteDestination(n)
+                                                   : 0;
+    if (stored == 0) return;
     if (column == kRouSource)
         g_pConfig->SetRouteSource(n, 0);
     else if (column == kRouDestination)
@@ -618,7 +626,7 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     else
         return;
     SetCell(m_routes, row, column, Text(""));
-    ResortRoutes();
+    ResortRoutes(row, column);
     NotifyModified();
 }
 

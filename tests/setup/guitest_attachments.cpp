@@ -350,6 +350,13 @@ TEST_F(Attachments, DoubleClickAndDeleteClearDuringEditing) {
     EXPECT_EQ(Cell(routes, RouteRow(290), kRouDestination), "");
     EXPECT_TRUE(Modified());
 
+    // A blank cell cleared changes and announces nothing.
+    ClearModified();
+    const CConfigImage before = Image();
+    DoubleClickCell(routes, RouteRow(290), kRouSource);
+    EXPECT_TRUE(Image() == before);
+    EXPECT_FALSE(Modified());
+
     // After a reload a cleared source shows blanks.
     Reload();
     EXPECT_EQ(Cell(routes, RouteRow(290), kRouSource), "     ");
@@ -445,6 +452,26 @@ TEST_F(Attachments, ARenamedRowStandsWhereItsSortPutsIt) {
         Reload();
         EXPECT_EQ(Column(g, c.indexColumn), shown) << "a fill lists the rows in another order";
     }
+}
+
+// Sorted on the destination, a route given one stands where a fill puts it,
+// with the current cell on it.
+TEST_F(Attachments, ARouteGivenALabelStandsWhereItsSortPutsIt) {
+    Open();
+    EnterRouteEditing();
+    ClickRadio(CCtlDtmfSeq::kIdFilterAll);
+    CDatatbl& routes = page->RoutesGrid();
+    ClickHeading(routes, kRouDestination);
+    ChooseLabel(1);
+    const int row = Rows(routes) / 2;  // a route whose place the label changes
+    const int index = Number(routes, row, kRouIndex);
+    ClickCell(routes, row, kRouDestination);
+    ASSERT_EQ(Image().GetRouteDestination(index + 280), 1);
+    EXPECT_EQ(Number(routes, routes.GetPosition().GetRow(), kRouIndex), index);
+    EXPECT_EQ(routes.GetPosition().GetColumn(), kRouDestination);
+    const std::vector<int> shown = Column(routes, kRouIndex);
+    Reload();
+    EXPECT_EQ(Column(routes, kRouIndex), shown) << "a fill lists the rows in another order";
 }
 
 TEST_F(Attachments, KatakanaIsTypedIntoNamesOutsideRouteEditing) {
