@@ -66,6 +66,12 @@ protected:
         b->click();
         QApplication::processEvents();
     }
+    // The grid the radio of that view shows.
+    CDatatbl& GridOf(int radio) {
+        return radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
+               : radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
+                                                 : page->SequencesGrid();
+    }
     void EnterRouteEditing() {
         ClickRadio(CCtlDtmfSeq::kIdRoutes);
         ClickButton(CCtlDtmfSeq::kIdEditSourceDestination);
@@ -129,9 +135,7 @@ TEST_F(Attachments, NamingAndUnnamingSetsTheFlags) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         ClickRadio(c.radio);
-        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
-                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
-                                                          : page->SequencesGrid();
+        CDatatbl& g = GridOf(c.radio);
         const int row = RowWith(g, 1, c.indexValue);
         ClearModified();
         TypeInto(g, row, 2, "Door bell");
@@ -180,9 +184,7 @@ TEST_F(Attachments, FlagCellsToggleTheirOwnFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.column));
         ClickRadio(c.radio);
-        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
-                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
-                                                          : page->SequencesGrid();
+        CDatatbl& g = GridOf(c.radio);
         const CConfigImage before = Image();
         ClearModified();
         ClickCell(g, RowWith(g, 1, c.indexValue), c.column);
@@ -436,9 +438,7 @@ TEST_F(Attachments, ARenamedRowStandsWhereItsSortPutsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
         ClickRadio(c.radio);
-        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
-                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
-                                                          : page->SequencesGrid();
+        CDatatbl& g = GridOf(c.radio);
         ClickHeading(g, 2);
         ASSERT_GE(Rows(g), 2);
         const bool ascending = Cell(g, 0, 2) < Cell(g, 1, 2);
