@@ -23,6 +23,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
+#include "controls/GridPlace.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "res/gui/TypePictures.h"
@@ -518,7 +519,7 @@ void CCfgInwardPg::AssignCodeCell(int row, int column, int area) {
             changed = true;
         }
     }
-    if (changed) NotifyModified();
+    if (changed) CodeCellsStored(row, column);
 }
 
 void CCfgInwardPg::ClearCodeCell(int row, int column) {
@@ -527,14 +528,28 @@ void CCfgInwardPg::ClearCodeCell(int row, int column) {
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
     const int c = cells.GetCell(row, 5).GetValue().ToInt16();
-    if (column == 1 || column == 4) {
+    bool changed = false;
+    if ((column == 1 || column == 4) && image.GetInwardCodeListenLabel(m_nPort, c) != 0) {
         image.SetInwardCodeListenLabel(m_nPort, c, 0);
         cells.GetCell(row, 4).SetValue(GridValue::Text(std::string()));
+        changed = true;
     }
-    if (column <= 3) {
+    if (column <= 3 && image.GetInwardCodeTalkLabel(m_nPort, c, column) != 0) {
         image.SetInwardCodeTalkLabel(m_nPort, c, column, 0);
         cells.GetCell(row, column).SetValue(GridValue::Text(std::string()));
+        changed = true;
     }
+    // A blank cell cleared changes nothing, so nothing is announced.
+    if (changed) CodeCellsStored(row, column);
+}
+
+void CCfgInwardPg::CodeCellsStored(int row, int column) {
+    // A click stores before it moves there: the place to keep is the cell
+    // edited. Sorted on a column the edit changed, the row stands where a
+    // fill puts it.
+    m_codeGrid.GetPosition().SetRow(row);
+    m_codeGrid.GetPosition().SetColumn(column);
+    ResortKeepingPlace(m_codeGrid, 5, [this] { FillCodeGrid(); });
     NotifyModified();
 }
 

@@ -99,6 +99,9 @@ private:
     void SetCodeColumnsEditable(bool editable);
     void AssignCodeCell(int row, int column, int area);
     void ClearCodeCell(int row, int column);
+    // After a code cell was stored or cleared: the row in its sort place with
+    // the current cell on it, the change announced.
+    void CodeCellsStored(int row, int column);
     void OnCodeGridKeyDown(int& key);
     void OnCodeGridContextMenu(int row, int area);
     void NotifyModified();

@@ -10,6 +10,7 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -329,6 +330,11 @@ void CGlobalAdvPg::OnCellChanged(int row, int column) {
     }
     default: break;
     }
+    // Sorted on the column just changed, the row stands where a fill puts it.
+    ResortKeepingPlace(m_grid, kColLabelId, [this] {
+        const KindRange range = RangeOf(SelectedKind());
+        FillLabelGrid(range.first, range.last, range.interfaceMode, range.portFilter);
+    });
     if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
 }
 

@@ -12,6 +12,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
+#include "controls/GridPlace.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -407,6 +408,8 @@ void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
         // The cell shows the state to store; flipping would invert a stale page.
         StoreOption(image, column, m_nSource, n, m_targetGrid.GetCells().GetCell(row, column).IsOn());
     }
+    // Sorted on the column just changed, the row stands where a fill puts it.
+    ResortKeepingPlace(m_targetGrid, kLabelId, [this] { FillTargetGrid(0); });
     NotifyModified();
 }
 

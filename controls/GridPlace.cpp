@@ -40,3 +40,7 @@ void RefillKeepingPlace(CDatatbl& grid, int idColumn, const std::function<void()
     g->SetCurrentRow(target);
     g->EnsureVisible(target, column);
 }
+
+void ResortKeepingPlace(CDatatbl& grid, int idColumn, const std::function<void()>& fill) {
+    if (!grid.GetRows().InSortOrder(idColumn)) RefillKeepingPlace(grid, idColumn, fill);
+}

@@ -11,3 +11,8 @@ class CDatatbl;
 // when that record is no longer listed, on the row now at the old position.
 // The first row shown stays as near as it can, with the current cell in view.
 void RefillKeepingPlace(CDatatbl& grid, int idColumn, const std::function<void()>& fill);
+
+// After an edit of a cell the grid may be sorted on: when the rows no longer
+// stand where a fill puts them (ties in ascending order of idColumn), they
+// are filled again in the user's place.
+void ResortKeepingPlace(CDatatbl& grid, int idColumn, const std::function<void()>& fill);

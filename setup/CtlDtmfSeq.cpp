@@ -18,6 +18,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
+#include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
@@ -526,6 +527,7 @@ void CCtlDtmfSeq::OnRelaysCellChanged(int row, int column) {
     case kRelAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
+    ResortKeepingPlace(m_relays, kRelIndex, [this] { FillRelaysGrid(); });
     NotifyModified();
 }
 
@@ -533,6 +535,14 @@ int CCtlDtmfSeq::RouteOfRow(int row) const {
     if (row < 0 || row >= m_routes.GetRows().GetCount()) return 0;
     const int n = m_routes.GetCells().GetCell(row, kRouIndex).GetValue().ToInt16() + attachid::kFirstRoute - 1;
     return n >= attachid::kFirstRoute && n <= attachid::kLastRoute ? n : 0;
+}
+
+// A click stores before it moves there: the place to keep is the cell edited.
+// A grid sorted on a column an edit changed shows the row where a fill puts it.
+void CCtlDtmfSeq::ResortRoutes(int row, int column) {
+    m_routes.GetPosition().SetRow(row);
+    m_routes.GetPosition().SetColumn(column);
+    ResortKeepingPlace(m_routes, kRouIndex, [this] { FillRoutesGrid(); });
 }
 
 void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
@@ -549,6 +559,7 @@ void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
     case kRouAvailable: image.SetAttachmentAvailable(n, on); break;
     default: return;
     }
+    ResortRoutes(row, column);
     NotifyModified();
 }
 
@@ -566,6 +577,7 @@ void CCtlDtmfSeq::OnSequencesCellChanged(int row, int column) {
     case kSeqAvailable: image.SetAttachmentAvailable(n, m_sequences.GetCells().GetCell(row, column).IsOn()); break;
     default: return;
     }
+    ResortKeepingPlace(m_sequences, kSeqIndex, [this] { FillSequencesGrid(); });
     NotifyModified();
 }
 
@@ -594,6 +606,7 @@ void CCtlDtmfSeq::PlaceChosenLabel(int row, int column) {
     } else {
         return;
     }
+    ResortRoutes(row, column);
     NotifyModified();
 }
 
@@ -601,6 +614,11 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     if (!g_pConfig) return;
     const int n = RouteOfRow(row);
     if (n == 0) return;
+    // A blank cell cleared changes nothing, so nothing is announced.
+    const int stored = column == kRouSource        ? g_pConfig->GetRouteSource(n)
+                       : column == kRouDestination ? g_pConfig->GetRouteDestination(n)
+                                                   : 0;
+    if (stored == 0) return;
     if (column == kRouSource)
         g_pConfig->SetRouteSource(n, 0);
     else if (column == kRouDestination)
@@ -608,6 +626,7 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     else
         return;
     SetCell(m_routes, row, column, Text(""));
+    ResortRoutes(row, column);
     NotifyModified();
 }
 

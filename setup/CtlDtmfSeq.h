@@ -81,6 +81,7 @@ private:
     void ApplyRouteColumns();
     void FillRelaysGrid();
     void FillRoutesGrid();
+    void ResortRoutes(int row, int column);
     void FillSequencesGrid();
     void RefillLabelsByFilter();
     void ShowSelectedView();

@@ -21,6 +21,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
+#include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -407,8 +408,10 @@ void CSetLinkingPg::OnCellChanged(int row, int column) {
     case kColAliasListen:
         if (m_bPortsView) OnAliasListenChanged(row, id, t);
         break;
-    default: break;
+    default: return;
     }
+    // Sorted on a column the edit changed, the row stands where a fill puts it.
+    ResortKeepingPlace(m_grid, kColId, [this] { FillGrid(SelectedView()); });
 }
 
 void CSetLinkingPg::OnAliasTalkChanged(int row, int id, const std::string& t) {

@@ -781,8 +781,7 @@ void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
 // A label grid sorted on a column the edit changed shows the row where a fill
 // puts it.
 void CSetPortsPg::RelistLabelsIfNeeded() {
-    if (m_labelsGrid.GetRows().InSortOrder(kLblIndex)) return;
-    RefillKeepingPlace(m_labelsGrid, kLblIndex, [this] { FillLabelsGrid(m_nLabelFirst, m_nLabelLast); });
+    ResortKeepingPlace(m_labelsGrid, kLblIndex, [this] { FillLabelsGrid(m_nLabelFirst, m_nLabelLast); });
 }
 
 // ---- keys ---------------------------------------------------------------------------------

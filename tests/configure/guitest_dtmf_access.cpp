@@ -250,6 +250,43 @@ TEST_F(DtmfAccessTest, DeletingTalkOneEmptiesListenButKeepsLaterTalks) {
     EXPECT_EQ(app->m_bModified, 1);
 }
 
+// Sorted on a label column, an assigned or cleared code stands where a fill
+// puts it, with the current cell on it; clearing a blank cell changes and
+// announces nothing.
+TEST_F(DtmfAccessTest, AnEditedCodeStandsWhereItsSortPutsIt) {
+    Open();
+    Edit(kFourWire);
+    Pick(kStation);
+    CDatatbl& g = page->CodeGrid();
+    platform::GridControl* grid = g.Control();
+    grid->UserHeadingClick(1);
+    QApplication::processEvents();
+    const auto placeKept = [&] {
+        EXPECT_EQ(g.GetCells().GetCell(g.GetPosition().GetRow(), 5).GetValue().ToInt16(), 40);
+        EXPECT_EQ(g.GetPosition().GetColumn(), 1);
+        const std::vector<int> shown = Column(g, 5);
+        page->OnInitDialog();  // a fill
+        EXPECT_EQ(Column(g, 5), shown) << "a fill lists the codes in another order";
+    };
+    ClickCode(40, 1);
+    ASSERT_EQ(Slots(kFourWire, 40)[0], kStation);
+    placeKept();
+
+    grid->SetCurrentRow(RowWith(g, 5, 40));
+    grid->SetCurrentColumn(1);
+    grid->HandleKey(Qt::Key_Delete, {}, {}, false);
+    ASSERT_EQ(Slots(kFourWire, 40)[0], 0);
+    placeKept();
+
+    app->m_bModified = 0;
+    const CConfigImage before(*g_pConfig);
+    grid->SetCurrentRow(RowWith(g, 5, 41));
+    grid->SetCurrentColumn(2);
+    grid->HandleKey(Qt::Key_Delete, {}, {}, false);
+    EXPECT_EQ(app->m_bModified, 0) << "a blank cell cleared";
+    EXPECT_TRUE(std::equal(before.Data(), before.Data() + CConfigImage::Size(), g_pConfig->Data()));
+}
+
 TEST_F(DtmfAccessTest, ChooseModeCodeGridIsReadOnly) {
     g_pConfig->SetInwardCodeTalkLabel(kFourWire, 12, 1, kStation);
     Open();

@@ -33,6 +33,16 @@ protected:
         Open(CConfigSheet::kGlobalAdvanced);
         page = PageAt<CGlobalAdvPg>(CConfigSheet::kGlobalAdvanced);
     }
+    // Four stations, two with In Use Tally set, sorted on that column.
+    CDatatbl& OpenSortedOnInUseTally() {
+        DefinePort(3, 6, "AAAA");
+        DefinePort(4, 6, "BBBB");
+        g_pConfig->SetInUseTally(4);
+        g_pConfig->SetInUseTally(kStationA);
+        OpenPage();
+        ClickHeading(page->Grid(), C::kColInUseTally);
+        return page->Grid();
+    }
     void Show(Kind kind) {
         page->Radio(kind)->click();
         QApplication::processEvents();
@@ -208,17 +218,28 @@ TEST_F(GlobalAdvTest, AChangeMarksKeyAssignmentsDtmfAndApplicationsStale) {
 }
 
 TEST_F(GlobalAdvTest, OptionHeadingSortsSetFlagsFirstThenReverses) {
-    DefinePort(3, 6, "AAAA");
-    DefinePort(4, 6, "BBBB");
-    g_pConfig->SetInUseTally(4);
-    g_pConfig->SetInUseTally(kStationA);
-    OpenPage();
-    CDatatbl& g = page->Grid();
-    ClickHeading(g, C::kColInUseTally);
+    CDatatbl& g = OpenSortedOnInUseTally();
     EXPECT_EQ(Column(g, C::kColInUseTally), (std::vector<int>{1, 1, 0, 0}));
     ClickHeading(g, C::kColInUseTally);
     EXPECT_EQ(Column(g, C::kColInUseTally), (std::vector<int>{0, 0, 1, 1}));
     EXPECT_EQ(page->SelectedLabel(), Id(g, g.GetPosition().GetRow(), C::kColLabelId));
+}
+
+// Sorted on an option, a click that changes it leaves the row where a fill
+// puts it, with the current cell and the details on that label.
+TEST_F(GlobalAdvTest, AChangedRowStandsWhereItsSortPutsIt) {
+    CDatatbl& g = OpenSortedOnInUseTally();
+    ASSERT_EQ(Column(g, C::kColInUseTally), (std::vector<int>{1, 1, 0, 0}));
+    const int id = Id(g, 0, C::kColLabelId);
+    ClickCell(id, C::kColInUseTally);
+    ASSERT_EQ(g_pConfig->GetInUseTally(id), 0);
+    EXPECT_EQ(Column(g, C::kColInUseTally), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(Id(g, g.GetPosition().GetRow(), C::kColLabelId), id);
+    EXPECT_EQ(g.GetPosition().GetColumn(), C::kColInUseTally);
+    EXPECT_EQ(page->SelectedLabel(), id);
+    const std::vector<int> shown = Column(g, C::kColLabelId);
+    Show(Kind::Station);  // a fill
+    EXPECT_EQ(Column(g, C::kColLabelId), shown);
 }
 
 TEST_F(GlobalAdvTest, TabMovesAlongTheWhiteColumnsAndWraps) {

@@ -189,6 +189,30 @@ TEST_F(LocalAdvTest, TogglesFlipTheirRelationBits) {
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 
+// Sorted on an option, a click that changes it leaves the row where a fill
+// puts it, with the current cell and the target on that label.
+TEST_F(LocalAdvTest, AChangedRowStandsWhereItsSortPutsIt) {
+    Open();
+    Source(kStation);
+    CDatatbl& g = page->TargetGrid();
+    for (int pass = 0; pass < 2; ++pass) {  // both directions of the sort
+        SCOPED_TRACE(pass);
+        g.Control()->UserHeadingClick(kForceListen);
+        QApplication::processEvents();
+        Click(kOther, kForceListen);
+        const int row = g.GetPosition().GetRow();
+        EXPECT_EQ(g.GetCells().GetCell(row, kLabelId).GetValue().ToInt16(), kOther);
+        EXPECT_EQ(g.GetPosition().GetColumn(), kForceListen);
+        EXPECT_EQ(page->TargetLabel(), kOther);
+        std::vector<int> shown;
+        for (int r = 0; r < g.GetRows().GetCount(); ++r)
+            shown.push_back(g.GetCells().GetCell(r, kLabelId).GetValue().ToInt16());
+        ClickRadio(CLocalAdvPg::IDC_TARGET_STATION);  // a fill
+        for (int r = 0; r < g.GetRows().GetCount(); ++r)
+            EXPECT_EQ(g.GetCells().GetCell(r, kLabelId).GetValue().ToInt16(), shown.at(std::size_t(r))) << r;
+    }
+}
+
 TEST_F(LocalAdvTest, BlockListenOfPortTwelveIsTheRelationTowardsId212) {
     Open();
     Source(kStation);

@@ -66,6 +66,12 @@ protected:
         b->click();
         QApplication::processEvents();
     }
+    // The grid the radio of that view shows.
+    CDatatbl& GridOf(int radio) {
+        return radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
+               : radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
+                                                 : page->SequencesGrid();
+    }
     void EnterRouteEditing() {
         ClickRadio(CCtlDtmfSeq::kIdRoutes);
         ClickButton(CCtlDtmfSeq::kIdEditSourceDestination);
@@ -129,9 +135,7 @@ TEST_F(Attachments, NamingAndUnnamingSetsTheFlags) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         ClickRadio(c.radio);
-        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
-                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
-                                                          : page->SequencesGrid();
+        CDatatbl& g = GridOf(c.radio);
         const int row = RowWith(g, 1, c.indexValue);
         ClearModified();
         TypeInto(g, row, 2, "Door bell");
@@ -180,9 +184,7 @@ TEST_F(Attachments, FlagCellsToggleTheirOwnFlag) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.column));
         ClickRadio(c.radio);
-        CDatatbl& g = c.radio == CCtlDtmfSeq::kIdRelays   ? page->RelaysGrid()
-                      : c.radio == CCtlDtmfSeq::kIdRoutes ? page->RoutesGrid()
-                                                          : page->SequencesGrid();
+        CDatatbl& g = GridOf(c.radio);
         const CConfigImage before = Image();
         ClearModified();
         ClickCell(g, RowWith(g, 1, c.indexValue), c.column);
@@ -350,6 +352,13 @@ TEST_F(Attachments, DoubleClickAndDeleteClearDuringEditing) {
     EXPECT_EQ(Cell(routes, RouteRow(290), kRouDestination), "");
     EXPECT_TRUE(Modified());
 
+    // A blank cell cleared changes and announces nothing.
+    ClearModified();
+    const CConfigImage before = Image();
+    DoubleClickCell(routes, RouteRow(290), kRouSource);
+    EXPECT_TRUE(Image() == before);
+    EXPECT_FALSE(Modified());
+
     // After a reload a cleared source shows blanks.
     Reload();
     EXPECT_EQ(Cell(routes, RouteRow(290), kRouSource), "     ");
@@ -412,6 +421,57 @@ TEST_F(Attachments, HeadingClickSortsAndTheChosenLabelFollows) {
     labels.GetPosition().SetRow(0);
     Key(labels, Qt::Key_Down);
     EXPECT_EQ(page->ChosenLabel(), Number(labels, 1, kLabId));
+}
+
+// Sorted on the name, a renamed row stands where a fill puts it, and the
+// current cell goes with it.
+TEST_F(Attachments, ARenamedRowStandsWhereItsSortPutsIt) {
+    const struct {
+        int radio;
+        int indexColumn;
+    } cases[] = {
+        {CCtlDtmfSeq::kIdRelays, kRelIndex},
+        {CCtlDtmfSeq::kIdRoutes, kRouIndex},
+        {CCtlDtmfSeq::kIdSequences, kSeqIndex},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        ClickRadio(c.radio);
+        CDatatbl& g = GridOf(c.radio);
+        ClickHeading(g, 2);
+        ASSERT_GE(Rows(g), 2);
+        const bool ascending = Cell(g, 0, 2) < Cell(g, 1, 2);
+        const int index = Number(g, 0, c.indexColumn);
+        // A name that sorts to the other end.
+        TypeInto(g, 0, 2, ascending ? "ZZZZ" : "AAAA");
+        EXPECT_EQ(Number(g, Rows(g) - 1, c.indexColumn), index);
+        EXPECT_EQ(Number(g, g.GetPosition().GetRow(), c.indexColumn), index);
+        EXPECT_EQ(g.GetPosition().GetColumn(), 2);
+        const std::vector<int> shown = Column(g, c.indexColumn);
+        Reload();
+        EXPECT_EQ(Column(g, c.indexColumn), shown) << "a fill lists the rows in another order";
+    }
+}
+
+// Sorted on the destination, a route given one stands where a fill puts it,
+// with the current cell on it.
+TEST_F(Attachments, ARouteGivenALabelStandsWhereItsSortPutsIt) {
+    Open();
+    EnterRouteEditing();
+    ClickRadio(CCtlDtmfSeq::kIdFilterAll);
+    CDatatbl& routes = page->RoutesGrid();
+    ClickHeading(routes, kRouDestination);
+    ChooseLabel(1);
+    const int row = Rows(routes) / 2;  // a route whose place the label changes
+    const int index = Number(routes, row, kRouIndex);
+    ClickCell(routes, row, kRouDestination);
+    ASSERT_EQ(Image().GetRouteDestination(index + 280), 1);
+    EXPECT_EQ(Number(routes, routes.GetPosition().GetRow(), kRouIndex), index);
+    EXPECT_EQ(routes.GetPosition().GetColumn(), kRouDestination);
+    const std::vector<int> shown = Column(routes, kRouIndex);
+    Reload();
+    EXPECT_EQ(Column(routes, kRouIndex), shown) << "a fill lists the rows in another order";
 }
 
 TEST_F(Attachments, KatakanaIsTypedIntoNamesOutsideRouteEditing) {

@@ -341,6 +341,31 @@ TEST_F(Linking, AvailableCellTogglesTheOffer) {
     EXPECT_EQ(Image().GetLinkAvailable(265), 1);
 }
 
+// Sorted on the alias or on Available, an edited row stands where a fill puts
+// it, with the current cell and the label shown beside the grid.
+TEST_F(Linking, AnEditedRowStandsWhereItsSortPutsIt) {
+    const struct {
+        int column;
+        const char* alias;  // typed into Alias Talk; none: a click on Available
+    } cases[] = {{kColAliasTalk, "AAAAA"}, {kColAliasTalk, "ZZZZZ"}, {kColAvailable, nullptr}};
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias ? c.alias : "Available");
+        ClickHeading(Grid(), c.column);
+        const int id = Number(Grid(), 0, kColId);
+        if (c.alias)
+            TypeInto(Grid(), 0, c.column, c.alias);
+        else
+            ClickCell(Grid(), 0, c.column);
+        EXPECT_EQ(Number(Grid(), Grid().GetPosition().GetRow(), kColId), id);
+        EXPECT_EQ(Grid().GetPosition().GetColumn(), c.column);
+        EXPECT_EQ(page->CurrentLabel(), id);
+        const std::vector<int> shown = Column(Grid(), kColId);
+        Reload();
+        EXPECT_EQ(Column(Grid(), kColId), shown) << "a fill lists the rows in another order";
+    }
+}
+
 TEST_F(Linking, CurrentRowIsShownBesideTheGrid) {
     Open();
     Grid().GetPosition().SetRow(RowOf(1));
