@@ -228,7 +228,9 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
             if (image.GetGlobalLabelHideMode(id) == HideBoth) continue;
             // Hiding towards a station matters only while its keys are edited;
             // choosing a station must not depend on which one was shown last.
-            if (m_nMode == 1 && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth) continue;
+            // The edited station's own row stays, or a reload would end editing.
+            if (m_nMode == 1 && id != m_nStation && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth)
+                continue;
             if (image.GetPortFunction(id) == kInterframeTrunk) continue;
         }
         AddLabelRows(id, remote);

@@ -72,6 +72,7 @@ protected:
     std::vector<std::vector<std::pair<int, std::pair<std::string, bool>>>> menus;
 
     void SetUp() override {
+        ColumnWidths() = ColumnWidthTable{};  // widths a test dragged stay in the table
         app = std::make_unique<CORVEDITApp>();
         CConfigImage& img = *g_pConfig;
         for (int p = 1; p <= 200; ++p) {
@@ -258,6 +259,21 @@ TEST_F(KeyAssignmentsTest, HidingTowardsAStationLimitsOnlyWhatItsKeysAreOffered)
     EXPECT_GE(RowOf(kDesk2), 0);
     Edit(kDesk2);
     EXPECT_GE(RowOf(kOther), 0) << "nothing is hidden towards kDesk2";
+}
+
+// A station whose own label is hidden both ways towards itself is still the
+// station being edited: its row stays, so a reload does not end editing.
+TEST_F(KeyAssignmentsTest, AStationHiddenFromItselfStaysInEditingAcrossAReload) {
+    g_pConfig->SetLocalLabelHideMode(kDesk, kDesk, HideBoth);
+    Open();
+    Edit(kDesk);
+    EXPECT_GE(RowOf(kDesk), 0);
+    page->OnInitDialog();
+    EXPECT_EQ(page->m_nMode, 1);
+    EXPECT_EQ(page->m_nStation, kDesk);
+    Choose(kOther);
+    Click(Strip(0), 4, 1);  // Talk 1 of key 1
+    EXPECT_EQ(Talk(kDesk, 1, 1), kOther) << "keys of the edited station still take labels";
 }
 
 TEST_F(KeyAssignmentsTest, FilterClassesListTheirLabels) {
