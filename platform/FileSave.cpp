@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 namespace platform {
@@ -46,17 +47,21 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 // Temporary files of earlier saves of this target that were cut short. Only
-// regular files of this user with exactly the pattern's length are taken.
+// regular files of this user with exactly the pattern's length are taken, and
+// only once untouched for a while: a fresh one may be another instance's save
+// still being written.
 void RemoveStaleTemporaries(const fs::path& folder, const std::string& prefix) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     const std::size_t nameLength = prefix.size() + 6;
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() != nameLength || name.compare(0, prefix.size(), prefix) != 0) continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (st.st_mtime > now - kStaleTemporaryAgeSeconds) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);

@@ -27,6 +27,8 @@ struct SaveResult {
 // characters, so that anyone finding one knows what it is, and the next save
 // of the target removes those an interrupted save left behind.
 inline constexpr const char* kSaveTempMarker = ".orvedit-save-";
+// A temporary left this long untouched belongs to no save still running.
+inline constexpr long kStaleTemporaryAgeSeconds = 600;
 
 // Replaces the file at path (what a symbolic link there points at) with data.
 SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8_t> data,

@@ -1,6 +1,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -410,6 +411,8 @@ TEST_F(ConfigFile, SaveClearsWhatAnInterruptedSaveOfTheSameFileLeft) {
     const std::string another = dir.file(".other.cfg.orvedit-save-Ab12Cd");
     WriteFile(leftover, std::string(kFileSize / 2, 'x'));
     WriteFile(another, "x");
+    // Left by a save that ended long ago; a fresh one may still be in progress.
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
     CConfigImage image = Patterned(22);
     ASSERT_EQ(image.SaveConfigFile(dir.file("job.cfg")), 1);
     EXPECT_FALSE(fs::exists(leftover));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,14 +151,21 @@ TEST(SaveFileReplacing, LeftoversOfAnInterruptedSaveOfTheTargetAreRemoved) {
         ".a.cfg" + marker + "Xy12Zq7",       // not the pattern
         "a.cfg" + marker + "Xy12Zq",         // not hidden
     };
+    // Another instance's save of the same file, still being written.
+    const std::string live = ".a.cfg" + marker + "Live01";
     for (const auto& name : leftovers) WriteFile(dir.file(name), std::string(1000, 'x'));
     for (const auto& name : others) WriteFile(dir.file(name), "keep");
+    WriteFile(dir.file(live), "keep");
+    const auto old = fs::file_time_type::clock::now() -
+                     std::chrono::seconds(platform::kStaleTemporaryAgeSeconds + 60);
+    for (const auto& name : leftovers) fs::last_write_time(dir.path() / name, old);
     fs::create_directory(dir.path() / (".a.cfg" + marker + "folder"));
 
     ASSERT_TRUE(platform::SaveFileReplacing(dir.file("a.cfg"), Bytes("saved")).Ok());
     EXPECT_EQ(ReadFile(dir.file("a.cfg")), "saved");
     for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
     for (const auto& name : others) EXPECT_EQ(ReadFile(dir.file(name)), "keep") << name;
+    EXPECT_EQ(ReadFile(dir.file(live)), "keep") << "a fresh temporary may be another save in progress";
     EXPECT_TRUE(fs::is_directory(dir.path() / (".a.cfg" + marker + "folder")));
 }
 
