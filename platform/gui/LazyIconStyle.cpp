@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QStyleOption>
 
 namespace platform {
@@ -76,6 +77,11 @@ QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* opti
     return QIcon(new DeferredStandardIcon(baseStyle(), which, option, widget));
 }
 
-void InstallLazyIconStyle() { QApplication::setStyle(new LazyIconStyle); }
+// Wraps the style the application would have had, so a style chosen with
+// -style or QT_STYLE_OVERRIDE still holds.
+void InstallLazyIconStyle() {
+    QStyle* chosen = QApplication::style();
+    QApplication::setStyle(new LazyIconStyle(chosen ? QStyleFactory::create(chosen->name()) : nullptr));
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -120,6 +121,19 @@ TEST(LazyIconStyle, ANarrowMenuBarShowsItsExtensionArrow) {
         const QImage shown = Drawn(extension->icon());
         EXPECT_FALSE(Blank(shown));
         EXPECT_EQ(shown, Drawn(base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr)));
+    }
+    QApplication::setStyle(QStyleFactory::create(previous));
+}
+
+// The style the user chose (-style, QT_STYLE_OVERRIDE) stays the one drawn.
+TEST(LazyIconStyle, InstallingKeepsTheChosenStyle) {
+    const QString previous = QApplication::style()->name();
+    for (const char* chosen : {"windows", "fusion"}) {
+        QApplication::setStyle(QStyleFactory::create(chosen));
+        platform::InstallLazyIconStyle();
+        auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->baseStyle()->name().toLower(), QString(chosen)) << chosen;
     }
     QApplication::setStyle(QStyleFactory::create(previous));
 }
