@@ -55,7 +55,6 @@ public:
     // (in the next turn when it was painted already): work the first sight of
     // the window does not need waits for it.
     void AfterFirstPaint(std::function<void()> job);
-    bool WasPainted() const { return m_bPainted; }
 
 protected:
     bool event(QEvent* event) override;

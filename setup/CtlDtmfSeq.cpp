@@ -614,17 +614,14 @@ void CCtlDtmfSeq::ClearRouteCell(int row, int column) {
     if (!g_pConfig) return;
     const int n = RouteOfRow(row);
     if (n == 0) return;
+    const bool source = column == kRouSource;
+    if (!source && column != kRouDestination) return;
     // A blank cell cleared changes nothing, so nothing is announced.
-    const int stored = column == kRouSource        ? g_pConfig->GetRouteSource(n)
-                       : column == kRouDestination ? g_pConfig->GetRouteDestination(n)
-                                                   : 0;
-    if (stored == 0) return;
-    if (column == kRouSource)
+    if ((source ? g_pConfig->GetRouteSource(n) : g_pConfig->GetRouteDestination(n)) == 0) return;
+    if (source)
         g_pConfig->SetRouteSource(n, 0);
-    else if (column == kRouDestination)
-        g_pConfig->SetRouteDestination(n, 0);
     else
-        return;
+        g_pConfig->SetRouteDestination(n, 0);
     SetCell(m_routes, row, column, Text(""));
     ResortRoutes(row, column);
     NotifyModified();
