@@ -6,6 +6,8 @@ function(orvedit_library name)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${ex})
+    list(REMOVE_ITEM headers ${CMAKE_CURRENT_SOURCE_DIR}/${header})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
@@ -19,6 +21,22 @@ function(orvedit_library name)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# The files of a Qt folder that need no Qt, as a library of their own, so the
+# fuzz targets and other code without a display link them without Widgets.
+# Give the folder's own library EXCLUDE ${<name>_FILES} afterwards.
+function(orvedit_core_library name)
+  cmake_parse_arguments(ARG "" "" "FILES;DEPS" ${ARGN})
+  set(sources "")
+  foreach(f IN LISTS ARG_FILES)
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${f})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(${name}_FILES ${ARG_FILES} PARENT_SCOPE)
 endfunction()
 
 # Tests of one folder: every test_*.cpp is its own executable on gtest_main;
