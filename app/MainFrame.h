@@ -31,7 +31,6 @@ public:
     bool IsPolling() const { return m_bPolling; }
     // One tick of the poll (the timer calls it; tests call it directly).
     void OnTimer();
-    int PollWatchdog() const { return m_nPollWatchdog; }
 
     // ---- commands -----------------------------------------------------------------
     QAction* Action(int command) const;

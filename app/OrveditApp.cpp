@@ -418,7 +418,3 @@ void CORVEDITApp::OnRecentFile(int entry) {
     AddToRecentFileList(path);
     RefreshAfterLoad();
 }
-
-void CORVEDITApp::OnAppAbout() {
-    if (m_pMainFrame) m_pMainFrame->View()->OnCommand(cmd::AppAbout);
-}

@@ -77,7 +77,6 @@ public:
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     // Entry 1-6 of the list: off-line, load, and on success take the path.
     void OnRecentFile(int entry);
-    void OnAppAbout();
 
     CMainFrame* MainFrame() const { return m_pMainFrame; }
     // Called by the main frame's destructor: the working image goes with it.

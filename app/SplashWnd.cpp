@@ -21,8 +21,6 @@ CSplashWnd::PictureSource& Source() {
 
 void CSplashWnd::EnableSplashScreen(bool enable) { g_bSplashEnabled = enable; }
 
-bool CSplashWnd::IsSplashEnabled() { return g_bSplashEnabled; }
-
 CSplashWnd* CSplashWnd::Current() { return g_pSplashWnd; }
 
 void CSplashWnd::SetPictureSource(PictureSource source) {

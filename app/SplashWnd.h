@@ -14,7 +14,6 @@ public:
     static constexpr int kShowMs = 5000;
 
     static void EnableSplashScreen(bool enable);
-    static bool IsSplashEnabled();
     // Shows the one splash window over mainWnd when enabled and none is up.
     // keepSplash (switch /L): no timer. The first form reads it from the
     // application object.

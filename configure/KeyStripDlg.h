@@ -100,15 +100,11 @@ public:
 
     CDatatbl& Grid() { return m_grid; }
     int Kind() const { return m_nKind; }
-    int KeyOffset() const { return m_nKeyOffset; }
     int FirstKeyColumn() const { return m_nFirstKeyColumn; }
     int Rows() const { return m_grid.GetRows().GetCount(); }
     int Columns() const { return m_grid.GetColumns().GetCount(); }
     bool LastKeyReserved() const { return m_bLastKeyReserved; }
-    bool HasSecondKeyRow() const { return m_bSecondKeyRow; }
     bool SeparatorShown(int lineId) const;
-    int HorizontalOffset() const { return m_nHorizontalOffset; }
-    const StationPanelLayout& Layout() const { return m_layout; }
 
     // Forgets the container: a strip on its way out does nothing more.
     void Detach() { m_pContainer = nullptr; }

@@ -37,8 +37,6 @@ public:
     CKeyStripHost* Host() const { return m_pHost; }
     // The strips in display order (main first).
     std::vector<CKeyStripDlg*> Strips() const;
-    int TotalHeight() const { return m_nextY; }
-    int WidestStrip() const { return m_nWidest; }
 
     // How menus and modal dialogs are run (replaced by tests).
     using MenuRunner = std::function<QAction*(QMenu&)>;

@@ -20,7 +20,6 @@ public:
     void SelectClass(int radioId);
     // Back to "Local Frame" without listing anything.
     void ResetFrameChoice();
-    int RadioIndex() const { return m_nRadio; }
 
     QRadioButton* Radio(int index) const { return m_radios[index]; }
     QComboBox* FrameList() const { return m_pFrames; }

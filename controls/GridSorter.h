@@ -59,7 +59,6 @@ public:
     // Sorts again by the stored column and direction (after a refill).
     void Reapply();
 
-    int GridNumber() const { return m_gridNumber; }
     int LastClickedColumn() const { return m_lastClicked; }
     // Null for a sorter without a record.
     const GridSortState* State() const;

@@ -71,7 +71,6 @@ public:
     int LastSlotFetched() const { return m_nLastSlot; }
     int ReportCountdown() const { return m_nReportCountdown; }
     bool ReportFlag() const { return m_bReport; }
-    const DecodedEvent& CurrentEvent() const { return m_current; }
 
     void done(int result) override;
 

@@ -42,9 +42,7 @@ public:
     bool OnFilePrint();
 
     int Station() const { return m_nStation; }
-    void SetStation(int port) { m_nStation = port; }
     float Zoom() const { return m_fZoom; }
-    bool WhiteOnBlack() const { return m_bWhiteOnBlack; }
     void SetWhiteOnBlack(bool on) { m_bWhiteOnBlack = on; }
 
     // What the last drawing put on the page, for tests: texts with their cell

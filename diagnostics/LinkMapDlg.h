@@ -79,8 +79,6 @@ public:
     // whether it asked to be reopened.
     using DetailedRunner = std::function<bool(CDetailedMapDlg&)>;
     void SetDetailedRunner(DetailedRunner runner) { m_runDetailed = std::move(runner); }
-    // The random numbers of the demonstration map (rand() by default).
-    void SetRandomSource(RandomSource rnd) { m_rnd = std::move(rnd); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -15,8 +15,6 @@ public:
     const QString& GetText(Text which) const { return m_text[which]; }
     // Sizes the window for its texts and centres it on point (parent coordinates).
     void PlaceAround(const QPoint& point);
-    int TitleHeight() const { return m_titleHeight; }
-    int UpperHeight() const { return m_upperHeight; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

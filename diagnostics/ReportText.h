@@ -91,7 +91,6 @@ public:
     void WriteSelectorKeyTable(int rowKind, int firstPosition, int firstColumn, int count);
 
     int CurrentPort() const { return m_nPort; }
-    void SetCurrentPort(int port) { m_nPort = port; }
 
 private:
     void Put(const std::string& text) { m_sink(text); }

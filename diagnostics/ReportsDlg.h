@@ -37,9 +37,6 @@ public:
     // window is shown and becomes the report view and the last printable
     // view. Returns the window, or null when it was closed.
     CReportView* GenerateReport(int writeFlag);
-    // The window GenerateReport(1) opened, for the caller to write into and
-    // then show with FinishReport.
-    CReportView* ReportWindow() const { return m_pView; }
     // Shows the window written or discards it when too large; null when discarded.
     CReportView* FinishReport();
 

@@ -38,7 +38,6 @@ public:
     }
     bool Bit(std::size_t offset, int bit) const { return (Byte(offset) >> bit) & 1; }
     void SetBit(std::size_t offset, int bit, bool on);
-    void ToggleBit(std::size_t offset, int bit) { SetBit(offset, bit, !Bit(offset, bit)); }
     std::uint16_t Word(std::size_t offset) const {
         return static_cast<std::uint16_t>(Byte(offset) << 8 | Byte(offset + 1));
     }
@@ -77,16 +76,15 @@ public:
     // reads as 0 (or an empty text) and is never written, so ids taken from a
     // file or the frame cannot reach a neighbouring table.
     // Each ORVEDIT_*_FLAGS(Name) line declares GetName (0/1), SetName,
-    // ClearName, ToggleName and SetName(..., on), which stores a state an
-    // editor shows; the bit of each lives in model/LabelFields.h.
+    // ClearName and SetName(..., on), which stores a state an editor shows; the bit of each lives in model/LabelFields.h.
 #define ORVEDIT_ID_FLAGS(Name) \
-    int Get##Name(int id) const; void Set##Name(int id); void Clear##Name(int id); void Toggle##Name(int id); \
+    int Get##Name(int id) const; void Set##Name(int id); void Clear##Name(int id); \
     void Set##Name(int id, bool on);
 #define ORVEDIT_RELATION_FLAGS(Name) \
     int Get##Name(int port, int id) const; void Set##Name(int port, int id); \
-    void Clear##Name(int port, int id); void Toggle##Name(int port, int id); void Set##Name(int port, int id, bool on);
+    void Clear##Name(int port, int id); void Set##Name(int port, int id, bool on);
 #define ORVEDIT_SYSTEM_FLAGS(Name) \
-    int Get##Name() const; void Set##Name(); void Clear##Name(); void Toggle##Name(); void Set##Name(bool on);
+    int Get##Name() const; void Set##Name(); void Clear##Name(); void Set##Name(bool on);
 
     // numbering (label ids, attachment ids)
     // set 1 talk, 2 listen (ports only; other ids give their talk label).
@@ -152,7 +150,6 @@ public:
     int GetPriority(int port) const;
     void SetPriority(int port, int value);
     int GetPageOverride(int group) const;             // fixed groups 265-296
-    void TogglePageOverride(int group);
     void SetPageOverride(int group, bool on);
 
     // port-label relations (port first, then label id)
@@ -235,12 +232,11 @@ public:
     // false, and nothing stored, for a port or value out of range.
     bool SetPortField(int port, const model::PortField& field, int value);
     void ClearPortSettings(int port);          // all 30 bytes to 0
-    // Each option gives Get<Name>, Toggle<Name>, Set<Name>, Clear<Name> and
+    // Each option gives Get<Name>, Set<Name>, Clear<Name> and
     // Set<Name>(port, on); each valued setting Get<Name> and Set<Name> (value
     // as the page shows it).
 #define ORVEDIT_PORT_OPTION_FAMILY(Name, byte, bit, coding)                                  \
     int Get##Name(int port) const { return GetPortField(port, model::port_field::k##Name); } \
-    void Toggle##Name(int port) { SetPortField(port, model::port_field::k##Name, !Get##Name(port)); } \
     void Set##Name(int port) { SetPortField(port, model::port_field::k##Name, 1); }          \
     void Clear##Name(int port) { SetPortField(port, model::port_field::k##Name, 0); }        \
     void Set##Name(int port, bool on) { SetPortField(port, model::port_field::k##Name, on ? 1 : 0); }
@@ -257,13 +253,10 @@ public:
     int GetHeadsetPtt(int port) const;
     void SetHeadsetPtt(int port, int choice);
     int GetCodeGroupEnabled(int port, int group) const;  // group 0-4: codes 10(g+1) to 10(g+1)+9
-    void ToggleCodeGroup(int port, int group);
     void SetCodeGroupEnabled(int port, int group, bool on);
     int GetPasswordEnabled(int port, int n) const;       // n 0-7
-    void TogglePasswordEnabled(int port, int n);
     void SetPasswordEnabled(int port, int n, bool on);
     int GetApAssignment(int port, int bit) const;        // bit 0-3
-    void ToggleApAssignment(int port, int bit);
     void SetApAssignment(int port, int bit, bool on);
     int GetQuickCode(int port, int i) const;             // i 0 "#", 1 "*"
     void SetQuickCode(int port, int i, int code);

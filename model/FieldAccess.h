@@ -1,6 +1,6 @@
 #pragma once
 // Reading and writing the fields of model/LabelFields.h, and the macros that
-// define the Get/Set/Clear/Toggle families declared in ConfigImage.h. Only the
+// define the Get/Set/Clear families declared in ConfigImage.h. Only the
 // model's own .cpp files include this.
 #include "model/ConfigImage.h"
 #include "model/LabelFields.h"
@@ -18,18 +18,12 @@ inline void SetFieldValue(CConfigImage& image, BitRef r, int value) {
     image.SetByte(r.offset, static_cast<std::uint8_t>(kept | put));
 }
 
-inline void FlipField(CConfigImage& image, BitRef r) {
-    if (r.offset >= kImageSize) return;
-    image.SetByte(r.offset, static_cast<std::uint8_t>(image.Byte(r.offset) ^ r.mask));
-}
-
 }  // namespace model
 
 #define ORVEDIT_DEFINE_ID_FLAGS(Name, F)                                                        \
     int CConfigImage::Get##Name(int id) const { return model::FieldValue(*this, (F).ref(id)); } \
     void CConfigImage::Set##Name(int id) { model::SetFieldValue(*this, (F).ref(id), 1); }        \
     void CConfigImage::Clear##Name(int id) { model::SetFieldValue(*this, (F).ref(id), 0); }      \
-    void CConfigImage::Toggle##Name(int id) { model::FlipField(*this, (F).ref(id)); }            \
     void CConfigImage::Set##Name(int id, bool on) { model::SetFieldValue(*this, (F).ref(id), on ? 1 : 0); }
 
 #define ORVEDIT_DEFINE_RELATION_FLAGS(Name, F)                                                   \
@@ -38,7 +32,6 @@ inline void FlipField(CConfigImage& image, BitRef r) {
     }                                                                                            \
     void CConfigImage::Set##Name(int port, int id) { model::SetFieldValue(*this, (F).ref(port, id), 1); } \
     void CConfigImage::Clear##Name(int port, int id) { model::SetFieldValue(*this, (F).ref(port, id), 0); } \
-    void CConfigImage::Toggle##Name(int port, int id) { model::FlipField(*this, (F).ref(port, id)); } \
     void CConfigImage::Set##Name(int port, int id, bool on) {                                    \
         model::SetFieldValue(*this, (F).ref(port, id), on ? 1 : 0);                              \
     }
@@ -47,5 +40,4 @@ inline void FlipField(CConfigImage& image, BitRef r) {
     int CConfigImage::Get##Name() const { return model::FieldValue(*this, (F).ref()); }     \
     void CConfigImage::Set##Name() { model::SetFieldValue(*this, (F).ref(), 1); }            \
     void CConfigImage::Clear##Name() { model::SetFieldValue(*this, (F).ref(), 0); }          \
-    void CConfigImage::Toggle##Name() { model::FlipField(*this, (F).ref()); }                \
     void CConfigImage::Set##Name(bool on) { model::SetFieldValue(*this, (F).ref(), on ? 1 : 0); }

@@ -171,5 +171,4 @@ void CConfigImage::SetPriority(int port, int value) {
 }
 
 int CConfigImage::GetPageOverride(int group) const { return model::FieldValue(*this, PageOverrideRef(group)); }
-void CConfigImage::TogglePageOverride(int group) { model::FlipField(*this, PageOverrideRef(group)); }
 void CConfigImage::SetPageOverride(int group, bool on) { model::SetFieldValue(*this, PageOverrideRef(group), on ? 1 : 0); }

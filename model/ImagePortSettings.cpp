@@ -109,8 +109,6 @@ int CConfigImage::GetCodeGroupEnabled(int port, int group) const {
                                          group, model::FieldCoding::Inverted));
 }
 
-void CConfigImage::ToggleCodeGroup(int port, int group) { SetCodeGroupEnabled(port, group, !GetCodeGroupEnabled(port, group)); }
-
 void CConfigImage::SetCodeGroupEnabled(int port, int group, bool on) {
     if (group < 0 || group > 4) return;
     SetPortField(port,
@@ -124,8 +122,6 @@ int CConfigImage::GetPasswordEnabled(int port, int n) const {
     return GetPortField(port, IndexedBit(model::port_field::kPasswordByte, 0, n, model::FieldCoding::Inverted));
 }
 
-void CConfigImage::TogglePasswordEnabled(int port, int n) { SetPasswordEnabled(port, n, !GetPasswordEnabled(port, n)); }
-
 void CConfigImage::SetPasswordEnabled(int port, int n, bool on) {
     if (n < 0 || n > 7) return;
     SetPortField(port, IndexedBit(model::port_field::kPasswordByte, 0, n, model::FieldCoding::Inverted), on ? 1 : 0);
@@ -135,8 +131,6 @@ int CConfigImage::GetApAssignment(int port, int bit) const {
     if (bit < 0 || bit > 3) return 0;
     return GetPortField(port, IndexedBit(model::port_field::kApAssignmentByte, 0, bit, model::FieldCoding::Inverted));
 }
-
-void CConfigImage::ToggleApAssignment(int port, int bit) { SetApAssignment(port, bit, !GetApAssignment(port, bit)); }
 
 void CConfigImage::SetApAssignment(int port, int bit, bool on) {
     if (bit < 0 || bit > 3) return;

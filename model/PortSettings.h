@@ -42,7 +42,7 @@ int DecodePortField(const PortField& f, unsigned stored);
 unsigned EncodePortField(const PortField& f, int value);
 
 // The on/off options: name, byte, bit, coding. Each becomes a family
-// Get<Name>/Toggle<Name>/Set<Name>/Clear<Name> of CConfigImage; Set and Clear
+// Get<Name>/Set<Name>/Clear<Name> of CConfigImage; Set and Clear
 // turn the option on and off as its getter reads it.
 #define ORVEDIT_PORT_OPTIONS(X)                      \
     X(PreventCallOut,            1, 4, Plain)        \

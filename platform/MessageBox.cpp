@@ -3,10 +3,6 @@
 namespace platform {
 namespace {
 MessageBoxService* g_service = nullptr;
-std::string& TitleStore() {
-    static std::string title = "ORVEDIT";
-    return title;
-}
 }  // namespace
 
 int SafeAnswer(BoxButtons buttons) {
@@ -34,8 +30,10 @@ int ShowMessageBox(const BoxRequest& request) {
     return g_service->Show(request);
 }
 
-void SetApplicationTitle(const std::string& title) { TitleStore() = title; }
-const std::string& ApplicationTitle() { return TitleStore(); }
+const std::string& ApplicationTitle() {
+    static const std::string title = "ORVEDIT";
+    return title;
+}
 
 int AppMessageBox(const std::string& text, BoxButtons buttons, BoxIcon icon) {
     return ShowMessageBox({ApplicationTitle(), text, buttons, icon});

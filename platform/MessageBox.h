@@ -43,7 +43,6 @@ MessageBoxService* SetMessageBoxService(MessageBoxService* service);
 int ShowMessageBox(const BoxRequest& request);
 
 // Title used by the program's own boxes (the class library's box).
-void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();
 // A box titled with the program's name, as the class library shows it.
 int AppMessageBox(const std::string& text, BoxButtons buttons = BoxButtons::Ok,

@@ -388,12 +388,6 @@ int CSetPortsPg::PortOfRow(int row) const {
     return m_portsGrid.GetCells().GetCell(row, kColPort).GetValue().ToInt16();
 }
 
-int CSetPortsPg::RowOfPort(int port) const {
-    for (int r = 0; r < m_portsGrid.GetRows().GetCount(); ++r)
-        if (PortOfRow(r) == port) return r;
-    return -1;
-}
-
 bool CSetPortsPg::IsPortListed(int port) const {
     if (g_pConfig->GetPortFunction(port) != 0) return true;
     return !m_bHideUnused && (m_bHardwareOverride || g_pConfig->GetCardType(port) != 0);

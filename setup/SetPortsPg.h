@@ -103,7 +103,6 @@ private:
     void PlaceCheckBoxes();
     void FillModuleLists();
     int PortOfRow(int row) const;
-    int RowOfPort(int port) const;
     // The fill's rule for the rows: a port with a function, or one without
     // while unused ports are shown and its slot has a card or the hardware
     // is being edited.

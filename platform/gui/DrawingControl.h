@@ -36,13 +36,10 @@ public:
     // Non-positive extents are ignored.
     void SetScaleWidth(double width);
     void SetScaleHeight(double height);
-    int ScaleMode() const { return m_scaleMode; }
     void SetScaleMode(int mode);
-    std::int32_t PictureWidth() const { return m_pictureWidth; }
     std::int32_t PictureHeight() const { return m_pictureHeight; }
     void SetPictureHeight(std::int32_t height);
     void SetAutoRedraw(bool on);
-    bool AutoRedraw() const { return m_autoRedraw; }
 
     // Objects. Handles are never reused, so a stale handle finds nothing.
     void ClearAll();
@@ -59,7 +56,6 @@ public:
 
     // Group edit: SetCurrentItem then picks parts of the group that was
     // current (or held the current part); leaving it makes that group current.
-    bool GroupEdit() const { return m_groupEdit; }
     void SetGroupEdit(bool on);
     // 1-based position among the edited group's parts (group edit on) or the
     // top-level objects (off); out of range clears the current object.
@@ -101,8 +97,6 @@ public:
     // Renders into painter within the print area, keeping the painter's clip.
     // False when the painter is not active or the area is empty.
     bool Print(QPainter* painter);
-
-    QGraphicsScene* Scene() { return &m_scene; }
 
 signals:
     void objectActivated(std::int32_t handle, std::int32_t extra);

@@ -74,9 +74,7 @@ public:
 
     // Grid as a whole.
     void SetRedraw(bool on);
-    bool RedrawOn() const { return !m_model->Batching(); }
     void SetBackColor(ColorRef color);
-    ColorRef BackColor() const { return m_backColor; }
 
     // Columns.
     int ColumnCount() const { return m_model->Columns(); }
@@ -105,7 +103,6 @@ public:
     double RowHeight() const;
     double HeadingHeight() const;
     void SetSelectionMode(int mode);
-    int SelectionMode() const { return m_selectionMode; }
     void SelectRange(int first, int last, bool select);
     int VisibleRowCount() const;
     int TopRow() const;

@@ -20,7 +20,6 @@ public:
     bool ShowFinder();
     bool ShowHelpOnHelp();
 
-    const std::string& HelpDir() const { return m_strHelpDir; }
     // Path of the page that would be opened (empty when none exists).
     std::string PageFor(const std::string& page) const;
 

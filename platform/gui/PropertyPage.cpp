@@ -9,7 +9,6 @@ CPropertyPage::CPropertyPage(int dialogId, QWidget* parent) : QWidget(parent), m
 
 CPropertyPage::~CPropertyPage() = default;
 
-int CPropertyPage::PageIndex() const { return m_pSheet ? m_pSheet->GetPageIndex(this) : -1; }
 
 bool CPropertyPage::OnInitDialog() { return true; }
 

@@ -34,11 +34,6 @@ public:
 
     // The sheet that holds the page, or null before it is added.
     CPropertySheet* Sheet() const { return m_pSheet; }
-    // Index of the page in its sheet, -1 when not in one.
-    int PageIndex() const;
-    // OnInitDialog has run at least once (the sheet ran it at the first
-    // activation).
-    bool IsInitialized() const { return m_bInitialized; }
 
     virtual bool OnInitDialog();
     virtual bool OnSetActive();

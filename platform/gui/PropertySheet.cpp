@@ -358,13 +358,6 @@ void CPropertySheet::MaximizeSheet() {
     m_bMaximized = true;
 }
 
-void CPropertySheet::MinimizeSheet() {
-    if (!m_bMaximized) m_rectNormal = frameGeometry();
-    m_bChangingState = true;
-    showMinimized();
-    m_bChangingState = false;
-}
-
 void CPropertySheet::ShowNormalQuietly() {
     m_bChangingState = true;
     showNormal();

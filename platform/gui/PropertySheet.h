@@ -83,13 +83,10 @@ public:
     // Current placement (normal rectangle when maximised).
     Placement CurrentPlacement() const;
     bool IsSheetMaximized() const { return m_bMaximized; }
-    QRect NormalRect() const { return m_rectNormal; }
     QRect MaximizedRect() const { return m_rectMaximized; }
-    // Maximise into MaximizeArea(); restore (marker: the owner was restored);
-    // minimise.
+    // Maximise into MaximizeArea(); restore (marker: the owner was restored).
     void MaximizeSheet();
     void RestoreSheet(unsigned marker = 0);
-    void MinimizeSheet();
     // Moves the window without resizing it (the owner moved).
     void MoveBy(int dx, int dy);
     // Moves and sizes the window by its outer (frame) rectangle.

@@ -510,9 +510,7 @@ TEST_F(KeyAssignmentsTest, AssignmentPanelOptionsReserveTheLastKey) {
     for (int bit = 0; bit < 3; ++bit) {
         SCOPED_TRACE(bit);
         g_pConfig->SetAssignmentPanelCount(kDesk, 3);
-        for (int b = 0; b < 3; ++b)
-            if (g_pConfig->GetApAssignment(kDesk, b)) g_pConfig->ToggleApAssignment(kDesk, b);
-        g_pConfig->ToggleApAssignment(kDesk, bit);
+        for (int b = 0; b < 3; ++b) g_pConfig->SetApAssignment(kDesk, b, b == bit);
         delete sheet;
         sheet = nullptr;
         Open();

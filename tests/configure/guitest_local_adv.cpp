@@ -313,7 +313,7 @@ TEST_F(LocalAdvTest, AReloadKeepsTheRadiosAndShowsTheImageAgain) {
     Open();
     ClickRadio(CLocalAdvPg::IDC_TARGET_PARTY_LINE);
     Source(kOther);
-    g_pConfig->ToggleMuteRelay(kOther, kPartyLine);
+    g_pConfig->SetMuteRelay(kOther, kPartyLine);
     sheet->MarkPageStale(CConfigSheet::kLocalAdvanced);
     page->OnSetActive();
     EXPECT_EQ(page->TargetMask(), 8);

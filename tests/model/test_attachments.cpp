@@ -233,11 +233,10 @@ struct FlagFamily {
     int (CConfigImage::*get)(int) const;
     void (CConfigImage::*set)(int);
     void (CConfigImage::*clear)(int);
-    void (CConfigImage::*toggle)(int);
 };
 
 #define FAMILY(Name, bit) \
-    FlagFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Toggle##Name }
+    FlagFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name }
 
 TEST_F(AttachmentTest, EachFlagIsOneBitOfTheAttachmentsByte) {
     const FlagFamily families[] = {FAMILY(AttachmentAvailable, 0), FAMILY(ActivateWithTalk, 1),
@@ -246,13 +245,11 @@ TEST_F(AttachmentTest, EachFlagIsOneBitOfTheAttachmentsByte) {
         for (int id : {1, 330, 400}) {
             const std::size_t at = 17741 + static_cast<std::size_t>(id);
             Mark();
-            std::invoke(f.toggle, img, id);
+            std::invoke(f.set, img, id);
             EXPECT_EQ(Changed(), Span(at, at)) << f.name << id;
             EXPECT_EQ(img.Byte(at), 1 << f.bit) << f.name;
             EXPECT_EQ(std::invoke(f.get, img, id), 1) << f.name;
             std::invoke(f.clear, img, id);
-            std::invoke(f.set, img, id);
-            std::invoke(f.toggle, img, id);
             EXPECT_EQ(img.Byte(at), 0) << f.name;
         }
         Mark();
@@ -311,26 +308,26 @@ struct SystemFlag {
     const char* name;
     int bit;
     int (CConfigImage::*get)() const;
-    void (CConfigImage::*toggle)();
+    void (CConfigImage::*set)();
+    void (CConfigImage::*clear)();
 };
+
+#define SYSTEM_FLAG(Name, bit) \
+    SystemFlag { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name }
 
 TEST_F(AttachmentTest, SystemOptionsAreBitsOfByte22550) {
     const SystemFlag flags[] = {
-        {"IfbInterruptsTalks", 0, &CConfigImage::GetIfbInterruptsTalks, &CConfigImage::ToggleIfbInterruptsTalks},
-        {"IsoInterruptsListens", 1, &CConfigImage::GetIsoInterruptsListens, &CConfigImage::ToggleIsoInterruptsListens},
-        {"RestoreTalkPaths", 2, &CConfigImage::GetRestoreTalkPaths, &CConfigImage::ToggleRestoreTalkPaths},
-        {"RestoreListenPaths", 3, &CConfigImage::GetRestoreListenPaths, &CConfigImage::ToggleRestoreListenPaths},
-        {"MultipleIfbSources", 4, &CConfigImage::GetMultipleIfbSources, &CConfigImage::ToggleMultipleIfbSources},
-        {"PsychoacousticsDisabled", 5, &CConfigImage::GetPsychoacousticsDisabled,
-         &CConfigImage::TogglePsychoacousticsDisabled},
+        SYSTEM_FLAG(IfbInterruptsTalks, 0), SYSTEM_FLAG(IsoInterruptsListens, 1),
+        SYSTEM_FLAG(RestoreTalkPaths, 2),   SYSTEM_FLAG(RestoreListenPaths, 3),
+        SYSTEM_FLAG(MultipleIfbSources, 4), SYSTEM_FLAG(PsychoacousticsDisabled, 5),
     };
     for (const auto& f : flags) {
         Mark();
-        std::invoke(f.toggle, img);
+        std::invoke(f.set, img);
         EXPECT_EQ(Changed(), Span(22550, 22550)) << f.name;
         EXPECT_EQ(img.Byte(22550), 1 << f.bit) << f.name;
         EXPECT_EQ(std::invoke(f.get, img), 1) << f.name;
-        std::invoke(f.toggle, img);
+        std::invoke(f.clear, img);
         EXPECT_EQ(std::invoke(f.get, img), 0) << f.name;
     }
 }

@@ -113,7 +113,7 @@ std::unique_ptr<CConfigImage> BusyPortFive() {
     img->SetAttachmentName(5, "my relay");
     img->SetAliasText(5, "ALT", 1);
     img->SetAliasText(5, "ALS", 2);
-    img->ToggleLinkAvailable(5);
+    img->SetLinkAvailable(5);
     img->SetNetworkDelay(5, 100);
     img->SetForceListen(5, 300);
     img->SetForceListen(9, 5);  // another port towards port 5
@@ -170,7 +170,7 @@ TEST(ResetLabel, APartyLineKeepsThePartyLineEnableOfItsPort) {
     img->AddAttachment(205, 3);
     // Tables that other meanings share for ids above 200 keep their values.
     img->SetAliasText(205, "AL", 1);
-    img->ToggleLinkAvailable(205);
+    img->SetLinkAvailable(205);
     img->SetAttachmentAvailable(205);
 
     img->ResetLabel(205);

@@ -305,7 +305,7 @@ TEST(StationKeys, KeyCountOfTheMainPanelByFunction) {
         EXPECT_EQ(img->GetStationKeyCount(5), c.keys) << "function " << c.function;
     }
     auto img = Station(5, 11, 0, 0);
-    img->Toggle24KeyOperation(5);
+    img->Set24KeyOperation(5, true);
     EXPECT_EQ(img->GetStationKeyCount(5), 24);
 }
 

@@ -155,7 +155,7 @@ TEST_F(LabelTest, AliasTextsFollowTheLabelRules) {
 
 TEST_F(LabelTest, LinkAvailabilityIsBitZeroPerLabel) {
     Mark();
-    img.ToggleLinkAvailable(37);
+    img.SetLinkAvailable(37);
     EXPECT_EQ(img.GetLinkAvailable(37), 1);
     EXPECT_EQ(Changed(), Span(193916 + 37, 193916 + 37));
     EXPECT_EQ(img.Byte(193916 + 37), 0x01);
@@ -164,7 +164,7 @@ TEST_F(LabelTest, LinkAvailabilityIsBitZeroPerLabel) {
 }
 
 TEST_F(LabelTest, FrameNameKeepsTwentyCharactersAndTheHubFlag) {
-    img.ToggleHubFrame();
+    img.SetHubFrame();
     img.SetFrameName(std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"));
     EXPECT_EQ(img.GetFrameName(), "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(img.Byte(194338), 0);
@@ -182,7 +182,7 @@ TEST_F(LabelTest, PortFunctionOnlyForPortsAndDefinedFlagOnlyForOthers) {
     img.SetPortFunction(201, 7);
     img.SetPortFunction(0, 7);
     img.SetLabelDefined(5);
-    img.ToggleLabelDefined(5);
+    img.ClearLabelDefined(5);
     EXPECT_TRUE(Changed().empty());
 
     img.SetPortFunction(5, 16);
@@ -192,7 +192,7 @@ TEST_F(LabelTest, PortFunctionOnlyForPortsAndDefinedFlagOnlyForOthers) {
     EXPECT_EQ(img.IsLabelDefined(5), 1);
     EXPECT_EQ(img.IsLabelDefined(6), 0);
     EXPECT_EQ(img.IsLabelDefined(230), 1);
-    img.ToggleLabelDefined(230);
+    img.ClearLabelDefined(230);
     EXPECT_EQ(img.IsLabelDefined(230), 0);
     EXPECT_EQ(img.GetPortFunction(0x1005), 0);
 }
@@ -242,11 +242,10 @@ struct OptionFamily {
     int (CConfigImage::*get)(int) const;
     void (CConfigImage::*set)(int);
     void (CConfigImage::*clear)(int);
-    void (CConfigImage::*toggle)(int);
 };
 
 #define FAMILY(Name, bit) \
-    OptionFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Toggle##Name }
+    OptionFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name }
 
 TEST_F(LabelTest, EachGlobalOptionIsOneBitOfTheLabelsByte) {
     const OptionFamily families[] = {
@@ -256,11 +255,11 @@ TEST_F(LabelTest, EachGlobalOptionIsOneBitOfTheLabelsByte) {
     const std::size_t at = 21141 + 37;
     for (const auto& f : families) {
         Mark();
-        std::invoke(f.toggle, img, 37);
+        std::invoke(f.set, img, 37);
         EXPECT_EQ(Changed(), Span(at, at)) << f.name;
         EXPECT_EQ(img.Byte(at), 1 << f.bit) << f.name;
         EXPECT_EQ(std::invoke(f.get, img, 37), 1) << f.name;
-        std::invoke(f.toggle, img, 37);
+        std::invoke(f.clear, img, 37);
         EXPECT_EQ(std::invoke(f.get, img, 37), 0) << f.name;
         std::invoke(f.set, img, 37);
         std::invoke(f.set, img, 37);
@@ -281,7 +280,7 @@ TEST_F(LabelTest, HideModeReplacesOnlyBitsZeroAndOne) {
 
 TEST_F(LabelTest, PartyLineEnableOfPortOneIsBitSixOfPartyLine201) {
     Mark();
-    img.TogglePartyLineEnable(1);
+    img.SetPartyLineEnable(1);
     EXPECT_EQ(Changed(), Span(21342, 21342));
     EXPECT_EQ(img.Byte(21342), 0x40);
     EXPECT_EQ(img.GetPartyLineEnable(1), 1);
@@ -294,7 +293,7 @@ TEST_F(LabelTest, PartyLineEnableOfPortOneIsBitSixOfPartyLine201) {
 TEST_F(LabelTest, AutoSignalNeverReachesAnotherPortsPartyLineEnable) {
     img.SetPartyLineEnable(50);
     Mark();
-    img.ToggleAutoSignal(250);
+    img.SetAutoSignal(250);
     img.SetPartyLineEnable(201);  // no port 201
     EXPECT_TRUE(Changed().empty());
     EXPECT_EQ(img.GetAutoSignal(250), 0);
@@ -318,15 +317,15 @@ TEST_F(LabelTest, PageOverrideLivesInByteZeroOfTheGroupsPlane) {
     } cases[] = {{265, 21542, 0x01}, {272, 21542, 0x80}, {273, 21743, 0x01}, {296, 22145, 0x80}};
     for (const auto& c : cases) {
         Mark();
-        img.TogglePageOverride(c.group);
+        img.SetPageOverride(c.group, true);
         EXPECT_EQ(Changed(), Span(c.byte, c.byte)) << c.group;
         EXPECT_EQ(img.Byte(c.byte), c.mask) << c.group;
         EXPECT_EQ(img.GetPageOverride(c.group), 1) << c.group;
-        img.TogglePageOverride(c.group);
+        img.SetPageOverride(c.group, false);
     }
     Mark();
-    img.TogglePageOverride(264);
-    img.TogglePageOverride(297);
+    img.SetPageOverride(264, true);
+    img.SetPageOverride(297, true);
     EXPECT_TRUE(Changed().empty());
 }
 

@@ -30,7 +30,7 @@ using Action = void (CConfigImage::*)(int);
 struct OptionCase {
     const char* name;
     Getter get;
-    Action toggle, set, clear;
+    Action set, clear;
     void (CConfigImage::*store)(int, bool);
     int byte, bit;
     bool inverted;  // shown as on when the bit is clear
@@ -38,7 +38,7 @@ struct OptionCase {
 
 #define OPTION(Name, byte, bit, inv)                                                       \
     OptionCase {                                                                           \
-        #Name, &CConfigImage::Get##Name, &CConfigImage::Toggle##Name, &CConfigImage::Set##Name, \
+        #Name, &CConfigImage::Get##Name, &CConfigImage::Set##Name,                              \
             &CConfigImage::Clear##Name, &CConfigImage::Set##Name, byte, bit, inv           \
     }
 
@@ -79,7 +79,7 @@ const OptionCase kOptions[] = {
 };
 #undef OPTION
 
-TEST(PortOptions, EachOptionFlipsOnlyItsBitInTheFramesSense) {
+TEST(PortOptions, EachOptionStoresOnlyItsBitInTheFramesSense) {
     const int port = 77;
     for (const auto& c : kOptions) {
         SCOPED_TRACE(c.name);
@@ -88,14 +88,15 @@ TEST(PortOptions, EachOptionFlipsOnlyItsBitInTheFramesSense) {
         // A cleared record shows an inverted option as on.
         EXPECT_EQ((img.get()->*c.get)(port), c.inverted ? 1 : 0);
 
-        (img.get()->*c.toggle)(port);
+        // The state a cleared record does not show is its one bit set.
+        (img.get()->*c.store)(port, !c.inverted);
         const auto changed = Diff(before, *img);
         ASSERT_EQ(changed.size(), 1u);
         EXPECT_EQ(changed[0], Rec(port, c.byte));
         EXPECT_EQ(img->Byte(Rec(port, c.byte)), 1u << c.bit);
         EXPECT_EQ((img.get()->*c.get)(port), c.inverted ? 0 : 1);
 
-        (img.get()->*c.toggle)(port);
+        (img.get()->*c.store)(port, c.inverted);
         EXPECT_EQ(*img, before);
 
         // Set and Clear turn the option on and off as its getter reads it.
@@ -119,7 +120,7 @@ TEST(PortOptions, OtherBitsOfTheByteAreKept) {
         SCOPED_TRACE(c.name);
         auto img = ZeroImage();
         img->SetByte(Rec(3, c.byte), 0xFF);
-        (img.get()->*c.toggle)(3);
+        (img.get()->*c.store)(3, c.inverted);  // the bit cleared
         EXPECT_EQ(img->Byte(Rec(3, c.byte)), 0xFF & ~(1u << c.bit));
         (img.get()->*c.set)(3);
         (img.get()->*c.clear)(3);
@@ -130,11 +131,11 @@ TEST(PortOptions, OtherBitsOfTheByteAreKept) {
 TEST(PortOptions, DialPhoneAccessAndOneDigitCodesShareTheirBitAcrossAFunctionChange) {
     auto img = ZeroImage();
     img->SetPortFunction(9, 6);  // a station
-    img->ToggleDialPhoneModeAccess(9);
+    img->SetDialPhoneModeAccess(9, false);
     EXPECT_EQ(img->GetDialPhoneModeAccess(9), 0);
     img->SetPortFunction(9, 30);  // now a telephone interface
     EXPECT_EQ(img->GetOneDigitCodes(9), 1);
-    img->ToggleOneDigitCodes(9);
+    img->SetOneDigitCodes(9, false);
     EXPECT_EQ(img->GetDialPhoneModeAccess(9), 1);
 }
 
@@ -280,24 +281,24 @@ TEST(PortValues, HeadsetPushToTalkChoiceUsesTwoBits) {
     EXPECT_EQ(img->GetHeadsetPtt(2), 2);
 }
 
-TEST(PortIndexedFamilies, EachIndexFlipsItsOwnInvertedBit) {
+TEST(PortIndexedFamilies, EachIndexStoresItsOwnInvertedBit) {
     struct Case {
         const char* name;
         int (CConfigImage::*get)(int, int) const;
-        void (CConfigImage::*toggle)(int, int);
+        void (CConfigImage::*store)(int, int, bool);
         int byte, firstBit, count;
     };
     const Case cases[] = {
-        {"code groups", &CConfigImage::GetCodeGroupEnabled, &CConfigImage::ToggleCodeGroup, 6, 2, 5},
-        {"passwords", &CConfigImage::GetPasswordEnabled, &CConfigImage::TogglePasswordEnabled, 7, 0, 8},
-        {"AP assignment", &CConfigImage::GetApAssignment, &CConfigImage::ToggleApAssignment, 12, 0, 4},
+        {"code groups", &CConfigImage::GetCodeGroupEnabled, &CConfigImage::SetCodeGroupEnabled, 6, 2, 5},
+        {"passwords", &CConfigImage::GetPasswordEnabled, &CConfigImage::SetPasswordEnabled, 7, 0, 8},
+        {"AP assignment", &CConfigImage::GetApAssignment, &CConfigImage::SetApAssignment, 12, 0, 4},
     };
     for (const auto& c : cases) {
         for (int i = -1; i <= c.count; ++i) {
             SCOPED_TRACE(std::string(c.name) + " " + std::to_string(i));
             auto img = ZeroImage();
             const auto before = *img;
-            (img.get()->*c.toggle)(50, i);
+            (img.get()->*c.store)(50, i, false);
             if (i < 0 || i == c.count) {
                 EXPECT_EQ(*img, before);
                 EXPECT_EQ((img.get()->*c.get)(50, i), 0);
@@ -331,16 +332,16 @@ TEST(PortRange, PortsOutsideOneToTwoHundredAreNeverWritten) {
         std::memset(img->Data(), 0x5A, CConfigImage::Size());
         const auto before = *img;
         for (const auto& c : kOptions) {
-            (img.get()->*c.toggle)(port);
+            (img.get()->*c.store)(port, true);
             (img.get()->*c.set)(port);
             (img.get()->*c.clear)(port);
             EXPECT_EQ((img.get()->*c.get)(port), 0) << c.name;
         }
         for (const auto& c : kValues) (img.get()->*c.set)(port, c.value);
         img->SetHeadsetPtt(port, 1);
-        img->ToggleCodeGroup(port, 0);
-        img->TogglePasswordEnabled(port, 0);
-        img->ToggleApAssignment(port, 0);
+        img->SetCodeGroupEnabled(port, 0, false);
+        img->SetPasswordEnabled(port, 0, false);
+        img->SetApAssignment(port, 0, false);
         img->SetQuickCode(port, 0, 1);
         img->ClearPortSettings(port);
         EXPECT_EQ(*img, before);
@@ -349,7 +350,7 @@ TEST(PortRange, PortsOutsideOneToTwoHundredAreNeverWritten) {
 
 TEST(PortRange, FirstAndLastPortRecordsSitAtTheEndsOfTheRegion) {
     auto img = ZeroImage();
-    img->ToggleAudioGating(1);    // byte 19 of port 1
+    img->SetAudioGating(1, true);  // byte 19 of port 1
     img->SetNetworkDelay(200, 10);
     EXPECT_EQ(img->Byte(104916 + 19), 0x02);
     EXPECT_EQ(img->Byte(110886 + 17), 1);

@@ -29,12 +29,11 @@ struct RelationFamily {
     int (CConfigImage::*get)(int, int) const;
     void (CConfigImage::*set)(int, int);
     void (CConfigImage::*clear)(int, int);
-    void (CConfigImage::*toggle)(int, int);
     void (CConfigImage::*store)(int, int, bool);
 };
 
 #define FAMILY(Name, bit) \
-    RelationFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Toggle##Name, &CConfigImage::Set##Name }
+    RelationFamily { #Name, bit, &CConfigImage::Get##Name, &CConfigImage::Set##Name, &CConfigImage::Clear##Name, &CConfigImage::Set##Name }
 
 const RelationFamily kFamilies[] = {
     FAMILY(PresetTalk, 0),    FAMILY(PresetListen, 1), FAMILY(ForceListen, 2),   FAMILY(LatchDisable, 3),
@@ -50,7 +49,7 @@ TEST_F(RelationTest, EachRelationFlagIsOneBitOfTheByteOfPortAndLabel) {
         for (const auto& at : places) {
             const std::size_t byte = RelationByte(at.port, at.id);
             Mark();
-            std::invoke(f.toggle, img, at.port, at.id);
+            std::invoke(f.set, img, at.port, at.id);
             EXPECT_EQ(Changed(), Span(byte, byte)) << f.name << " " << at.port << "," << at.id;
             EXPECT_EQ(img.Byte(byte), 1 << f.bit) << f.name;
             EXPECT_EQ(std::invoke(f.get, img, at.port, at.id), 1) << f.name;
@@ -58,7 +57,6 @@ TEST_F(RelationTest, EachRelationFlagIsOneBitOfTheByteOfPortAndLabel) {
             EXPECT_EQ(img.Byte(byte), 0) << f.name;
             std::invoke(f.set, img, at.port, at.id);
             EXPECT_EQ(std::invoke(f.get, img, at.port, at.id), 1) << f.name;
-            std::invoke(f.toggle, img, at.port, at.id);
             // Storing a shown state gives that state however often it is stored.
             for (bool on : {true, true, false, false}) {
                 std::invoke(f.store, img, at.port, at.id, on);
@@ -77,7 +75,7 @@ TEST_F(RelationTest, RelationsOutsideTheTableAreNeverWritten) {
     for (const auto& at : outside) {
         for (const auto& f : kFamilies) {
             std::invoke(f.set, img, at.port, at.id);
-            std::invoke(f.toggle, img, at.port, at.id);
+            std::invoke(f.store, img, at.port, at.id, true);
             EXPECT_EQ(std::invoke(f.get, img, at.port, at.id), 0);
         }
         img.SetLocalLabelHideMode(at.port, at.id, 3);
@@ -97,19 +95,19 @@ TEST_F(RelationTest, LocalHideModeKeepsTheOtherBits) {
 
 TEST_F(RelationTest, BlockListenIsForceListenTowardsTheIdTwoHundredHigher) {
     Mark();
-    img.ToggleBlockListen(3, 12);
+    img.SetBlockListen(3, 12);
     EXPECT_EQ(Changed(), Span(RelationByte(3, 212), RelationByte(3, 212)));
     EXPECT_EQ(img.Byte(RelationByte(3, 212)), 0x04);
     EXPECT_EQ(img.GetForceListen(3, 212), 1);
     EXPECT_EQ(img.GetBlockListen(3, 12), 1);
     EXPECT_EQ(img.GetForceListen(3, 12), 0);
-    img.ToggleBlockListen(200, 200);
+    img.SetBlockListen(200, 200);
     EXPECT_EQ(img.Byte(RelationByte(200, 400)), 0x04);
 }
 
 TEST_F(RelationTest, BlockListenExistsOnlyTowardsPorts) {
     Mark();
-    img.ToggleBlockListen(3, 201);  // would be relation (3, 401): port 4's row
+    img.SetBlockListen(3, 201);  // would be relation (3, 401): port 4's row
     img.SetBlockListen(3, 0);
     EXPECT_TRUE(Changed().empty());
 }
@@ -218,7 +216,7 @@ TEST_F(RelationTest, PortLeavesAllFixedGroupsAtOnce) {
     img.AddFixedGroupMember(280, 9);
     img.AddFixedGroupMember(296, 9);
     img.AddFixedGroupMember(296, 10);
-    img.TogglePageOverride(265);
+    img.SetPageOverride(265, true);
     img.RemoveFromAllFixedGroups(9);
     for (int g = 265; g <= 296; ++g) EXPECT_EQ(img.IsFixedGroupMember(g, 9), 0) << g;
     EXPECT_EQ(img.IsFixedGroupMember(296, 10), 1);
