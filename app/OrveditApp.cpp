@@ -177,7 +177,6 @@ std::string CORVEDITApp::FindProgramDir() const {
 // ---- start-up ------------------------------------------------------------------------------
 
 bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
-    m_bWinNT = 1;
     CAppCommandLineInfo info;
     info.ParseCommandLine(arguments);
     m_bExpert = info.m_bExpert;

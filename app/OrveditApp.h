@@ -93,7 +93,6 @@ public:
     ILinkHost& LinkHostAdapter() { return *m_pLinkHost; }
 
     // ---- members (read and written directly by the other subsystems) -------------------
-    int m_bWinNT = 1;
     QFont* m_pKatakanaFont = nullptr;
     int m_bModified = 0;
     unsigned char m_bTwoConfigFrame = 0;

@@ -312,7 +312,7 @@ bool CORVEDITView::IsCommandEnabled(int command) const {
     case cmd::FileClose: return !m_pApp->m_strFilePath.empty();
     case cmd::Reports:
     case cmd::FirmwareVersionReport:
-        return HasCommandHandler(command) && !(m_pApp->m_bWinNT && PrintableWindowOpen());
+        return HasCommandHandler(command) && !PrintableWindowOpen();
     case cmd::FilePrint: return HasCommandHandler(command) && PrintableWindowOpen();
     case cmd::HardwareStatus: return frameLink && HasCommandHandler(command);
     case cmd::ChangeColors: return m_pApp->MainFrame() && m_pApp->MainFrame()->ColorsDialog() != nullptr;

@@ -370,7 +370,7 @@ std::unique_ptr<QMenu> CCfgKeyAsgnPg720::BuildContextMenu() {
     bool canPreview = m_nStation != 0 && image &&
                       (!HasNoOwnLabelStrips(image->GetPortFunction(m_nStation)) ||
                        image->GetExpansionPanelCount(m_nStation) >= 1);
-    if (CORVEDITApp* app = GetApp(); app && app->m_bWinNT && (app->m_pLabelStripView || app->m_pReportView))
+    if (CORVEDITApp* app = GetApp(); app && (app->m_pLabelStripView || app->m_pReportView))
         canPreview = false;
     preview->setEnabled(canPreview);
     return menu;

@@ -320,7 +320,7 @@ QMenu* CEventLogDlg::BuildContextMenu(QWidget* parent) {
     QAction* report = menu->addAction(QString::fromStdString(res::LoadString(ID_FIRMWARE_VERSION_REPORT)));
     report->setData(int(ID_FIRMWARE_VERSION_REPORT));
     CORVEDITApp* app = GetApp();
-    if (app && app->m_bWinNT && (app->m_pReportView || app->m_pLabelStripView)) report->setEnabled(false);
+    if (app && (app->m_pReportView || app->m_pLabelStripView)) report->setEnabled(false);
     return menu;
 }
 

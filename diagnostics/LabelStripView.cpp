@@ -65,11 +65,10 @@ CLabelStripView::~CLabelStripView() {
 bool CLabelStripView::CreatePreviewWindow(const QRect& rect) {
     CORVEDITApp* app = GetApp();
     QWidget* owner = nullptr;
-    if (app && app->m_bWinNT) {
+    if (app) {
         owner = app->MainFrame();
         SetControlId(this, kChildId);
     } else {
-        if (app && app->m_pConfigSheet) owner = app->m_pConfigSheet->Window();
         SetControlId(this, kPopupId);
     }
     setParent(owner, Qt::Window);

@@ -1200,14 +1200,12 @@ TEST_F(KeyAssignmentsTest, PreviewIsOfferedForPanelsWithLabelStrips) {
         view = new QWidget;
         return view;
     };
-    app->m_bWinNT = 0;
     menuChoice = CCfgKeyAsgnPg720::kCmdPreview;
     List().Control()->UserPress(2, RowOf(kSmall), 2);
-    List().Control()->UserPress(2, RowOf(kSmall), 2);
-    EXPECT_EQ(created, 1) << "a second choice only activates the open window";
+    page->OnCommand(CCfgKeyAsgnPg720::kCmdPreview);
+    EXPECT_EQ(created, 1) << "a second command only activates the open window";
     EXPECT_EQ(app->m_pLabelStripView, view);
     EXPECT_EQ(app->m_pLastPrintView, view);
-    app->m_bWinNT = 1;
     menuChoice = 0;
     List().Control()->UserPress(2, RowOf(kSmall), 2);
     EXPECT_FALSE(Item(CCfgKeyAsgnPg720::kCmdPreview).second) << "one label-strip window at a time";
