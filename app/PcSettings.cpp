@@ -25,8 +25,9 @@ constexpr int kMaxShowCode = 11;  // the show-window commands run from 0 to 11
 
 std::string S(unsigned id) { return res::LoadString(id); }
 
-// Text read as into the original's fixed buffers: at most max characters,
-// trimmed after the cut so that what is written back reads the same.
+// The file's text fields have fixed sizes (port name 79 characters, password
+// 255): a longer entry is cut to its field, then trimmed, so that what is
+// written back reads the same as what was kept.
 std::string Limited(std::string text, std::size_t max) {
     if (text.size() > max) text.resize(max);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();

@@ -112,7 +112,7 @@ bool ParseChecksum(const std::string& value, std::uint16_t* out) {
 }
 
 std::string JoinPath(const std::string& dir, std::string name) {
-    // Tables written for the original platform separate folders with backslashes.
+    // Firmware tables name their files with Windows paths: a backslash separates folders.
     for (char& c : name)
         if (c == '\\') c = '/';
     // The file is always taken from the program directory.

@@ -42,9 +42,9 @@ MessageBoxService* CurrentMessageBoxService();
 MessageBoxService* SetMessageBoxService(MessageBoxService* service);
 int ShowMessageBox(const BoxRequest& request);
 
-// Title used by the program's own boxes (the class library's box).
+// Title of the program's own boxes: its name.
 const std::string& ApplicationTitle();
-// A box titled with the program's name, as the class library shows it.
+// A box titled with the program's name.
 int AppMessageBox(const std::string& text, BoxButtons buttons = BoxButtons::Ok,
                   BoxIcon icon = BoxIcon::None);
 

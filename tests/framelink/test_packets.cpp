@@ -13,7 +13,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::uint8_t kAbc[] = {'a', 'b', 'c'};
 
-TEST(Checksums, AbcGivesTheDocumentedChecks) {
+TEST(Checksums, AbcGivesTheFramesCheckValues) {
     EXPECT_EQ(CSerialLink::XorChecksum(kAbc, 3, 0), 0x60);
     EXPECT_EQ(CSerialLink::AddRotateChecksum(kAbc, 3, 0), 0x57);
     EXPECT_EQ(CSerialLink::ByteSum16(kAbc, 3, 0), 0x61 + 0x62 + 0x63);
@@ -36,7 +36,7 @@ TEST(Checksums, SumWrapsAtSixteenBitsAndRotationCarriesBitSeven) {
     EXPECT_EQ(CSerialLink::AddRotateChecksum(kAbc + 1, 2, CSerialLink::AddRotateChecksum(kAbc, 1, 0)), 0x57);
 }
 
-TEST(CommandFrame, BeginSessionGoesOutAsDocumented) {
+TEST(CommandFrame, BeginSessionGoesOutByteForByte) {
     const std::uint8_t message[] = {0x02, 0x00, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(CSerialLink::BuildCommandFrame(message, 8),
               (Bytes {0xFE, 0x01, 0x01, 0x00, 0x08, 0x02, 0x00, 0x05, 0x01, 0x00, 0x00, 0x00, 0x00, 0x0E}));

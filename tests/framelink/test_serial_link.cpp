@@ -334,7 +334,7 @@ TEST_F(SerialLinkTest, IdentifyExchangeReadsTheFramesFields) {
     EXPECT_EQ(*count, 2);
     EXPECT_EQ(link.ControlBuffer()[1], 0);
     EXPECT_EQ(link.ControlBuffer()[2], 0);
-    // The first request went out as documented; the next one echoes bytes 9-13.
+    // The first request is the plain identify request; the next one echoes bytes 9-13.
     auto received = frame.Received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].bytes, (Bytes {0xFC, 0x01, 0x40, 0, 0, 1, 0x01, 0x42, 0, 0, 0, 0, 0, 0}));
