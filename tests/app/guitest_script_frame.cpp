@@ -3,29 +3,17 @@
 #include <array>
 #include <functional>
 
-#include "app/FrameSequencesImpl.h"
 #include "app/ScriptRunner.h"
 #include "framelink/CommandQueue.h"
-#include "tests/app/AppFixture.h"
 #include "model/ImageLayout.h"
-#include "tests/framesim/FrameSimulator.h"
+#include "tests/support/FrameAppFixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ScriptOnFrame : public AppTest {
+class ScriptOnFrame : public FrameAppTest {
 protected:
-    framesim::FrameSimulator frame;
-    CFrameSequencesImpl sequences;
-
-    void SetUp() override {
-        Create(false);
-        app->SetFrameSequences(&sequences);
-        ASSERT_TRUE(Start({}, false));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
-    }
-
     int RunScript(const std::string& body) {
         testsupport::WriteFile(dir.file("SCRIPT.TXT"), "Main()\n{\n" + body + "}\n");
         return RunScriptFunction(*app, "Main");

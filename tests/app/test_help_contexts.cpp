@@ -1,10 +1,20 @@
 #include "tests/app/RecordingHelp.h"
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/AboutDlg.h"
+#include "app/ColorsDlg.h"
+#include "app/Commands.h"
 #include "app/HelpContexts.h"
+#include "app/PcSetupDlg.h"
+#include "app/TransfersDlg.h"
+#include "diagnostics/EventLogDlg.h"
+#include "diagnostics/HardwareStatusDlg.h"
+#include "diagnostics/ReportsDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/HelpService.h"
 #include "tests/support/TempDir.h"
@@ -39,47 +49,124 @@ SheetState Both(bool setupLast, int setupPage, int configurePage) {
     return {true, true, setupLast, setupPage, configurePage};
 }
 
-TEST(HelpContexts, MenuToolbarAndDialogIdsMapThroughTheTable) {
-    struct Case {
-        unsigned id;
-        HelpTarget expected;
-    };
-    const Case cases[] = {
-        {kCmd + 32791, Ctx(1503)}, {kCmd + 32820, Ctx(1503)}, {kCmd + 32790, Ctx(1504)},
-        {kCmd + 57600, Ctx(1505)}, {kCmd + 57601, Ctx(1506)}, {kCmd + 32822, Ctx(1507)},
-        {kCmd + 57603, Ctx(1508)}, {kCmd + 57604, Ctx(1509)}, {kCmd + 32802, Ctx(1510)},
-        {kCmd + 32821, Ctx(1510)}, {kRes + 236, Ctx(1510)},   {kCmd + 32795, Ctx(1511)},
-        {kRes + 111, Ctx(1511)},   {kCmd + 32793, Ctx(1512)}, {kRes + 109, Ctx(1512)},
-        {kCmd + 57607, Ctx(1514)}, {kCmd + 57606, Ctx(1515)}, {kCmd + 57616, Ctx(1516)},
-        {kCmd + 57621, Ctx(1516)}, {kCmd + 57665, Ctx(1517)}, {kCmd + 32778, Ctx(1521)},
-        {kCmd + 32825, Ctx(1521)}, {kRes + 194, Ctx(1521)},   {kCmd + 32774, Ctx(1543)},
-        {kRes + 188, Ctx(1543)},   {kCmd + 32801, Ctx(1553)}, {kRes + 195, Ctx(1553)},
-        {kCmd + 32772, Ctx(1569)}, {kRes + 186, Ctx(1569)},   {kCmd + 32781, Ctx(1570)},
-        {kRes + 190, Ctx(1570)},   {kCmd + 32804, Ctx(1571)}, {kRes + 193, Ctx(1571)},
-        {kCmd + 32786, Ctx(1572)}, {kCmd + 32823, Ctx(1572)}, {kRes + 184, Ctx(1572)},
-        {kCmd + 32776, Ctx(1581)}, {kCmd + 32824, Ctx(1581)}, {kRes + 185, Ctx(1581)},
-        {kCmd + 32800, Ctx(1591)}, {kRes + 192, Ctx(1591)},   {kCmd + 32775, Ctx(1642)},
-        {kRes + 189, Ctx(1642)},   {kCmd + 32779, Ctx(1654)}, {kRes + 191, Ctx(1654)},
-        {kCmd + 32782, Ctx(1667)}, {kRes + 183, Ctx(1667)},   {kCmd + 32827, Ctx(1677)},
-        {kRes + 243, Ctx(1677)},   {kCmd + 57666, Ctx(1684)}, {kCmd + 57669, Ctx(1684)},
-        {kCmd + 57670, Ctx(1684)}, {kCmd + 57664, Ctx(20)},   {kRes + 100, Ctx(20)},
-        {kCmd + 59392, Ctx(21)},   {kCmd + 59393, Ctx(33)},
-        // Only context help on the Using Help item reaches the help on help.
-        {kCmd + 57668, kHelpOnHelp},
-        // Everything else opens the finder.
-        {kCmd + 32845, kFinder}, {kRes + 269, kFinder}, {kRes + 271, kFinder}, {kCmd + 32846, kFinder},
-        {kCmd + 32847, kFinder}, {kRes + 278, kFinder}, {kCmd + 32848, kFinder}, {kRes + 255, kFinder},
-        {kCmd + 57622, kFinder}, {kCmd + 57615, kFinder},
-    };
-    for (const Case& c : cases) {
-        for (const SheetState& sheets : {NoSheet(), Both(true, 2, 5)}) {
-            HelpTarget got = help::ResolveHelp(c.id, sheets, false);
-            EXPECT_EQ(got, c.expected) << std::hex << "id 0x" << c.id << ": " << Describe(got);
+HelpTarget Resolve(unsigned id, const SheetState& sheets = NoSheet()) { return help::ResolveHelp(id, sheets, false); }
+HelpTarget Command(int command) { return Resolve(kCmd + static_cast<unsigned>(command)); }
+HelpTarget Window(unsigned dialogId) { return Resolve(kRes + dialogId); }
+HelpTarget SheetTopic(unsigned sheetKey) { return Ctx(help::ContextForKey(sheetKey).value_or(-1)); }
+unsigned PageKey(bool setup, int page) { return setup ? help::SetupPageKey(page) : help::ConfigurePageKey(page); }
+bool IsSheetKey(unsigned key) { return key == help::kSetupSheetKey || key == help::kConfigureSheetKey; }
+
+// The Setup and Configure pages that have a topic of their own (Linking
+// counts as its sheet as a whole).
+std::vector<std::pair<bool, int>> PagesWithATopic() {
+    std::vector<std::pair<bool, int>> pages;
+    for (bool setup : {true, false})
+        for (int page = 0; page < (setup ? 4 : 8); ++page)
+            if (!IsSheetKey(PageKey(setup, page))) pages.push_back({setup, page});
+    return pages;
+}
+
+TEST(HelpContexts, EveryMenuItemHasATopicSaveTheFewThatOpenTheFinder) {
+    // These have no page in the help; Using Help opens the help on help.
+    const std::vector<int> finder = {cmd::LinkMap, cmd::SetupLinking, cmd::ChangeColors, cmd::FirmwareVersionReport,
+                                     cmd::ActiveAudioPaths};
+    int items = 0;
+    for (const MenuDef& menu : MainMenuLayout()) {
+        for (const MenuItemDef& item : menu.items) {
+            if (item.command == 0) continue;
+            ++items;
+            SCOPED_TRACE(item.command);
+            const HelpTarget got = Command(item.command);
+            // A menu item's topic does not depend on the open sheets.
+            EXPECT_EQ(Resolve(kCmd + static_cast<unsigned>(item.command), Both(true, 2, 5)), got);
+            if (item.command == cmd::HelpUsing)
+                EXPECT_EQ(got, kHelpOnHelp);
+            else if (std::find(finder.begin(), finder.end(), item.command) != finder.end())
+                EXPECT_EQ(got, kFinder) << Describe(got);
+            else
+                EXPECT_EQ(got.action, HelpAction::Context) << Describe(got);
         }
+    }
+    EXPECT_GT(items, 20);
+}
+
+TEST(HelpContexts, EveryToolbarButtonHasTheTopicOfItsMenuItem) {
+    const std::pair<int, int> sameAsMenu[] = {{cmd::ToolOnLine, cmd::OnLine}, {cmd::ToolTransfers, cmd::Transfers}};
+    for (const ToolButtonDef& button : ToolbarLayout()) {
+        if (button.command == 0) continue;
+        SCOPED_TRACE(button.command);
+        EXPECT_EQ(Command(button.command).action, HelpAction::Context) << Describe(Command(button.command));
+        for (const auto& [tool, menu] : sameAsMenu)
+            if (button.command == tool) EXPECT_EQ(Command(tool), Command(menu));
+    }
+    // The six recent files are one topic.
+    for (int entry = cmd::RecentFile1; entry <= cmd::RecentFile6; ++entry) {
+        EXPECT_EQ(Command(entry), Command(cmd::RecentFile1)) << entry;
+        EXPECT_EQ(Command(entry).action, HelpAction::Context);
+    }
+}
+
+TEST(HelpContexts, ACommandThatOpensASheetPageHasThatPagesTopic) {
+    std::vector<int> commands;
+    for (const MenuDef& menu : MainMenuLayout())
+        for (const MenuItemDef& item : menu.items) commands.push_back(item.command);
+    for (const ToolButtonDef& button : ToolbarLayout()) commands.push_back(button.command);
+    int checked = 0;
+    for (int command : commands) {
+        const SheetPage at = SheetPageOf(command);
+        if (at.page < 0 || IsSheetKey(PageKey(at.setup, at.page))) continue;
+        ++checked;
+        SCOPED_TRACE(command);
+        const HelpTarget page = Window(PageKey(at.setup, at.page));
+        EXPECT_EQ(page.action, HelpAction::Context) << Describe(page);
+        EXPECT_EQ(Command(command), page);
+        // F1 over the main window while the sheet shows that page.
+        EXPECT_EQ(Resolve(help::kMainWindowHelpId, at.setup ? SetupOn(at.page) : ConfigureOn(at.page)), page);
+    }
+    // Eleven pages, three of them also on the toolbar.
+    EXPECT_EQ(checked, 14);
+}
+
+TEST(HelpContexts, EachPageAndEachSheetHasATopicOfItsOwn) {
+    std::vector<HelpTarget> topics = {SheetTopic(help::kSetupSheetKey), SheetTopic(help::kConfigureSheetKey)};
+    for (const auto& [setup, page] : PagesWithATopic()) topics.push_back(Window(PageKey(setup, page)));
+    ASSERT_EQ(topics.size(), 2u + 11u);
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        EXPECT_EQ(topics[i].action, HelpAction::Context) << i;
+        for (std::size_t j = i + 1; j < topics.size(); ++j)
+            EXPECT_NE(topics[i], topics[j]) << i << " and " << j << " share " << Describe(topics[i]);
+    }
+}
+
+TEST(HelpContexts, ADialogsHelpIsTheTopicOfTheCommandThatOpensIt) {
+    const struct {
+        const char* what;
+        int command;
+        unsigned dialogId;
+    } cases[] = {
+        {"Transfers", cmd::Transfers, CTransfersDlg::IDD_TRANSFERS},
+        {"PC Setup", cmd::PcSetup, CPcSetupDlg::IDD},
+        {"About", cmd::AppAbout, CAboutDlg::IDD},
+        {"Change Colors", cmd::ChangeColors, CColorsDlg::IDD},
+        {"Reports", cmd::Reports, CReportsDlg::IDD_REPORTS},
+        {"Event Log", cmd::EventLog, CEventLogDlg::IDD_EVENT_LOG},
+        {"Hardware Status", cmd::HardwareStatus, CHardwareStatusDlg::IDD_HARDWARE_STATUS},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Window(c.dialogId), Command(c.command)) << c.what;
+}
+
+TEST(HelpContexts, IdsWithoutATopicOpenTheFinder) {
+    for (unsigned id : {kCmd + 1u, kRes + 1u, help::kNonClientBase + 5u}) {
+        EXPECT_EQ(Resolve(id), kFinder) << std::hex << id;
+        EXPECT_EQ(Resolve(id, Both(true, 2, 5)), kFinder) << std::hex << id;
     }
 }
 
 TEST(HelpContexts, GeneralRequestsFollowTheOpenSheet) {
+    const HelpTarget setupSheet = SheetTopic(help::kSetupSheetKey);
+    const HelpTarget configureSheet = SheetTopic(help::kConfigureSheetKey);
+    const HelpTarget systemPreferences = Window(help::SetupPageKey(2));
+    const HelpTarget keyAssignments = Window(help::ConfigurePageKey(3));
     struct Case {
         const char* what;
         unsigned id;
@@ -90,38 +177,33 @@ TEST(HelpContexts, GeneralRequestsFollowTheOpenSheet) {
     const Case cases[] = {
         // Help > Contents and Help > Using Help (both id 0).
         {"contents, no sheet", 0, NoSheet(), false, kFinder},
-        {"contents, Setup open", 0, SetupOn(1), false, Ctx(17)},
-        {"contents, Configure open", 0, ConfigureOn(4), false, Ctx(18)},
-        {"contents, both, Configure last", 0, Both(false, 0, 0), false, Ctx(18)},
-        {"contents, both, Setup last", 0, Both(true, 0, 0), false, Ctx(17)},
+        {"contents, Setup open", 0, SetupOn(1), false, setupSheet},
+        {"contents, Configure open", 0, ConfigureOn(4), false, configureSheet},
+        {"contents, both, Configure last", 0, Both(false, 0, 0), false, configureSheet},
+        {"contents, both, Setup last", 0, Both(true, 0, 0), false, setupSheet},
         // F1 over the main window: the active page of the current sheet.
         {"F1, no sheet", help::kMainWindowHelpId, NoSheet(), false, kFinder},
-        {"F1, Setup on System Preferences", help::kMainWindowHelpId, SetupOn(2), false, Ctx(1553)},
-        {"F1, Setup on Hardware and Labels", help::kMainWindowHelpId, SetupOn(0), false, Ctx(1521)},
-        {"F1, Setup on Attachments", help::kMainWindowHelpId, SetupOn(1), false, Ctx(1571)},
-        {"F1, Setup on Linking", help::kMainWindowHelpId, SetupOn(3), false, Ctx(17)},
-        {"F1, Configure on Applications", help::kMainWindowHelpId, ConfigureOn(0), false, Ctx(1569)},
-        {"F1, Configure on Groups", help::kMainWindowHelpId, ConfigureOn(1), false, Ctx(1570)},
-        {"F1, Configure on Attachments", help::kMainWindowHelpId, ConfigureOn(2), false, Ctx(1543)},
-        {"F1, Configure on Key Assignments", help::kMainWindowHelpId, ConfigureOn(3), false, Ctx(1572)},
-        {"F1, Configure on DTMF Access", help::kMainWindowHelpId, ConfigureOn(4), false, Ctx(1581)},
-        {"F1, Configure on Local Preferences", help::kMainWindowHelpId, ConfigureOn(5), false, Ctx(1591)},
-        {"F1, Configure on Global Advanced", help::kMainWindowHelpId, ConfigureOn(6), false, Ctx(1642)},
-        {"F1, Configure on Local Advanced", help::kMainWindowHelpId, ConfigureOn(7), false, Ctx(1654)},
-        {"F1, both, Setup last", help::kMainWindowHelpId, Both(true, 2, 3), false, Ctx(1553)},
-        {"F1, both, Configure last", help::kMainWindowHelpId, Both(false, 2, 3), false, Ctx(1572)},
+        {"F1, Setup on Linking", help::kMainWindowHelpId, SetupOn(3), false, setupSheet},
+        {"F1, Setup on no page", help::kMainWindowHelpId, SetupOn(-1), false, setupSheet},
+        {"F1, Configure past its last page", help::kMainWindowHelpId, ConfigureOn(8), false, configureSheet},
+        {"F1, both, Setup last", help::kMainWindowHelpId, Both(true, 2, 3), false, systemPreferences},
+        {"F1, both, Configure last", help::kMainWindowHelpId, Both(false, 2, 3), false, keyAssignments},
         // Context-help mode on the main window or its caption: the sheet as a whole.
-        {"Shift+F1 click, Setup open", help::kMainWindowHelpId, SetupOn(2), true, Ctx(17)},
-        {"caption click, Setup open", help::kCaptionHelpId, SetupOn(2), true, Ctx(17)},
-        {"caption click, Configure open", help::kCaptionHelpId, ConfigureOn(2), true, Ctx(18)},
+        {"Shift+F1 click, Setup open", help::kMainWindowHelpId, SetupOn(2), true, setupSheet},
+        {"caption click, Setup open", help::kCaptionHelpId, SetupOn(2), true, setupSheet},
+        {"caption click, Configure open", help::kCaptionHelpId, ConfigureOn(2), true, configureSheet},
         {"caption click, no sheet", help::kCaptionHelpId, NoSheet(), true, kFinder},
         // Other ids ignore the sheets.
-        {"PC Setup dialog, Setup open", help::kResourceBase + 109, SetupOn(2), false, Ctx(1512)},
+        {"PC Setup dialog, Setup open", help::kResourceBase + CPcSetupDlg::IDD, SetupOn(2), false,
+         Command(cmd::PcSetup)},
     };
     for (const Case& c : cases) {
         HelpTarget got = help::ResolveHelp(c.id, c.sheets, c.contextMode);
         EXPECT_EQ(got, c.expected) << c.what << ": " << Describe(got);
     }
+    EXPECT_EQ(setupSheet.action, HelpAction::Context);
+    EXPECT_EQ(configureSheet.action, HelpAction::Context);
+    EXPECT_NE(systemPreferences, keyAssignments);
 }
 
 class HelpDispatch : public ::testing::Test {

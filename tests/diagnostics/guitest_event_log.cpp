@@ -12,7 +12,6 @@
 #include <functional>
 #include <sstream>
 
-#include "app/FrameSequencesImpl.h"
 #include "diagnostics/DiagnosticsInstall.h"
 #include "diagnostics/EventDecoder.h"
 #include "diagnostics/EventLogDlg.h"
@@ -21,8 +20,7 @@
 #include "framelink/EventStore.h"
 #include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
-#include "tests/app/AppFixture.h"
-#include "tests/framesim/FrameSimulator.h"
+#include "tests/support/FrameAppFixture.h"
 
 namespace {
 
@@ -31,16 +29,10 @@ const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
 // 10:20:30 on 03/04/26.
 constexpr std::uint32_t kTime = 10u | 20u << 5 | 15u << 11 | 74u << 16 | 3u << 23 | 4u << 27;
 
-class EventLog : public AppTest {
+class EventLog : public FrameAppTest {
 protected:
-    framesim::FrameSimulator frame;
-    CFrameSequencesImpl sequences;
-
     void SetUp() override {
-        Create(false);
-        app->SetFrameSequences(&sequences);
-        ASSERT_TRUE(Start({}, false));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
+        FrameAppTest::SetUp();
         g_EventCategoryFlags = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     }
     void TearDown() override {

@@ -6,13 +6,11 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/FrameSequencesImpl.h"
 #include "diagnostics/DiagnosticsInstall.h"
 #include "diagnostics/EventLogDlg.h"
 #include "diagnostics/HardwareStatusDlg.h"
 #include "model/ImageLayout.h"
-#include "tests/app/AppFixture.h"
-#include "tests/framesim/FrameSimulator.h"
+#include "tests/support/FrameAppFixture.h"
 
 namespace {
 
@@ -21,16 +19,11 @@ namespace fn = model::portfn;
 using Rows = std::vector<std::pair<int, std::string>>;
 const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
 
-class HardwareStatus : public AppTest {
+class HardwareStatus : public FrameAppTest {
 protected:
-    framesim::FrameSimulator frame;
-    CFrameSequencesImpl sequences;
-
     void SetUp() override {
-        Create(false);
-        app->SetFrameSequences(&sequences);
-        ASSERT_TRUE(Start({}, false));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
+        FrameAppTest::SetUp();
+        if (HasFatalFailure()) return;
         for (int p = 1; p <= 200; ++p) g_pConfig->SetPortFunction(p, 0);
         frame.SetImageBytes(0, L::CardTypes, std::vector<std::uint8_t>(25, 0));
         frame.SetImageBytes(0, L::InterfaceTypes + 1, std::vector<std::uint8_t>(200, 0));
