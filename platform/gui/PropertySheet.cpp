@@ -414,10 +414,16 @@ bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress || m_bDestroyed || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
     // A key press that nobody took climbs to the parents of its receiver;
-    // handle it once, where it was first delivered.
-    if (event == m_pLastKeyEvent && m_pLastKeyTarget && target->isAncestorOf(m_pLastKeyTarget)) return false;
+    // handle it once, where it was first delivered. The next press may reuse
+    // the address of the last (Shift, then the letter typed with it): it is
+    // new when it is another key or reaches the same receiver again.
+    if (event == m_pLastKeyEvent && key == m_nLastKey && m_pLastKeyTarget && target != m_pLastKeyTarget &&
+        target->isAncestorOf(m_pLastKeyTarget))
+        return false;
     m_pLastKeyEvent = event;
+    m_nLastKey = key;
     m_pLastKeyTarget = target;
     if (!IsInsideSheet(watched)) return false;
     CPropertyPage* page = GetActivePage();

@@ -164,5 +164,6 @@ private:
     bool m_bProgrammaticGeometry = false;
     bool m_bChangingState = false;  // our own window-state change, not the user's
     const QEvent* m_pLastKeyEvent = nullptr;
+    int m_nLastKey = 0;
     QPointer<QWidget> m_pLastKeyTarget;
 };
