@@ -13,7 +13,9 @@
 
 #include <algorithm>
 
+#include "platform/gui/OwnedWindow.h"
 #include "platform/gui/PropertyPage.h"
+#include "platform/gui/WindowFrame.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -26,6 +28,18 @@ QString Text(unsigned id) { return QString::fromStdString(res::LoadString(id)); 
 QRect DesktopRect(const QWidget* w) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect AvailableRect(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The frame the last framed sheet had: a sheet not yet mapped has none yet,
+// and every sheet gets the same one.
+QMargins& LastSheetFrame() {
+    static QMargins frame;
+    return frame;
 }
 
 }  // namespace
@@ -54,9 +68,7 @@ private:
 };
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      m_nFirstPage(firstPage) {
+    : QWidget(parent, platform::kOwnedWindowFlags), m_nFirstPage(firstPage) {
     setWindowTitle(caption);
     m_pTabFrame = new QFrame(this);
     static_cast<QFrame*>(m_pTabFrame)->setFrameShape(QFrame::StyledPanel);
@@ -181,11 +193,10 @@ void CPropertySheet::OnTabChanged(int index) {
 // ---- buttons and layout --------------------------------------------------------------------
 
 void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Placement& placement) {
-    // Shown first: the window frame (caption height, borders) is known only
-    // for a shown window. Nothing paints before the steps below are done.
+    // Shown first; nothing paints before the steps below are done. The
+    // window manager may frame it only later: FrameMargins stands in until.
     show();
-    QRect window = frameGeometry();
-    m_nCaptionInset = geometry().top() - window.top();
+    m_nCaptionInset = FrameMargins().top();
 
     QFontMetrics metrics(font());
     QString sizing = Text(58165).left(10);
@@ -193,8 +204,13 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     int h = (3 * metrics.height()) / 2;
     if (DesktopRect(this).width() < 800) m_nCaptionInset /= 2;
 
-    move(pos() + QPoint(cascadeDx, cascadeDy));
-    resize(width(), height() + h + 15);
+    // With no placement of its own the sheet starts at the top-left corner
+    // of its owner's area (the main window's view), not over its menus.
+    QRect start = FrameRect();
+    if (parentWidget()) start.moveTopLeft(MaximizeArea().topLeft());
+    start.translate(cascadeDx, cascadeDy);
+    start.setHeight(start.height() + h + 15);
+    SetFrameRect(start);
 
     QRect client = rect();
     QRect button(client.width() - 3 * (w + 10), client.height() - h - 7, w, h);
@@ -220,14 +236,19 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
 
     m_rectTabRecorded = m_pTabFrame->geometry();
     m_rectClientRecorded = rect();
-    m_rectWindowRecorded = QRect(frameGeometry().topLeft(), frameGeometry().size());
+    m_rectWindowRecorded = FrameRect();
     m_rectPage = TabDisplayArea(m_rectTabRecorded);
     m_rectPageLayout = m_rectPage;
     m_bLayoutRecorded = true;
     setMinimumSize(m_rectClientRecorded.size());
 
-    if (placement.Valid()) SetFrameRect(QRect(placement.left, placement.top, placement.width, placement.height));
-    m_rectNormal = frameGeometry();
+    QRect frame = FrameRect();
+    if (placement.Valid()) {
+        frame = QRect(placement.left, placement.top, placement.width, placement.height);
+        m_rectPendingFrame = frame;
+    }
+    FitOnScreen(frame);
+    m_rectNormal = FrameRect();
     if (placement.showCode == 3) QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
     OnSize();
 }
@@ -238,20 +259,59 @@ void CPropertySheet::EnableApplyButton(bool enable) {
 
 bool CPropertySheet::IsApplyEnabled() const { return m_pApply && m_pApply->isEnabled(); }
 
-QSize CPropertySheet::FrameExtra() const { return frameGeometry().size() - size(); }
+QMargins CPropertySheet::FrameMargins() const {
+    const QMargins own = platform::WindowFrameMargins(this);
+    if (!own.isNull()) return LastSheetFrame() = own;
+    return LastSheetFrame();
+}
+
+QRect CPropertySheet::FrameRect() const { return geometry().marginsAdded(FrameMargins()); }
 
 void CPropertySheet::SetFrameRect(const QRect& frame) {
     m_bProgrammaticGeometry = true;
-    move(frame.topLeft());
-    QSize client = frame.size() - FrameExtra();
-    resize(client.expandedTo(minimumSize()));
+    m_marginsUsed = FrameMargins();
+    const QRect client = frame.marginsRemoved(m_marginsUsed);
+    setGeometry(QRect(client.topLeft(), client.size().expandedTo(minimumSize())));
     m_bProgrammaticGeometry = false;
+}
+
+void CPropertySheet::FitOnScreen(QRect frame) {
+    // Never larger than the screen's free area, nor with its buttons off it;
+    // the pages scroll when they need more room than that.
+    const QRect area = AvailableRect(this);
+    const QMargins margins = FrameMargins();
+    const QSize room = area.size().shrunkBy(margins);
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(minimumSize().boundedTo(room));
+    frame.setSize(frame.size().expandedTo(minimumSize().grownBy(margins)).boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    SetFrameRect(frame);
+}
+
+void CPropertySheet::CheckFrame() {
+    // The window manager framed the sheet after the placement was applied
+    // without it: applied again, the sheet stands exactly where it was closed.
+    if (!m_rectPendingFrame.isValid() || m_bProgrammaticGeometry) return;
+    const QMargins own = platform::WindowFrameMargins(this);
+    if (own.isNull()) return;
+    const QRect frame = m_rectPendingFrame;
+    m_rectPendingFrame = QRect();
+    if (own == m_marginsUsed) return;
+    FitOnScreen(frame);
+    m_rectNormal = FrameRect();
+}
+
+void CPropertySheet::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    CheckFrame();
 }
 
 void CPropertySheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!m_bProgrammaticGeometry && !m_bMaximizing && isVisible()) m_bMaximized = false;
     OnSize();
+    CheckFrame();
 }
 
 void CPropertySheet::OnSize() {
@@ -291,7 +351,7 @@ void CPropertySheet::OnRelayout() {
 
 CPropertySheet::Placement CPropertySheet::CurrentPlacement() const {
     Placement p;
-    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : frameGeometry();
+    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : FrameRect();
     p.left = normal.left();
     p.top = normal.top();
     p.width = normal.width();
@@ -326,7 +386,7 @@ QRect CPropertySheet::MaximizeArea() const {
 
 void CPropertySheet::MaximizeSheet() {
     if (m_bDestroyed) return;
-    if (!isMinimized()) m_rectNormal = frameGeometry();
+    if (!isMinimized()) m_rectNormal = FrameRect();
     // The owner may have been resized just now (restored): its view gets its
     // new size only when the pending layout runs.
     if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
@@ -340,7 +400,8 @@ void CPropertySheet::MaximizeSheet() {
     r.setRight(r.right() - inset);
     r.setBottom(r.bottom() - inset);
     if (QWidget* other = OtherSheetWindow()) {
-        QRect o = other->frameGeometry();
+        auto* sheet = qobject_cast<CPropertySheet*>(other);
+        QRect o = sheet ? sheet->FrameRect() : other->frameGeometry();
         if (o.left() == r.left() || o.top() == r.top()) {
             int d = (2 * inset) / 3;
             r.setLeft(r.left() + d);
@@ -359,7 +420,7 @@ void CPropertySheet::MaximizeSheet() {
 }
 
 void CPropertySheet::MinimizeSheet() {
-    if (!m_bMaximized) m_rectNormal = frameGeometry();
+    if (!m_bMaximized) m_rectNormal = FrameRect();
     m_bChangingState = true;
     showMinimized();
     m_bChangingState = false;
@@ -473,6 +534,14 @@ void CPropertySheet::changeEvent(QEvent* event) {
 void CPropertySheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     OnSize();
+}
+
+bool CPropertySheet::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A window manager frames a window around the time it first shows it:
+    // its first paint comes after that, a move may not come at all.
+    if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) CheckFrame();
+    return done;
 }
 
 void CPropertySheet::DestroySheet() {

@@ -6,6 +6,7 @@
 // resize or a page change, the minimum size, maximising into an area given by
 // the derived class, placement, following the owner's moves, Esc and the
 // close box.
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -92,8 +93,12 @@ public:
     void MinimizeSheet();
     // Moves the window without resizing it (the owner moved).
     void MoveBy(int dx, int dy);
-    // Moves and sizes the window by its outer (frame) rectangle.
+    // Moves and sizes the window by its outer (frame) rectangle, and reads it.
     void SetFrameRect(const QRect& frame);
+    QRect FrameRect() const;
+    // The window manager's frame around the sheet: its own once it is
+    // framed, until then the one the last framed sheet had.
+    QMargins FrameMargins() const;
     // The rectangle enlarged to the minimum size as for a drag of the given
     // edge: the dragged side gives way, the opposite one stays.
     enum class Edge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -124,7 +129,9 @@ protected:
     virtual bool PreTranslateMessage(QObject* target, QEvent* event);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -138,7 +145,8 @@ private:
     QRect TabDisplayArea(const QRect& tabRect) const;
     QSize LargestPageSize() const;
     bool IsInsideSheet(const QObject* target) const;
-    QSize FrameExtra() const;
+    void FitOnScreen(QRect frame);
+    void CheckFrame();
     void ShowNormalQuietly();
 
     std::vector<CPropertyPage*> m_pages;
@@ -159,6 +167,9 @@ private:
     bool m_bMaximized = false;
     bool m_bMaximizing = false;
     QRect m_rectNormal, m_rectMaximized;
+    // A stored placement applied before the window manager framed the sheet.
+    QRect m_rectPendingFrame;
+    QMargins m_marginsUsed;
     bool m_bDestroyed = false;
     bool m_bRelayoutPosted = false;
     bool m_bProgrammaticGeometry = false;
