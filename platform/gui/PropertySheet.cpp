@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 
 #include <algorithm>
@@ -70,9 +71,19 @@ private:
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : QWidget(parent, platform::kOwnedWindowFlags), m_nFirstPage(firstPage) {
     setWindowTitle(caption);
-    m_pTabFrame = new QFrame(this);
+    // The tabs and the pages scroll when the sheet is smaller than they need
+    // (a small screen); the buttons stay in the band below them. Unscrolled,
+    // the content's coordinates are the sheet's own.
+    m_pScroll = new QScrollArea(this);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setFocusPolicy(Qt::NoFocus);
+    m_pScroll->setBackgroundRole(QPalette::Window);
+    m_pScroll->setWidgetResizable(false);
+    m_pContent = new QWidget;
+    m_pScroll->setWidget(m_pContent);
+    m_pTabFrame = new QFrame(m_pContent);
     static_cast<QFrame*>(m_pTabFrame)->setFrameShape(QFrame::StyledPanel);
-    m_pTabs = new QTabBar(this);
+    m_pTabs = new QTabBar(m_pContent);
     m_pTabs->setDrawBase(false);
     m_pTabs->setExpanding(false);
     connect(m_pTabs, &QTabBar::currentChanged, this, &CPropertySheet::OnTabChanged);
@@ -97,7 +108,7 @@ CPropertySheet::~CPropertySheet() {
 // ---- pages -------------------------------------------------------------------------------
 
 void CPropertySheet::AddPage(CPropertyPage* page, const QString& caption) {
-    page->setParent(this);
+    page->setParent(m_pContent);
     page->m_pSheet = this;
     page->m_templateSize = page->PageSize();
     page->hide();
@@ -142,6 +153,8 @@ void CPropertySheet::Create() {
     m_rectPage = TabDisplayArea(tabRect);
     m_rectPageLayout = m_rectPage;
     resize(tabRect.right() + 1 + kMargin, tabRect.bottom() + 1 + kMargin);
+    m_pContent->resize(size());
+    m_pScroll->setGeometry(rect());
     int first = (m_nFirstPage >= 0 && m_nFirstPage < GetPageCount()) ? m_nFirstPage : 0;
     if (GetPageCount() > 0) SetActivePage(first);
 }
@@ -235,6 +248,7 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
 
     m_rectTabRecorded = m_pTabFrame->geometry();
+    m_sizeContentRecorded = m_pContent->size();
     m_rectClientRecorded = rect();
     m_rectWindowRecorded = FrameRect();
     m_rectPage = TabDisplayArea(m_rectTabRecorded);
@@ -318,7 +332,12 @@ void CPropertySheet::OnSize() {
     if (!m_bLayoutRecorded) return;
     int dx = width() - m_rectClientRecorded.width();
     int dy = height() - m_rectClientRecorded.height();
-    QRect tab = m_rectTabRecorded.adjusted(0, 0, dx, dy);
+    // Smaller than recorded, the tabs and the page keep the recorded size
+    // and scroll; the buttons keep to the corner.
+    const int band = m_rectClientRecorded.height() - m_sizeContentRecorded.height();
+    m_pScroll->setGeometry(0, 0, width(), std::max(0, height() - band));
+    m_pContent->resize(m_sizeContentRecorded + QSize(std::max(0, dx), std::max(0, dy)));
+    QRect tab = m_rectTabRecorded.adjusted(0, 0, std::max(0, dx), std::max(0, dy));
     m_pTabFrame->setGeometry(tab);
     m_pTabs->setGeometry(tab.left() + 2, tab.top(), tab.width() - 4, m_pTabs->sizeHint().height());
     m_rectPage = TabDisplayArea(tab);

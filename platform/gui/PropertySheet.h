@@ -18,6 +18,7 @@ class CPropertyPage;
 class QEvent;
 class QObject;
 class QPushButton;
+class QScrollArea;
 class QTabBar;
 
 class CPropertySheet : public QWidget {
@@ -151,6 +152,9 @@ private:
 
     std::vector<CPropertyPage*> m_pages;
     QTabBar* m_pTabs = nullptr;
+    QScrollArea* m_pScroll = nullptr;  // scrolls the content on a small screen
+    QWidget* m_pContent = nullptr;  // the tab control and the pages
+    QSize m_sizeContentRecorded;
     QWidget* m_pTabFrame = nullptr;  // the tab control: tabs over the page frame
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;

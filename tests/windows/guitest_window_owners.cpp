@@ -215,6 +215,9 @@ TEST_F(WindowOwners, ASheetNeverOpensLargerThanTheScreenNorWithItsButtonsOffIt) 
             CPropertySheet* sheet = Open(setup);
             ASSERT_NE(sheet, nullptr);
             EXPECT_TRUE(screen.contains(sheet->FrameRect())) << "frame within the screen's free area";
+            // The page keeps the room it was laid out for and scrolls.
+            EXPECT_GE(sheet->PageRectangle().width(), sheet->PageLayoutRectangle().width());
+            EXPECT_GE(sheet->PageRectangle().height(), sheet->PageLayoutRectangle().height());
             for (QWidget* button : {sheet->OkButton(), sheet->CancelButton(), sheet->ApplyButton()}) {
                 const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
                 EXPECT_TRUE(screen.contains(onScreen));
