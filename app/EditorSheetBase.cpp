@@ -174,7 +174,8 @@ void CEditorSheetBase::LayoutSheetButtons() {
         dy = 20;
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         int desktopRight = screen ? screen->geometry().right() : 0;
-        dx = desktopRight >= frameGeometry().right() + 20 ? 20 : 0;
+        // Measured where the sheet starts: at the view's top-left corner.
+        dx = desktopRight >= MaximizeArea().left() + FrameRect().width() - 1 + 20 ? 20 : 0;
     }
     Placement placement;
     if (app && app->Settings()) {

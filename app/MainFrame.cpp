@@ -91,11 +91,6 @@ void CMainFrame::BuildMenus() {
     }
     m_actions[cmd::ViewToolbar]->setCheckable(true);
     m_actions[cmd::ViewStatusBar]->setCheckable(true);
-    for (int c : {cmd::SetupHardwareLabels, cmd::SetupAttachments, cmd::SetupSystemPreferences, cmd::SetupLinking,
-                  cmd::ConfigApplications, cmd::ConfigGroups, cmd::ConfigAttachments, cmd::ConfigKeyAssignments,
-                  cmd::ConfigDtmfAccess, cmd::ConfigLocalPreferences, cmd::ConfigGlobalAdvanced,
-                  cmd::ConfigLocalAdvanced})
-        m_actions[c]->setCheckable(true);
     // The help key and context help reach their handlers from anywhere in the window.
     QAction* help = MakeAction(cmd::Help, "Help");
     help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -179,7 +174,11 @@ void CMainFrame::UpdateCommandUI() {
         }
         if (command == cmd::AppExit) continue;
         action->setEnabled(m_pView->IsCommandEnabled(command));
-        if (action->isCheckable()) action->setChecked(m_pView->IsCommandChecked(command));
+        // A page item carries a mark only while its page is shown: a
+        // checkable action would show an empty box beside every other item.
+        const bool checked = m_pView->IsCommandChecked(command);
+        action->setCheckable(checked);
+        action->setChecked(checked);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "app/OrveditApp.h"
 #include "app/PcSettings.h"
 #include "app/WaitCursor.h"
+#include "framelink/FrameExchange.h"
+#include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
@@ -236,6 +238,9 @@ void CORVEDITView::OnHardwareStatus() {
     if (!HasCommandHandler(cmd::HardwareStatus)) return;
     WaitCursor wait;
     if (!m_pApp->m_bOnLine) {
+        // A frame that does not answer is reported once, by the dialog, which
+        // then shows what PC memory holds.
+        QuietExchange quiet(g_pFrameExchange);
         OnOnLine();
         if (m_bOnLineRefused) return;
     }

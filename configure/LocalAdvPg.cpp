@@ -263,7 +263,7 @@ void CLocalAdvPg::SetSourceHeadings() {
 
 void CLocalAdvPg::SetTargetHeadings() {
     static const char* const kHeadings[kColumnCount] = {
-        "",  "Type", "Talk\nLabel", "Listen\nLabel", "", "Latch\nDisable", "Nearby\nStations", "Force\nListen",
+        "",  "Type", "Talk\nLabel", "Listen\nLabel", "Description", "Latch\nDisable", "Nearby\nStations", "Force\nListen",
         "Block\nListen", "Local\nIFB", "Local\nISO", "Mute\nRelay", "Hide\nLabel", "Preset-\nCall", "Preset\nTalk",
         "Preset\nListen", "", ""};
     CDatatblColumns tc = m_targetGrid.GetColumns();

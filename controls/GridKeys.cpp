@@ -63,6 +63,8 @@ bool Backward(CDatatbl& grid, const EditGridRules& rules) {
 bool EditGridKeys(CDatatbl& grid, const EditGridRules& rules, int key, Qt::KeyboardModifiers modifiers) {
     if (!grid.IsBound() || grid.GetRows().GetCount() < 1) return false;
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid: the grid itself moves the focus.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) return false;
     switch (key) {
     case Qt::Key_Up:
         return MoveVertically(grid, rules, -1);

@@ -18,6 +18,7 @@
 #include "controls/GridNumbers.h"
 #include "framelink/BlockQueuers.h"
 #include "framelink/CommandQueue.h"
+#include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -130,7 +131,12 @@ bool CHardwareStatusDlg::OnInitDialog() {
     m_hardwareCopy.fill(0);
     m_bInExchange = true;
     QueueCommand(kCmdHardwareStatus);
-    const int ok = RunLinkTransaction();
+    int ok = 0;
+    {
+        // The one message of a failed request is the dialog's own below.
+        QuietExchange quiet(g_pFrameExchange);
+        ok = RunLinkTransaction();
+    }
     m_bInExchange = false;
     if (ok) m_timer.start(kPollInterval);
     else ShowError(IDS_NO_HARDWARE_INFO);

@@ -18,6 +18,7 @@
 #include "controls/ControlId.h"
 #include "diagnostics/LabelStripKeys.h"
 #include "model/ConfigImage.h"
+#include "platform/gui/OwnedWindow.h"
 #include "platform/gui/PrintJob.h"
 #include "platform/gui/PrinterChooser.h"
 #include "res/StringTable.h"
@@ -71,7 +72,7 @@ bool CLabelStripView::CreatePreviewWindow(const QRect& rect) {
     } else {
         SetControlId(this, kPopupId);
     }
-    setParent(owner, Qt::Window);
+    setParent(owner, platform::kOwnedWindowFlags);
     setWindowTitle(Str(IDS_PREVIEW_CAPTION));
     setGeometry(rect);
     show();

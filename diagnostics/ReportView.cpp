@@ -1,8 +1,12 @@
 #include "diagnostics/ReportView.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
+#include <QStringList>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -80,6 +84,7 @@ void CReportView::SetTextFont(const QString& faceName, int points) {
     m_font.setFixedPitch(true);
     m_font.setWeight(QFont::Normal);
     m_font.setPixelSize(-FontPixelHeight(dpi, points));
+    m_nFontDpi = dpi;
     setFont(m_font);
     document()->setDefaultFont(m_font);
 }
@@ -96,8 +101,8 @@ void CReportView::showEvent(QShowEvent* event) {
     if (written) {
         m_writer.endEditBlock();
         m_bWriting = false;
-        // Where appending in view would have left the caret: at the end.
-        m_writer.movePosition(QTextCursor::End);
+        // A report is read from its first line.
+        m_writer.movePosition(QTextCursor::Start);
         setTextCursor(m_writer);
     }
     QPlainTextEdit::showEvent(event);
@@ -125,12 +130,82 @@ bool CReportView::Print() {
     return PrintTo(*printer);
 }
 
+QFont CReportView::PrinterFont(const QPaintDevice& printer) const {
+    QFont font(m_font, &printer);
+    if (m_font.pixelSize() > 0) {
+        // The height the window shows, in the printer's pixels.
+        const double pixels = double(m_font.pixelSize()) * printer.logicalDpiY() / std::max(1, m_nFontDpi);
+        font.setPixelSize(std::max(1, static_cast<int>(pixels + 0.5)));
+    }
+    return font;
+}
+
+namespace {
+
+// Splits each line at the last character that still fits the width; a
+// report line is never cut off at the paper's edge.
+QStringList FitLines(const QStringList& lines, const QFontMetrics& metrics, int width) {
+    QStringList fitted;
+    for (QString line : lines) {
+        while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+            qsizetype low = 1, high = line.size() - 1;
+            while (low < high) {
+                const qsizetype mid = (low + high + 1) / 2;
+                if (metrics.horizontalAdvance(line.left(mid)) <= width) low = mid;
+                else high = mid - 1;
+            }
+            fitted.push_back(line.left(low));
+            line = line.mid(low);
+        }
+        fitted.push_back(line);
+    }
+    return fitted;
+}
+
+}  // namespace
+
 bool CReportView::PrintTo(QPrinter& printer) {
     printer.setDocName(windowTitle().trimmed());
-    std::unique_ptr<QTextDocument> copy(document()->clone());
-    if (printer.printRange() == QPrinter::Selection && textCursor().hasSelection())
-        copy->setPlainText(textCursor().selection().toPlainText());
-    copy->setDefaultFont(m_font);
-    copy->print(&printer);
-    return printer.printerState() != QPrinter::Error;
+    const bool selection = printer.printRange() == QPrinter::Selection && textCursor().hasSelection();
+    const QString text = selection ? textCursor().selection().toPlainText() : toPlainText();
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QFont font = PrinterFont(printer);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    const QSize area = printer.pageRect(QPrinter::DevicePixel).size().toSize();
+    const int lineHeight = std::max(1, metrics.lineSpacing());
+    const qsizetype perPage = std::max(1, area.height() / lineHeight);
+    const QStringList lines = FitLines(text.split(QLatin1Char('\n')), metrics, area.width());
+    const int pages = static_cast<int>(std::max<qsizetype>(1, (lines.size() + perPage - 1) / perPage));
+    int first = 1, last = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage();
+        last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
+    }
+
+    QProgressDialog progress(tr("Printing"), tr("Cancel"), first - 1, last, this);
+    progress.setWindowTitle(windowTitle().trimmed());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    bool started = false;
+    for (int page = first; page <= last; ++page) {
+        progress.setLabelText(tr("Printing page %1").arg(page));
+        progress.setValue(page - 1);
+        if (progress.wasCanceled()) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
+        if (started && !printer.newPage()) break;
+        started = true;
+        int y = metrics.ascent();
+        const qsizetype end = std::min(lines.size(), page * perPage);
+        for (qsizetype i = (page - 1) * perPage; i < end; ++i, y += lineHeight)
+            if (!lines[i].isEmpty()) painter.drawText(0, y, lines[i]);
+    }
+    progress.setValue(last);
+    painter.end();
+    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }

@@ -39,7 +39,13 @@ public:
     // The window's own printing of its text: asks for the printer (print
     // dialog), then pages the text. false when cancelled or not printed.
     bool Print();
+    // Prints page by page at the size the window shows its text, with a
+    // progress window whose Cancel stops the job; long lines go on in the
+    // next line rather than off the paper. Honours a page range or a
+    // selection chosen in the print dialog.
     bool PrintTo(QPrinter& printer);
+    // The window's font at the printer's resolution.
+    QFont PrinterFont(const QPaintDevice& printer) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,6 +56,7 @@ private:
     void BecomeCurrent();
 
     QFont m_font;
+    int m_nFontDpi = 96;  // resolution the font's pixel height was taken for
     bool m_bTooLarge = false;
     qsizetype m_nLength = 0;
     qsizetype m_nCapacity = kDefaultCapacity;

@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "app/HelpContexts.h"
+#include "app/MainFrame.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
 #include "controls/ControlId.h"
 #include "diagnostics/ReportView.h"
 #include "model/ConfigImage.h"
 #include "platform/MessageBox.h"
+#include "platform/gui/OwnedWindow.h"
 #include "res/StringTable.h"
 
 const char* const kReportTooLargeMessage =
@@ -102,6 +104,9 @@ void CReportsDlg::OnOK() {
 
 CReportView* CReportsDlg::GenerateReport(int writeFlag) {
     auto* view = new CReportView(nullptr);
+    // Owned by the main window, so that it stays above it.
+    if (CORVEDITApp* app = GetApp(); app && app->MainFrame())
+        view->setParent(app->MainFrame(), platform::kOwnedWindowFlags);
     m_pView = view;
     view->setWindowTitle(QString::fromStdString(res::LoadString(IDS_REPORT_TITLE)));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

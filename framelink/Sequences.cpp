@@ -95,13 +95,15 @@ int CheckFrameVersion() {
     ILinkHost& host = LinkHost();
     const LinkPortSettings settings = host.PortSettings();
     CSerialLink* link = g_pSerialLink;
+    // Silenced with the exchange's messages: the caller reports the failure.
+    const bool report = !g_pFrameExchange || g_pFrameExchange->ReportsErrors();
     if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
-        ShowError(IDS_PORT_NOT_INITIALIZED);
+        if (report) ShowError(IDS_PORT_NOT_INITIALIZED);
         return 0;
     }
     link->SendControlPacket(0);
     if (!link->ReceiveControlPacket()) {
-        ShowError(IDS_FRAME_NOT_RESPONDING);
+        if (report) ShowError(IDS_FRAME_NOT_RESPONDING);
         return 0;
     }
     int status = 0, info = 0, version = 0;

@@ -527,6 +527,13 @@ void GridControl::FlipToggle() {
 
 bool GridControl::HandleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text, bool fromEditor) {
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & Qt::ControlModifier)) {
+        // Ctrl+Tab leaves the grid at once, where Tab walks every cell first.
+        CommitEdit();
+        CloseDropDown();
+        focusNextPrevChild(key == Qt::Key_Tab);
+        return true;
+    }
     if (m_events.PreTranslateKey && m_events.PreTranslateKey(key, modifiers)) return true;
     int k = key;
     // A character posted without a key (katakana entry) is no key press: a

@@ -9,11 +9,14 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 
 #include <algorithm>
 
+#include "platform/gui/OwnedWindow.h"
 #include "platform/gui/PropertyPage.h"
+#include "platform/gui/WindowFrame.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -26,6 +29,18 @@ QString Text(unsigned id) { return QString::fromStdString(res::LoadString(id)); 
 QRect DesktopRect(const QWidget* w) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect AvailableRect(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The frame the last framed sheet had: a sheet not yet mapped has none yet,
+// and every sheet gets the same one.
+QMargins& LastSheetFrame() {
+    static QMargins frame;
+    return frame;
 }
 
 }  // namespace
@@ -54,13 +69,21 @@ private:
 };
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
-      m_nFirstPage(firstPage) {
+    : QWidget(parent, platform::kOwnedWindowFlags), m_nFirstPage(firstPage) {
     setWindowTitle(caption);
-    m_pTabFrame = new QFrame(this);
+    // The tabs and the pages scroll when the sheet is smaller than they need
+    // (a small screen); the buttons stay in the band below them. Unscrolled,
+    // the content's coordinates are the sheet's own.
+    m_pScroll = new QScrollArea(this);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setFocusPolicy(Qt::NoFocus);
+    m_pScroll->setBackgroundRole(QPalette::Window);
+    m_pScroll->setWidgetResizable(false);
+    m_pContent = new QWidget;
+    m_pScroll->setWidget(m_pContent);
+    m_pTabFrame = new QFrame(m_pContent);
     static_cast<QFrame*>(m_pTabFrame)->setFrameShape(QFrame::StyledPanel);
-    m_pTabs = new QTabBar(this);
+    m_pTabs = new QTabBar(m_pContent);
     m_pTabs->setDrawBase(false);
     m_pTabs->setExpanding(false);
     connect(m_pTabs, &QTabBar::currentChanged, this, &CPropertySheet::OnTabChanged);
@@ -85,7 +108,7 @@ CPropertySheet::~CPropertySheet() {
 // ---- pages -------------------------------------------------------------------------------
 
 void CPropertySheet::AddPage(CPropertyPage* page, const QString& caption) {
-    page->setParent(this);
+    page->setParent(m_pContent);
     page->m_pSheet = this;
     page->m_templateSize = page->PageSize();
     page->hide();
@@ -130,6 +153,8 @@ void CPropertySheet::Create() {
     m_rectPage = TabDisplayArea(tabRect);
     m_rectPageLayout = m_rectPage;
     resize(tabRect.right() + 1 + kMargin, tabRect.bottom() + 1 + kMargin);
+    m_pContent->resize(size());
+    m_pScroll->setGeometry(rect());
     int first = (m_nFirstPage >= 0 && m_nFirstPage < GetPageCount()) ? m_nFirstPage : 0;
     if (GetPageCount() > 0) SetActivePage(first);
 }
@@ -181,11 +206,10 @@ void CPropertySheet::OnTabChanged(int index) {
 // ---- buttons and layout --------------------------------------------------------------------
 
 void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Placement& placement) {
-    // Shown first: the window frame (caption height, borders) is known only
-    // for a shown window. Nothing paints before the steps below are done.
+    // Shown first; nothing paints before the steps below are done. The
+    // window manager may frame it only later: FrameMargins stands in until.
     show();
-    QRect window = frameGeometry();
-    m_nCaptionInset = geometry().top() - window.top();
+    m_nCaptionInset = FrameMargins().top();
 
     QFontMetrics metrics(font());
     QString sizing = Text(58165).left(10);
@@ -193,8 +217,13 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     int h = (3 * metrics.height()) / 2;
     if (DesktopRect(this).width() < 800) m_nCaptionInset /= 2;
 
-    move(pos() + QPoint(cascadeDx, cascadeDy));
-    resize(width(), height() + h + 15);
+    // With no placement of its own the sheet starts at the top-left corner
+    // of its owner's area (the main window's view), not over its menus.
+    QRect start = FrameRect();
+    if (parentWidget()) start.moveTopLeft(MaximizeArea().topLeft());
+    start.translate(cascadeDx, cascadeDy);
+    start.setHeight(start.height() + h + 15);
+    SetFrameRect(start);
 
     QRect client = rect();
     QRect button(client.width() - 3 * (w + 10), client.height() - h - 7, w, h);
@@ -219,15 +248,21 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
 
     m_rectTabRecorded = m_pTabFrame->geometry();
+    m_sizeContentRecorded = m_pContent->size();
     m_rectClientRecorded = rect();
-    m_rectWindowRecorded = QRect(frameGeometry().topLeft(), frameGeometry().size());
+    m_rectWindowRecorded = FrameRect();
     m_rectPage = TabDisplayArea(m_rectTabRecorded);
     m_rectPageLayout = m_rectPage;
     m_bLayoutRecorded = true;
     setMinimumSize(m_rectClientRecorded.size());
 
-    if (placement.Valid()) SetFrameRect(QRect(placement.left, placement.top, placement.width, placement.height));
-    m_rectNormal = frameGeometry();
+    QRect frame = FrameRect();
+    if (placement.Valid()) {
+        frame = QRect(placement.left, placement.top, placement.width, placement.height);
+        m_rectPendingFrame = frame;
+    }
+    FitOnScreen(frame);
+    m_rectNormal = FrameRect();
     if (placement.showCode == 3) QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
     OnSize();
 }
@@ -238,27 +273,71 @@ void CPropertySheet::EnableApplyButton(bool enable) {
 
 bool CPropertySheet::IsApplyEnabled() const { return m_pApply && m_pApply->isEnabled(); }
 
-QSize CPropertySheet::FrameExtra() const { return frameGeometry().size() - size(); }
+QMargins CPropertySheet::FrameMargins() const {
+    const QMargins own = platform::WindowFrameMargins(this);
+    if (!own.isNull()) return LastSheetFrame() = own;
+    return LastSheetFrame();
+}
+
+QRect CPropertySheet::FrameRect() const { return geometry().marginsAdded(FrameMargins()); }
 
 void CPropertySheet::SetFrameRect(const QRect& frame) {
     m_bProgrammaticGeometry = true;
-    move(frame.topLeft());
-    QSize client = frame.size() - FrameExtra();
-    resize(client.expandedTo(minimumSize()));
+    m_marginsUsed = FrameMargins();
+    const QRect client = frame.marginsRemoved(m_marginsUsed);
+    setGeometry(QRect(client.topLeft(), client.size().expandedTo(minimumSize())));
     m_bProgrammaticGeometry = false;
+}
+
+void CPropertySheet::FitOnScreen(QRect frame) {
+    // Never larger than the screen's free area, nor with its buttons off it;
+    // the pages scroll when they need more room than that.
+    const QRect area = AvailableRect(this);
+    const QMargins margins = FrameMargins();
+    const QSize room = area.size().shrunkBy(margins);
+    if (minimumWidth() > room.width() || minimumHeight() > room.height())
+        setMinimumSize(minimumSize().boundedTo(room));
+    frame.setSize(frame.size().expandedTo(minimumSize().grownBy(margins)).boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    SetFrameRect(frame);
+}
+
+void CPropertySheet::CheckFrame() {
+    // The window manager framed the sheet after the placement was applied
+    // without it: applied again, the sheet stands exactly where it was closed.
+    if (!m_rectPendingFrame.isValid() || m_bProgrammaticGeometry) return;
+    const QMargins own = platform::WindowFrameMargins(this);
+    if (own.isNull()) return;
+    const QRect frame = m_rectPendingFrame;
+    m_rectPendingFrame = QRect();
+    if (own == m_marginsUsed) return;
+    FitOnScreen(frame);
+    m_rectNormal = FrameRect();
+}
+
+void CPropertySheet::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    CheckFrame();
 }
 
 void CPropertySheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!m_bProgrammaticGeometry && !m_bMaximizing && isVisible()) m_bMaximized = false;
     OnSize();
+    CheckFrame();
 }
 
 void CPropertySheet::OnSize() {
     if (!m_bLayoutRecorded) return;
     int dx = width() - m_rectClientRecorded.width();
     int dy = height() - m_rectClientRecorded.height();
-    QRect tab = m_rectTabRecorded.adjusted(0, 0, dx, dy);
+    // Smaller than recorded, the tabs and the page keep the recorded size
+    // and scroll; the buttons keep to the corner.
+    const int band = m_rectClientRecorded.height() - m_sizeContentRecorded.height();
+    m_pScroll->setGeometry(0, 0, width(), std::max(0, height() - band));
+    m_pContent->resize(m_sizeContentRecorded + QSize(std::max(0, dx), std::max(0, dy)));
+    QRect tab = m_rectTabRecorded.adjusted(0, 0, std::max(0, dx), std::max(0, dy));
     m_pTabFrame->setGeometry(tab);
     m_pTabs->setGeometry(tab.left() + 2, tab.top(), tab.width() - 4, m_pTabs->sizeHint().height());
     m_rectPage = TabDisplayArea(tab);
@@ -291,7 +370,7 @@ void CPropertySheet::OnRelayout() {
 
 CPropertySheet::Placement CPropertySheet::CurrentPlacement() const {
     Placement p;
-    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : frameGeometry();
+    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : FrameRect();
     p.left = normal.left();
     p.top = normal.top();
     p.width = normal.width();
@@ -326,7 +405,7 @@ QRect CPropertySheet::MaximizeArea() const {
 
 void CPropertySheet::MaximizeSheet() {
     if (m_bDestroyed) return;
-    if (!isMinimized()) m_rectNormal = frameGeometry();
+    if (!isMinimized()) m_rectNormal = FrameRect();
     // The owner may have been resized just now (restored): its view gets its
     // new size only when the pending layout runs.
     if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
@@ -340,7 +419,8 @@ void CPropertySheet::MaximizeSheet() {
     r.setRight(r.right() - inset);
     r.setBottom(r.bottom() - inset);
     if (QWidget* other = OtherSheetWindow()) {
-        QRect o = other->frameGeometry();
+        auto* sheet = qobject_cast<CPropertySheet*>(other);
+        QRect o = sheet ? sheet->FrameRect() : other->frameGeometry();
         if (o.left() == r.left() || o.top() == r.top()) {
             int d = (2 * inset) / 3;
             r.setLeft(r.left() + d);
@@ -407,10 +487,16 @@ bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() != QEvent::KeyPress || m_bDestroyed || !watched->isWidgetType()) return false;
     auto* target = static_cast<QWidget*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
     // A key press that nobody took climbs to the parents of its receiver;
-    // handle it once, where it was first delivered.
-    if (event == m_pLastKeyEvent && m_pLastKeyTarget && target->isAncestorOf(m_pLastKeyTarget)) return false;
+    // handle it once, where it was first delivered. The next press may reuse
+    // the address of the last (Shift, then the letter typed with it): it is
+    // new when it is another key or reaches the same receiver again.
+    if (event == m_pLastKeyEvent && key == m_nLastKey && m_pLastKeyTarget && target != m_pLastKeyTarget &&
+        target->isAncestorOf(m_pLastKeyTarget))
+        return false;
     m_pLastKeyEvent = event;
+    m_nLastKey = key;
     m_pLastKeyTarget = target;
     if (!IsInsideSheet(watched)) return false;
     CPropertyPage* page = GetActivePage();
@@ -460,6 +546,14 @@ void CPropertySheet::changeEvent(QEvent* event) {
 void CPropertySheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     OnSize();
+}
+
+bool CPropertySheet::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    // A window manager frames a window around the time it first shows it:
+    // its first paint comes after that, a move may not come at all.
+    if (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate) CheckFrame();
+    return done;
 }
 
 void CPropertySheet::DestroySheet() {

@@ -6,6 +6,7 @@
 // resize or a page change, the minimum size, maximising into an area given by
 // the derived class, placement, following the owner's moves, Esc and the
 // close box.
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -17,6 +18,7 @@ class CPropertyPage;
 class QEvent;
 class QObject;
 class QPushButton;
+class QScrollArea;
 class QTabBar;
 
 class CPropertySheet : public QWidget {
@@ -89,8 +91,12 @@ public:
     void RestoreSheet(unsigned marker = 0);
     // Moves the window without resizing it (the owner moved).
     void MoveBy(int dx, int dy);
-    // Moves and sizes the window by its outer (frame) rectangle.
+    // Moves and sizes the window by its outer (frame) rectangle, and reads it.
     void SetFrameRect(const QRect& frame);
+    QRect FrameRect() const;
+    // The window manager's frame around the sheet: its own once it is
+    // framed, until then the one the last framed sheet had.
+    QMargins FrameMargins() const;
     // The rectangle enlarged to the minimum size as for a drag of the given
     // edge: the dragged side gives way, the opposite one stays.
     enum class Edge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
@@ -121,7 +127,9 @@ protected:
     virtual bool PreTranslateMessage(QObject* target, QEvent* event);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -135,11 +143,15 @@ private:
     QRect TabDisplayArea(const QRect& tabRect) const;
     QSize LargestPageSize() const;
     bool IsInsideSheet(const QObject* target) const;
-    QSize FrameExtra() const;
+    void FitOnScreen(QRect frame);
+    void CheckFrame();
     void ShowNormalQuietly();
 
     std::vector<CPropertyPage*> m_pages;
     QTabBar* m_pTabs = nullptr;
+    QScrollArea* m_pScroll = nullptr;  // scrolls the content on a small screen
+    QWidget* m_pContent = nullptr;  // the tab control and the pages
+    QSize m_sizeContentRecorded;
     QWidget* m_pTabFrame = nullptr;  // the tab control: tabs over the page frame
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pCancel = nullptr;
@@ -156,10 +168,14 @@ private:
     bool m_bMaximized = false;
     bool m_bMaximizing = false;
     QRect m_rectNormal, m_rectMaximized;
+    // A stored placement applied before the window manager framed the sheet.
+    QRect m_rectPendingFrame;
+    QMargins m_marginsUsed;
     bool m_bDestroyed = false;
     bool m_bRelayoutPosted = false;
     bool m_bProgrammaticGeometry = false;
     bool m_bChangingState = false;  // our own window-state change, not the user's
     const QEvent* m_pLastKeyEvent = nullptr;
+    int m_nLastKey = 0;
     QPointer<QWidget> m_pLastKeyTarget;
 };

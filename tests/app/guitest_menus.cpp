@@ -72,9 +72,23 @@ TEST_F(Menus, SheetsOpenOnceOnThePageAndTheMenusCheckThatPage) {
             return &setup;
         },
         nullptr);
+    // Only the item of the page shown carries a mark, and no other item a box.
+    auto marked = [&] {
+        Frame()->UpdateCommandUI();
+        std::vector<int> checkable;
+        for (int c : {cmd::SetupHardwareLabels, cmd::SetupAttachments, cmd::SetupSystemPreferences,
+                      cmd::ConfigApplications, cmd::ConfigGroups, cmd::ConfigLocalAdvanced}) {
+            QAction* a = Frame()->Action(c);
+            if (a->isCheckable()) checkable.push_back(c);
+            EXPECT_EQ(a->isChecked(), a->isCheckable()) << c;
+        }
+        return checkable;
+    };
+    EXPECT_EQ(marked(), std::vector<int> {});
     EXPECT_TRUE(Enabled(cmd::SetupAttachments));
     EXPECT_FALSE(Enabled(cmd::ConfigGroups));
     ASSERT_TRUE(Frame()->RunCommand(cmd::SetupAttachments));
+    EXPECT_EQ(marked(), std::vector<int> {cmd::SetupAttachments});
     EXPECT_EQ(created, std::vector<int>{1});
     EXPECT_EQ(app->m_pSetupSheet, &setup);
     EXPECT_EQ(setup.layoutCalls, 1);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 
 #include "GridTestSupport.h"
@@ -136,6 +137,39 @@ TEST_F(EditKeys, TabOutOfAnOpenEditorOnTheLastEditableCellCommitsWrapsAndLeavesT
     EXPECT_EQ(h.log.front(), "CellChanged(3,3)");
     EXPECT_EQ(Pos(), (Cell{0, 0}));
     EXPECT_EQ(QApplication::focusWidget(), h.after);
+}
+
+TEST_F(EditKeys, CtrlTabLeavesTheGridFromAnyCellWithWhatWasTyped) {
+    // Focus order: the grid, h.after, before; Ctrl+Shift+Tab goes back round.
+    auto* before = new QLineEdit(&h.window);
+    before->setGeometry(110, 390, 100, 24);
+    before->show();
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers mods;
+        bool typing;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {"Ctrl+Tab", Qt::ControlModifier, false, h.after},
+        {"Ctrl+Tab while typing", Qt::ControlModifier, true, h.after},
+        {"Ctrl+Shift+Tab", Qt::ControlModifier | Qt::ShiftModifier, false, before},
+        {"Ctrl+Shift+Tab while typing", Qt::ControlModifier | Qt::ShiftModifier, true, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.grid.Control()->View()->setFocus();
+        At(1, 3);  // neither the first nor the last cell: Tab alone stays inside
+        if (c.typing) h.Type("typed");
+        h.Key(Qt::Key_Tab, c.mods);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        EXPECT_EQ(Pos(), (Cell{1, 3})) << "the position stays";
+        EXPECT_EQ(h.grid.GetPosition().GetEditHwnd(), nullptr);
+        if (c.typing) {
+            EXPECT_EQ(h.Text(1, 3), "typed");
+        }
+    }
 }
 
 TEST_F(EditKeys, AKeyTheOpenEditorIgnoresIsDroppedNotBouncedForever) {

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include "diagnostics/DiagnosticsInstall.h"
+#include "framelink/FrameExchange.h"
+#include "framelink/Sequences.h"
 #include "diagnostics/EventLogDlg.h"
 #include "diagnostics/HardwareStatusDlg.h"
 #include "model/ImageLayout.h"
@@ -212,6 +214,32 @@ TEST_F(HardwareStatus, MenuCommandGoesOnLineFirstAndReleasesTheFlag) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(app->m_bOnLine, 1);
     EXPECT_EQ(app->m_bExchangeBusy, 0);
+}
+
+TEST_F(HardwareStatus, OpenedOffLineWithASilentFrameSaysSoOnceAndShowsPcMemory) {
+    InstallReportsAndStatus(*app);
+    g_pConfig->SetPortFunction(9, fn::FourWire);
+    g_pConfig->SetCardType(9, 0);
+    frame.InjectFault(kSilence, 100);  // neither going on-line nor the dialog gets an answer
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<CHardwareStatusDlg*>(w); dlg && dlg->isVisible()) {
+                opened = true;
+                EXPECT_EQ(RowsOf(*dlg), (Rows {{9, "No Matrix Card"}}));
+                dlg->accept();
+            }
+    });
+    ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string> {
+        "Error:  Could not retrieve required information from System Configuration.   Information displayed "
+        "will be based on Configuration in PC Memory."});
+    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    // Later exchanges report their failures again.
+    ASSERT_NE(g_pFrameExchange, nullptr);
+    EXPECT_TRUE(g_pFrameExchange->ReportsErrors());
 }
 
 // From inside the status poll's own exchange (its message box) the dialogs

@@ -4,9 +4,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 #include "diagnostics/DiagnosticsInstall.h"
 #include "diagnostics/ReportText.h"
@@ -14,6 +19,7 @@
 #include "diagnostics/ReportsDlg.h"
 #include "platform/gui/PrinterChooser.h"
 #include "tests/app/AppFixture.h"
+#include "tests/diagnostics/PdfCheck.h"
 
 namespace {
 
@@ -57,11 +63,10 @@ TEST_F(Reports, OkWritesTheTickedSectionsIntoANewReportWindow) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-TEST_F(Reports, AFullFrameReportIsShownWhole) {
-    // 100 stations with panels and 100 4-wire ports with local setups: far
-    // more text than an edit control of old could take.
+// 100 stations with panels and 100 4-wire ports with local setups: far more
+// text than an edit control of old could take.
+void FillFullFrame(CConfigImage& image) {
     namespace fn = model::portfn;
-    CConfigImage& image = *g_pConfig;
     for (int p = 1; p <= 200; ++p) {
         const bool station = p <= 100;
         image.SetPortFunction(p, station ? fn::Vks720 : fn::FourWire);
@@ -71,6 +76,11 @@ TEST_F(Reports, AFullFrameReportIsShownWhole) {
         }
         for (int other = p % 10 + 1; other <= 200; other += 10) image.SetForceListen(p, other);
     }
+}
+
+TEST_F(Reports, AFullFrameReportIsShownWhole) {
+    CConfigImage& image = *g_pConfig;
+    FillFullFrame(image);
     std::string expected;
     CReportText(image, [&](const std::string& piece) { expected += piece; }).WriteSections({
         true, true, true, true, true, true, true, true, true, true});
@@ -87,7 +97,8 @@ TEST_F(Reports, AFullFrameReportIsShownWhole) {
     EXPECT_EQ(view->TextLength(), qsizetype(expected.size()));
     expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
     EXPECT_TRUE(Text(view) == expected) << "the window holds the report, its last line included";
-    EXPECT_EQ(view->textCursor().position(), view->document()->characterCount() - 1) << "caret after the last line";
+    EXPECT_EQ(view->textCursor().position(), 0) << "caret on the first line";
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0) << "the window shows the report's top";
 }
 
 TEST_F(Reports, AReportTheWindowCannotHoldIsDiscardedWithAMessage) {
@@ -172,6 +183,41 @@ TEST_F(Reports, FilePrintPrintsTheReportWindowToTheChosenPrinter) {
     // With no report window the command does nothing.
     delete app->m_pReportView;
     EXPECT_FALSE(Enabled(cmd::FilePrint));
+}
+
+TEST_F(Reports, APrintedReportRunsOverPagesAtTheWindowsFontSize) {
+    InstallReportsAndStatus(*app);
+    FillFullFrame(*g_pConfig);
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    CReportView* view = dlg.GenerateReport(0);
+    ASSERT_NE(view, nullptr);
+    const int lines = view->document()->blockCount();
+    ASSERT_GT(lines, 1000);
+
+    platform::ScriptedPrinterChooser chooser;
+    const std::string path = dir.file("report.pdf");
+    chooser.PrintTo(QString::fromStdString(path));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::FilePrint));
+    const pdfcheck::Document pdf = pdfcheck::Read(path);
+    ASSERT_FALSE(pdf.pages.empty());
+
+    // The window's font on paper: its pixel height at the screen's resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double points = view->TextFont().pixelSize() * 72.0 / screen->logicalDotsPerInchY();
+    for (std::size_t i = 0; i < pdf.pages.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        for (double h : pdf.pages[i].textHeights) EXPECT_NEAR(h, points, 0.25);
+    }
+    const auto withText = std::count_if(pdf.pages.begin(), pdf.pages.end(),
+                                        [](const pdfcheck::Page& p) { return !p.textHeights.empty(); });
+    EXPECT_GE(withText * 10, qsizetype(pdf.pages.size()) * 9) << "pages carry the report's text";
+    // Lines at least as far apart as the font is high, on pages no taller
+    // than the paper: the page count follows.
+    const double paper = 11 * 72;
+    const int fewest = static_cast<int>(std::ceil(lines * points / paper));
+    EXPECT_GE(int(pdf.pages.size()), fewest);
+    EXPECT_LE(int(pdf.pages.size()), 2 * fewest + 1) << "pages are filled";
 }
 
 TEST_F(Reports, MenuCommandRunsTheDialog) {
