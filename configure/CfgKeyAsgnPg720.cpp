@@ -28,6 +28,7 @@
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
 #include "platform/gui/ColorRef.h"
+#include "platform/gui/PropertySheet.h"
 #include "res/StringTable.h"
 #include "platform/gui/GridText.h"
 
@@ -440,4 +441,30 @@ void CCfgKeyAsgnPg720::OnPreviewClosed() {
 
 void CCfgKeyAsgnPg720::NotifyModified() {
     if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->NotifyModified();
+}
+
+namespace {
+bool ApplyEnabled(CEditorSheet* sheet) {
+    const auto* window = dynamic_cast<const CPropertySheet*>(sheet);
+    return window && window->IsApplyEnabled();
+}
+}  // namespace
+
+CKeyStripHost::ModifiedState CCfgKeyAsgnPg720::SaveModifiedState() const {
+    ModifiedState state;
+    if (CORVEDITApp* app = GetApp()) {
+        state.modified = app->m_bModified;
+        state.configApply = ApplyEnabled(app->m_pConfigSheet);
+        state.setupApply = ApplyEnabled(app->m_pSetupSheet);
+    }
+    return state;
+}
+
+// The pages the announcement marked stale stay so: they reload the same image.
+void CCfgKeyAsgnPg720::RestoreModifiedState(const ModifiedState& state) {
+    CORVEDITApp* app = GetApp();
+    if (!app) return;
+    app->m_bModified = state.modified;
+    if (app->m_pConfigSheet) app->m_pConfigSheet->EnableApply(state.configApply);
+    if (app->m_pSetupSheet) app->m_pSetupSheet->EnableApply(state.setupApply);
 }

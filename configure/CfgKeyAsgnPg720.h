@@ -62,6 +62,8 @@ public:
     int ShownStation() const override { return m_nStation; }
     int ChosenLabel() const override { return m_nChosenLabel; }
     void NotifyModified() override;
+    ModifiedState SaveModifiedState() const override;
+    void RestoreModifiedState(const ModifiedState& state) override;
 
     // Creates the label-strip preview window for the page's station at the
     // given rectangle, or returns null. Installed by the program (the preview

@@ -32,6 +32,10 @@ bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
+// Presses on any strip, so that a strip knows whether its own press was the
+// last one.
+unsigned g_stripPresses = 0;
+
 }  // namespace
 
 CKeyStripDlg::CKeyStripDlg(const StationPanelLayout& layout, int kind, int keyOffset,
@@ -412,17 +416,47 @@ bool CKeyStripDlg::IsColumnEmpty(int column) const {
 }
 
 void CKeyStripDlg::OnCellClick(int, int row, int column, int area, bool&) {
+    ++g_stripPresses;
+    m_press.armed = false;
     auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
     if (area != platform::kGridAreaCell || !host || host->KeyEditMode() != 1) return;
+    // A single click stores at once; should it turn out to start a double
+    // click, what it stored is taken back then.
+    if (g_pConfig) {
+        m_press.armed = true;
+        m_press.number = g_stripPresses;
+        m_press.row = row;
+        m_press.column = column;
+        m_press.before = g_pConfig->GetKeyBlockBytes(m_nStation);
+        m_press.modified = host->SaveModifiedState();
+    }
     bool guard = false;
-    if (AssignCell(host->ChosenLabel(), row, column, guard, true) == AssignResult::OneWordKey)
+    const AssignResult result = AssignCell(host->ChosenLabel(), row, column, guard, true);
+    if (m_press.armed) m_press.after = g_pConfig->GetKeyBlockBytes(m_nStation);
+    if (result == AssignResult::OneWordKey)
         platform::AppMessageBox(kOneWordKeyMessage, platform::BoxButtons::Ok, platform::BoxIcon::Information);
     update();
 }
 
+// The double click's own first press is the last press on any strip, on the
+// same cell, and the key is still as that press left it.
+bool CKeyStripDlg::IsPressToTakeBack(int row, int column) const {
+    return m_press.armed && m_press.number == g_stripPresses && m_press.row == row && m_press.column == column &&
+           g_pConfig && g_pConfig->GetKeyBlockBytes(m_nStation) == m_press.after;
+}
+
 void CKeyStripDlg::OnCellDoubleClick(int, int row, int column, int area, bool&) {
+    const bool takeBack = IsPressToTakeBack(row, column);
+    m_press.armed = false;
     auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
     if (area != platform::kGridAreaCell || !host || host->KeyEditMode() != 1) return;
+    if (takeBack) {
+        if (m_press.after != m_press.before) {
+            g_pConfig->SetKeyBlockBytes(m_nStation, m_press.before);
+            RefreshColumn(column);
+        }
+        host->RestoreModifiedState(m_press.modified);
+    }
     bool guard = false;
     ClearCell(row, column, guard);
     update();
@@ -458,6 +492,8 @@ std::unique_ptr<QMenu> CKeyStripDlg::BuildContextMenu(int column) {
 }
 
 void CKeyStripDlg::OnRightClick(int, int, int column, int area, bool&) {
+    ++g_stripPresses;
+    m_press.armed = false;
     auto* host = m_pContainer ? m_pContainer->Host() : nullptr;
     if (area == platform::kGridAreaHeading || !host || host->KeyEditMode() != 1) return;
     m_nClickedColumn = column;

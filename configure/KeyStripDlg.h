@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "configure/KeyStripHost.h"
 #include "configure/PanelHeaderDlg.h"
 #include "controls/Datatbl.h"
 #include "model/StationKeys.h"
@@ -132,6 +133,20 @@ private:
     bool CopyColumn(int to, int from);
     void NotifyModified();
     void ClearCellMain6To15(int column, const StripCellKey& k);
+    bool IsPressToTakeBack(int row, int column) const;
+
+    // The last press on a key cell: the press that starts a double click
+    // assigns the chosen label before the double click is known, so the
+    // double click puts the key and the modified state back as they were
+    // and then clears, as a plain clear of the cell does.
+    struct Press {
+        bool armed = false;
+        unsigned number = 0;  // among the presses on every strip
+        int row = -1, column = -1;
+        std::array<std::uint8_t, model::key_block::kSize> before{}, after{};
+        CKeyStripHost::ModifiedState modified;
+    };
+    Press m_press;
 
     const StationPanelLayout& m_layout;
     int m_nKind;

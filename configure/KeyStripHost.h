@@ -8,4 +8,14 @@ public:
     virtual int ChosenLabel() const = 0;      // label to assign, 0 = none
     virtual void SelectNew() = 0;             // leave key editing
     virtual void NotifyModified() = 0;        // the working image changed
+
+    // What an announcement changes, so that a press a double click turns
+    // into a clear can be taken back with its announcement.
+    struct ModifiedState {
+        int modified = 0;
+        bool configApply = false;
+        bool setupApply = false;
+    };
+    virtual ModifiedState SaveModifiedState() const = 0;
+    virtual void RestoreModifiedState(const ModifiedState& state) = 0;
 };

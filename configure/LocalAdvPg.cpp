@@ -180,7 +180,9 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     tc.GetColumn(kTypeCode).SetHidden(true);
 
     platform::GridEvents& se = m_sourceGrid.Events();
-    se.RowChanged = [this](int) { SelectSource(); };
+    se.RowChanged = [this](int) {
+        if (!m_bFillingSource) SelectSource();
+    };
     se.Click = [this](int, int, int column, int area, bool&) {
         if (area == platform::kGridAreaHeading && m_sourceSorter.SortByColumn(column)) SelectSource();
     };
@@ -306,6 +308,13 @@ void CLocalAdvPg::OnSourceInterface() { FillSourceGrid(LabelClassInterface); }
 void CLocalAdvPg::FillSourceGrid(int classMask) {
     WaitCursor wait;
     const CConfigImage& image = *g_pConfig;
+    // A refill (a reload after another page's change) keeps the user's
+    // source: a click meant for it must not land in another port's bytes.
+    const int keptPort = m_nSource;
+    std::string keptLabel;
+    if (keptPort && m_sourceGrid.GetRows().GetCount() > 0)
+        keptLabel = m_sourceGrid.GetCells().GetCell(m_sourceGrid.GetPosition().GetRow(), 2).GetValue().ToText();
+    m_bFillingSource = true;
     m_sourceGrid.SetRedraw(false);
     m_sourceGrid.GetRows().RemoveAll();
     GridValues row(5);
@@ -325,7 +334,24 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
         }
     }
     m_sourceSorter.Reapply();
+    // The port's row with the label text chosen (a split-label port has two),
+    // else its first row; a port no longer listed leaves the current row,
+    // which SelectSource then names as the source.
+    int kept = -1;
+    CDatatblCells cells = m_sourceGrid.GetCells();
+    for (int r = 0; r < m_sourceGrid.GetRows().GetCount(); ++r) {
+        if (cells.GetCell(r, 0).GetValue().ToInt16() != keptPort) continue;
+        if (kept < 0) kept = r;
+        if (cells.GetCell(r, 2).GetValue().ToText() == keptLabel) {
+            kept = r;
+            break;
+        }
+    }
+    if (keptPort && kept >= 0) m_sourceGrid.GetPosition().SetRow(kept);
+    m_bFillingSource = false;
     m_sourceGrid.SetRedraw(true);
+    if (m_sourceGrid.GetRows().GetCount() > 0)
+        cells.GetCell(m_sourceGrid.GetPosition().GetRow(), 2).EnsureVisible();
     SelectSource();
 }
 

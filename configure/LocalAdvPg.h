@@ -99,6 +99,7 @@ private:
     CGridSorter m_sourceSorter, m_targetSorter;
     std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
+    bool m_bFillingSource = false;  // the fill selects the source once, at its end
 
     int m_nSource = 0;
     int m_nTarget = 0;

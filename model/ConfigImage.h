@@ -290,6 +290,11 @@ public:
     int GetAssignmentKeyLabel(int port, int index, int which) const;
     void SetAssignmentKeyLabel(int port, int index, int which, int label);
     int GetStationKeyCount(int port) const;    // keys of the main panel
+    // A port's whole key block as stored, so that an edit can be taken back
+    // byte for byte; a port out of range reads as zeros and takes nothing.
+    using KeyBlockBytes = std::array<std::uint8_t, model::key_block::kSize>;
+    KeyBlockBytes GetKeyBlockBytes(int port) const;
+    void SetKeyBlockBytes(int port, const KeyBlockBytes& bytes);
 
     // inward code tables of interface ports: code 10-59, talk slot 1-3
     // (slot 0 reads the number of leading talk slots in use)

@@ -181,6 +181,20 @@ void CConfigImage::SetAssignmentKeyLabel(int port, int index, int which, int lab
     SetWord(BlockWord(port, AssignmentKeyOffset(GetExpansionPanelCount(port), index)), word);
 }
 
+CConfigImage::KeyBlockBytes CConfigImage::GetKeyBlockBytes(int port) const {
+    KeyBlockBytes bytes{};
+    if (!ValidPort(port)) return bytes;
+    const std::size_t first = BlockWord(port, 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = Byte(first + i);
+    return bytes;
+}
+
+void CConfigImage::SetKeyBlockBytes(int port, const KeyBlockBytes& bytes) {
+    if (!ValidPort(port)) return;
+    const std::size_t first = BlockWord(port, 0);
+    for (std::size_t i = 0; i < bytes.size(); ++i) SetByte(first + i, bytes[i]);
+}
+
 // ---- any key, by key number ---------------------------------------------------------
 
 namespace {

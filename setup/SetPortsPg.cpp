@@ -664,10 +664,13 @@ void CSetPortsPg::ChangeListenLabel(int p, const std::string& typed) {
     std::string text = TypedLabel(typed);
     if (text.empty()) text = TypedLabel(CConfigImage::GetDefaultLabelText(p));
     if (IsDuplicateLabel(p, text)) return;
-    img.SetLabelText(p, text, 2);
-    if (img.HasSplitLabel(p) && img.GetPortFunction(p) != kIfbOutFunction &&
+    // Asked before storing: No keeps the listen label the port had, which
+    // may already differ from its talk label. The typed text is cut as the
+    // image reads a label back, so this is the split the store would make.
+    if (text != img.GetLabelText(p, 1) && img.GetPortFunction(p) != kIfbOutFunction &&
         AskWarning(kSplitLabelMsg) != platform::IDYES)
-        img.SetLabelText(p, img.GetLabelText(p, 1), 2);
+        return;
+    img.SetLabelText(p, text, 2);
 }
 
 bool CSetPortsPg::IsDuplicateLabel(int id, const std::string& text) {

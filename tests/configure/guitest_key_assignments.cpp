@@ -606,6 +606,92 @@ TEST_F(KeyAssignmentsTest, EditsStoreWhatTheCellsShowAndRefusalsChangeNothing) {
     }
 }
 
+// The first press of a double click assigns the chosen label; the double
+// click must still leave the key as a plain clear of that cell does, and a
+// clear of a blank cell changes and announces nothing.
+TEST_F(KeyAssignmentsTest, DoubleClickWithALabelChosenClearsAsAPlainClearDoes) {
+    struct Case {
+        const char* what;
+        int fn, x, a;
+        int key, talk, talk2, listen;  // preset
+        int strip, row, column;
+        int wantTalk, wantListen;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"talk of an expansion key", 6, 1, 0, 33, kThird, 0, kFourth, 1, 1, 0, 0, kFourth, true},
+        {"blank listen of an assignment talk key", 6, 0, 1, 33, kThird, 0, 0, 1, 0, 0, kThird, 0, false},
+        {"blank listen of a one-word key", 6, 4, 0, 63, 0, 0, 0, 2, 0, 10, 0, 0, false},
+        {"listen of a one-word key", 6, 4, 0, 63, kThird, 0, kThird, 2, 0, 10, 0, 0, true},
+        {"blank listen of a thirty-key talk key", 16, 0, 0, 1, kThird, 0, 0, 0, 0, 1, kThird, 0, false},
+        {"blank Talk 1 of a listen-only main key", 6, 0, 0, 3, 0, 0, kFourth, 0, 4, 3, 0, kFourth, false},
+        {"Talk 1 of a main key with two levels", 6, 0, 0, 3, kThird, kFourth, kThird, 0, 4, 3, kFourth, kFourth,
+         true},
+    };
+    struct Outcome {
+        std::unique_ptr<CConfigImage> image;
+        int modified;
+        bool apply;
+        std::vector<std::string> shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int station = c.fn == 6 ? kDesk : kThirty;
+        // Double-clicks the cell with the label chosen first (0: none, a
+        // plain clear).
+        const auto run = [&](int label) {
+            CConfigImage& img = *g_pConfig;
+            img.SetPortFunction(kThirty, 16);
+            img.SetExpansionPanelCount(station, c.x);
+            img.SetAssignmentPanelCount(station, c.a);
+            for (int key = 1; key <= 80; ++key) {
+                img.SetKeyListenLabel(station, key, 0);
+                for (int level = 1; level <= 4; ++level) img.SetKeyTalkLabel(station, key, level, 0);
+            }
+            if (c.talk) img.SetKeyTalkLabel(station, c.key, 1, c.talk);
+            if (c.talk2) img.SetKeyTalkLabel(station, c.key, 2, c.talk2);
+            if (c.listen) img.SetKeyListenLabel(station, c.key, c.listen);
+            delete sheet;
+            sheet = nullptr;
+            Open();
+            Edit(station);
+            if (label) Choose(label);
+            boxes.Clear();
+            CKeyStripDlg* strip = Strip(c.strip);
+            Outcome out;
+            if (!strip) {
+                ADD_FAILURE() << "no strip " << c.strip;
+                return out;
+            }
+            DoubleClick(strip, c.row, c.column);
+            out.image = std::make_unique<CConfigImage>();
+            out.image->CopyFrom(img);
+            out.modified = app->m_bModified;
+            out.apply = sheet->IsApplyEnabled();
+            for (int r = 0; r < strip->Rows(); ++r) out.shown.push_back(Cell(strip, r, c.column));
+            return out;
+        };
+        const Outcome plain = run(0);
+        ASSERT_TRUE(plain.image);
+        EXPECT_EQ(plain.image->GetKeyTalkLabel(station, c.key, 1), c.wantTalk);
+        EXPECT_EQ(plain.image->GetKeyListenLabel(station, c.key), c.wantListen);
+        EXPECT_EQ(plain.modified, c.changes ? 1 : 0);
+        EXPECT_EQ(plain.apply, c.changes);
+        // A chosen label the key holds nowhere, and one it holds already.
+        for (int label : {kOther, c.talk ? c.talk : kFourth}) {
+            SCOPED_TRACE(label);
+            const Outcome chosen = run(label);
+            ASSERT_TRUE(chosen.image);
+            EXPECT_TRUE(*chosen.image == *plain.image);
+            EXPECT_EQ(Talk(station, c.key, 1), c.wantTalk);
+            EXPECT_EQ(Listen(station, c.key), c.wantListen);
+            EXPECT_EQ(chosen.modified, plain.modified) << "only a change is announced";
+            EXPECT_EQ(chosen.apply, plain.apply);
+            EXPECT_EQ(chosen.shown, plain.shown);
+        }
+    }
+}
+
 TEST_F(KeyAssignmentsTest, OneWordKeyShowsItsLabelInBothCellsAndSaysWhyAListenIsRefused) {
     g_pConfig->SetExpansionPanelCount(kDesk, 6);  // all panels of one word per key
     g_pConfig->SetKeyTalkLabel(kDesk, 34, 1, kOther);

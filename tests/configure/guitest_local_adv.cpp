@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/OrveditApp.h"
+#include "configure/CfgGroupsPg.h"
 #include "configure/ConfigSheet.h"
 #include "configure/LocalAdvPg.h"
 #include "controls/ControlId.h"
@@ -70,8 +71,11 @@ protected:
         app.reset();
     }
 
-    void Open() {
-        sheet = new CConfigSheet("Configure", nullptr, CConfigSheet::kLocalAdvanced, [this](int i) -> CPropertyPage* {
+    // With groups, the sheet holds the Groups page too.
+    void Open(bool groups = false) {
+        sheet = new CConfigSheet("Configure", nullptr, CConfigSheet::kLocalAdvanced,
+                                 [this, groups](int i) -> CPropertyPage* {
+            if (groups && i == CConfigSheet::kGroups) return new CCfgGroupsPg;
             if (i != CConfigSheet::kLocalAdvanced) return nullptr;
             page = new CLocalAdvPg;
             return page;
@@ -96,6 +100,17 @@ protected:
         ASSERT_GE(r, 0) << port;
         page->SourceGrid().Control()->UserPress(1, r, 2);
         ASSERT_EQ(page->SourcePort(), port);
+    }
+    int SourceRowPort() {
+        CDatatbl& g = page->SourceGrid();
+        return g.GetCells().GetCell(g.GetPosition().GetRow(), 0).GetValue().ToInt16();
+    }
+    std::string SourceRowLabel() {
+        CDatatbl& g = page->SourceGrid();
+        return g.GetCells().GetCell(g.GetPosition().GetRow(), 2).GetValue().ToText();
+    }
+    std::string ShownLabel() {
+        return qobject_cast<QLabel*>(FindControl(page, CLocalAdvPg::IDC_LABEL))->text().toStdString();
     }
     // A click on an on/off cell of the target's row.
     void Click(int target, int column) {
@@ -325,6 +340,74 @@ TEST_F(LocalAdvTest, AReloadKeepsTheRadiosAndShowsTheImageAgain) {
     Source(kOther);
     EXPECT_EQ(Cell(kPartyLine, kMuteRelay), "1");
     EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalAdvanced), 2);
+}
+
+// Back from Groups, where the chosen source joined a party line, the page
+// still edits that source: the next click lands in its relation byte.
+TEST_F(LocalAdvTest, AReloadKeepsTheChosenSourcePort) {
+    // In port or label order, either way, kChosen stands between the others.
+    constexpr int kFirst = 5, kChosen = 9;
+    for (auto [port, label] : {std::pair{kFirst, "AA05"}, std::pair{kChosen, "CC09"}}) {
+        g_pConfig->SetPortFunction(port, 21);
+        g_pConfig->SetLabelText(port, label, 1);
+        g_pConfig->SetLabelText(port, label, 2);
+    }
+    g_pConfig->SetLabelText(kPartyLine, "PL01", 1);
+    Open(true);
+    ClickRadio(CLocalAdvPg::IDC_SOURCE_INTERFACE);
+    ClickRadio(CLocalAdvPg::IDC_TARGET_PARTY_LINE);
+    Source(kChosen);
+    ASSERT_NE(page->SourceGrid().GetPosition().GetRow(), 0);
+
+    sheet->SetActivePage(CConfigSheet::kGroups);
+    QApplication::processEvents();
+    auto* groups = static_cast<CCfgGroupsPg*>(sheet->GetPage(CConfigSheet::kGroups));
+    const int plRow = RowWith(groups->GroupGrid(), 4, kPartyLine);
+    ASSERT_GE(plRow, 0);
+    groups->GroupGrid().Control()->UserPress(1, plRow, 2);
+    groups->GroupGrid().Control()->UserDoubleClick(plRow, 2);
+    ASSERT_EQ(groups->GetMode(), CCfgGroupsPg::kMemberMode);
+    const int candidate = RowWith(groups->CandidateGrid(), 0, kChosen);
+    ASSERT_GE(candidate, 0);
+    groups->CandidateGrid().Control()->UserPress(1, candidate, 2);
+    ASSERT_EQ(g_pConfig->GetPresetTalk(kChosen, kPartyLine), 1);
+    ASSERT_EQ(g_pConfig->GetPresetListen(kChosen, kPartyLine), 1);
+
+    sheet->SetActivePage(CConfigSheet::kLocalAdvanced);
+    QApplication::processEvents();
+    EXPECT_EQ(page->SourcePort(), kChosen);
+    EXPECT_EQ(SourceRowPort(), kChosen);
+    EXPECT_EQ(ShownLabel(), "CC09");
+    EXPECT_EQ(Cell(kPartyLine, kPresetTalk), "1");
+    Click(kPartyLine, kPresetListen);
+    EXPECT_EQ(Rel(kChosen, kPartyLine), 0x01);
+    EXPECT_EQ(Rel(kFirst, kPartyLine), 0x00);
+}
+
+// A source listed twice stays on the row of the label chosen; a source no
+// longer listed gives way to the row the page then names as the source.
+TEST_F(LocalAdvTest, AReloadKeepsTheRowOfTheChosenLabelOrNamesTheNewSource) {
+    Open();
+    const int listenRow = [&] {
+        for (int r = 0; r < page->SourceGrid().GetRows().GetCount(); ++r)
+            if (page->SourceGrid().GetCells().GetCell(r, 2).GetValue().ToText() == "LS7") return r;
+        return -1;
+    }();
+    ASSERT_GE(listenRow, 0);
+    page->SourceGrid().Control()->UserPress(1, listenRow, 2);
+    ASSERT_EQ(ShownLabel(), "LS7");
+    sheet->MarkPageStale(CConfigSheet::kLocalAdvanced);
+    page->OnSetActive();
+    EXPECT_EQ(page->SourcePort(), kStation);
+    EXPECT_EQ(SourceRowLabel(), "LS7");
+    EXPECT_EQ(ShownLabel(), "LS7");
+
+    g_pConfig->SetPortFunction(kStation, 50);  // now a trunk: never a source
+    sheet->MarkPageStale(CConfigSheet::kLocalAdvanced);
+    page->OnSetActive();
+    EXPECT_EQ(page->SourcePort(), kOther);
+    EXPECT_EQ(SourceRowPort(), kOther);
+    EXPECT_EQ(ShownLabel(), "ST12");
 }
 
 }  // namespace

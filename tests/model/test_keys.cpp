@@ -389,3 +389,32 @@ TEST(PanelLayouts, MainStripKeysAgreeWithTheStationsKeyCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole block read and written back as bytes, for taking an edit back:
+// exactly the port's 400 bytes, and nothing for a port out of range.
+TEST(KeyBlockBytes, ReadAndWriteExactlyThePortsBlock) {
+    auto img = std::make_unique<CConfigImage>(0);
+    for (std::size_t i = 0; i < CConfigImage::Size(); ++i) img->SetByte(i, static_cast<std::uint8_t>(i * 7));
+    const CConfigImage::KeyBlockBytes read = img->GetKeyBlockBytes(200);
+    for (std::size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], img->Byte(Block(200) + i)) << i;
+
+    CConfigImage::KeyBlockBytes written{};
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = static_cast<std::uint8_t>(255 - i);
+    auto before = std::make_unique<CConfigImage>(0);
+    before->CopyFrom(*img);
+    img->SetKeyBlockBytes(200, written);
+    EXPECT_TRUE(SameOutsideBlock(*img, *before, 200));
+    EXPECT_EQ(img->GetKeyBlockBytes(200), written);
+
+    for (int port : {0, -1, 201, 100000}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(img->GetKeyBlockBytes(port), CConfigImage::KeyBlockBytes{});
+        before->CopyFrom(*img);
+        img->SetKeyBlockBytes(port, written);
+        EXPECT_TRUE(*img == *before);
+    }
+}
+
+}  // namespace

@@ -79,29 +79,40 @@ TEST_F(PortsPage, DuplicateCheckIsCaseSensitiveAndIgnoresThePortItself) {
     EXPECT_EQ(Image().GetLabelText(1, 2), "DIRL");
 }
 
+// No to the warning keeps the listen label the port had before the edit,
+// also on a port whose two labels already differed.
 TEST_F(PortsPage, SplitListenLabelAsksOutsideIfbOut) {
-    const struct { int port; int answer; bool asked; const char* listen; } cases[] = {
-        {1, platform::IDYES, true, "DIRL"},
-        {1, platform::IDNO, true, "DIR"},
-        {4, 0, false, "DIRL"},  // IFB Out / Pgm In: split labels are its purpose
+    const struct { int port; const char* before; int answer; bool asked; const char* listen; } cases[] = {
+        {1, "DIR", platform::IDYES, true, "DIRL"},
+        {1, "DIR", platform::IDNO, true, "DIR"},
+        {1, "DIRX", platform::IDYES, true, "DIRL"},
+        {1, "DIRX", platform::IDNO, true, "DIRX"},
+        {4, "DIR", 0, false, "DIRL"},  // IFB Out / Pgm In: split labels are its purpose
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.port);
+        SCOPED_TRACE(c.before);
         SCOPED_TRACE(c.answer);
         if (!page) Open();
         Image().SetLabelText(c.port, "DIR", 1);
-        Image().SetLabelText(c.port, "DIR", 2);
+        Image().SetLabelText(c.port, c.before, 2);
         Image().SetLabelText(c.port == 1 ? 4 : 1, "XX", 1);
         Image().SetLabelText(c.port == 1 ? 4 : 1, "XX", 2);
         Reload();
         boxes.Clear();
+        app->m_bModified = 0;
+        const int notices = sheet->notices;
         if (c.answer) boxes.Answer(c.answer);
         TypeInto(Ports(), RowOf(c.port), kColListen, "DIRL");
         EXPECT_EQ(boxes.Texts(), c.asked ? std::vector<std::string>{kSplit} : std::vector<std::string>{});
         EXPECT_EQ(Image().GetLabelText(c.port, 2), c.listen);
         EXPECT_EQ(Image().GetLabelText(c.port, 1), "DIR");
         EXPECT_EQ(PortCell(c.port, kColListen), c.listen);
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_EQ(PortCell(c.port, kColTalk), "DIR");
+        // Only a stored change is announced.
+        const bool changed = std::string(c.listen) != c.before;
+        EXPECT_EQ(app->m_bModified, changed ? 1 : 0);
+        EXPECT_EQ(sheet->notices - notices, changed ? 1 : 0);
     }
 }
 
