@@ -34,6 +34,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
+#include "platform/gui/DialogOwner.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -190,6 +191,7 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
 
     m_pDoc = std::make_unique<CORVEDITDoc>(this);
     m_pMainFrame = new CMainFrame(this);
+    platform::SetDialogOwner(m_pMainFrame);
     InstallWindowCommands(this, m_pMainFrame);
     InstallTransfersCommand(*this);
 
