@@ -322,3 +322,69 @@ TEST(PcSettings, AnIniFileThatCannotBeReadIsReportedAndLeftAsItIs) {
     }
     EXPECT_EQ(std::filesystem::file_size(dir.file("ORVEDIT.INI")), std::size_t(3) << 20);
 }
+
+// A UTF-8 file may start with a byte-order mark: read as any other and written
+// back with it. UTF-16 and UTF-32 text cannot be read: refused with the reason,
+// the run uses the defaults and the file is left as it is.
+TEST(PcSettings, IniFileEncodings) {
+    const std::string bom = "\xEF\xBB\xBF";
+    auto utf16le = [](const std::string& ascii, bool withBom) {
+        std::string out = withBom ? std::string("\xFF\xFE") : std::string();
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    auto utf16be = [](const std::string& ascii) {
+        std::string out = "\xFE\xFF";
+        for (char c : ascii) out += std::string{'\0', c};
+        return out;
+    };
+    const std::string lf = "[ORVEDIT]\nSerial Port=/dev/ttyUSB7\nBaud Rate=9600\n";
+    const std::string crlf = "[ORVEDIT]\r\nSerial Port=/dev/ttyUSB7\r\nBaud Rate=9600\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* refusal;  // null: read
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", bom + lf, nullptr},
+        {"UTF-8 with a byte-order mark, CR LF", bom + crlf, nullptr},
+        {"UTF-16 LE with a byte-order mark", utf16le(crlf, true), "UTF-16"},
+        {"UTF-16 BE with a byte-order mark", utf16be(crlf), "UTF-16"},
+        {"UTF-16 LE without a byte-order mark", utf16le(crlf, false), "UTF-16"},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0", 4) + "[\0\0\0", "UTF-32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string ini = dir.file("ORVEDIT.INI");
+        testsupport::WriteFile(ini, c.bytes);
+        std::string reason;
+        {
+            CPcSettings s;
+            EXPECT_EQ(s.LoadFromIni(Dir(dir), kDesktop, &reason), c.refusal == nullptr);
+            if (c.refusal) {
+                EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
+                EXPECT_NE(reason.find(ini), std::string::npos) << reason;
+                EXPECT_EQ(s.m_strSerialPort, "COM1");
+                EXPECT_EQ(s.m_nBaudRate, 57600);
+            } else {
+                EXPECT_EQ(reason, "");
+                EXPECT_EQ(s.m_strSerialPort, "/dev/ttyUSB7");
+                EXPECT_EQ(s.m_nBaudRate, 9600);
+                s.m_nNetworkDelay = 40;
+            }
+            EXPECT_TRUE(s.SaveIfRead());
+        }
+        const std::string after = testsupport::ReadFile(ini);
+        if (c.refusal) {
+            EXPECT_EQ(after, c.bytes) << "left untouched";
+            continue;
+        }
+        EXPECT_EQ(after.rfind(bom + "[ORVEDIT]", 0), 0u) << after;
+        EXPECT_EQ(after.find("[ORVEDIT]", bom.size() + 1), std::string::npos) << "one section: " << after;
+        CPcSettings again;
+        ASSERT_TRUE(again.LoadFromIni(Dir(dir), kDesktop));
+        again.m_bRead = false;
+        EXPECT_EQ(again.m_strSerialPort, "/dev/ttyUSB7");
+        EXPECT_EQ(again.m_nNetworkDelay, 40);
+    }
+}
