@@ -139,6 +139,9 @@ std::string IniFile::GetString(const std::string& section, const std::string& ke
     int line = FindKey(FindSection(section), key);
     if (line < 0) return def;
     const std::string& t = m_lines[line].text;
+    // No program writes a NUL into a value, and every reader of it as a C
+    // string would cut it there: such a value counts as missing.
+    if (t.find('\0') != std::string::npos) return def;
     return Trim(t.substr(t.find('=') + 1));
 }
 

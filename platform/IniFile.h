@@ -24,7 +24,7 @@ public:
 
     bool HasKey(const std::string& section, const std::string& key) const;
     // The value with blanks and tabs trimmed from both ends; def when the key
-    // is missing.
+    // is missing or its line holds a NUL byte.
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& def) const;
     // A decimal number with an optional sign; def when the key is missing or

@@ -388,3 +388,30 @@ TEST(PcSettings, IniFileEncodings) {
         EXPECT_EQ(again.m_nNetworkDelay, 40);
     }
 }
+
+// A NUL byte in a value would cut it where C strings end (a port of /dev/tty):
+// the value takes its default as any other invalid one, and is not written back.
+TEST(PcSettings, AValueHoldingANulByteTakesItsDefault) {
+    const std::string nul(1, '\0');
+    const struct {
+        std::string line;
+        std::function<bool(const CPcSettings&)> isDefault;
+    } cases[] = {
+        {"Serial Port=/dev/tty" + nul + "USB7", [](const CPcSettings& s) { return s.m_strSerialPort == "COM2"; }},
+        {"Baud Rate=9600" + nul, [](const CPcSettings& s) { return s.m_nBaudRate == 57600; }},
+        {"Network Delay=20" + nul + "0", [](const CPcSettings& s) { return s.m_nNetworkDelay == 0; }},
+        {"Password=" + nul + "OPEN", [](const CPcSettings& s) { return !s.HasPassword(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, c.line.find('=')));
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), "[ORVEDIT]\n" + c.line + "\n");
+        {
+            CPcSettings s;
+            ASSERT_TRUE(s.LoadFromIni(Dir(dir), kDesktop));
+            EXPECT_TRUE(c.isDefault(s));
+            ASSERT_TRUE(s.SaveIfRead());
+        }
+        EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")).find('\0'), std::string::npos);
+    }
+}
