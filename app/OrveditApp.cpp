@@ -43,7 +43,7 @@ CORVEDITApp* g_pApp = nullptr;
 
 enum : unsigned {
     kTitleProgram = 40087, kTitleUntitled = 40080, kTitleOnLine = 40081, kTitleOffLine = 40082,
-    kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kSettingsNotWritten = 62001, kNotAvailable = 62002,
+    kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kNotAvailable = 62002,
     kSettingsNotRead = 62003,
 };
 
@@ -133,11 +133,10 @@ CORVEDITApp::~CORVEDITApp() {
     g_pConfigSnapshot = nullptr;
     delete g_pLinkedFrames;
     g_pLinkedFrames = nullptr;
-    // Last: the INI file, and only when start-up read it.
-    std::string reason;
-    if (!m_pSettings->SaveIfRead(&reason))
-        platform::AppMessageBox(res::LoadString(kSettingsNotWritten) + reason, platform::BoxButtons::Ok,
-                                platform::BoxIcon::Error);
+    // Last: the INI file, and only when start-up read it. A failure is told
+    // only when it loses what the user set in this run.
+    const std::string lost = m_pSettings->SaveAtEnd();
+    if (!lost.empty()) platform::AppMessageBox(lost, platform::BoxButtons::Ok, platform::BoxIcon::Error);
     delete m_pSettings;
     m_pSettings = nullptr;
     delete m_pKatakanaFont;

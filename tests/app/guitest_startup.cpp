@@ -114,6 +114,32 @@ TEST_F(StartUp, FilesBesideTheProgramThatAreNoFilesAreReportedAndLeftAlone) {
     EXPECT_EQ(boxes.Texts().size(), 1u) << "nothing more at the end";
 }
 
+// Settings that cannot be written at the end (here: the file's link leads into
+// a folder that is gone) are worth one word only when the user changed PC
+// Setup in this run.
+TEST_F(StartUp, SettingsThatCannotBeWrittenAreMentionedOnlyWhenPcSetupChanged) {
+    const struct {
+        const char* what;
+        bool changePort;
+        std::size_t boxes;
+    } cases[] = {{"nothing changed", false, 0}, {"port changed in PC Setup", true, 1}};
+    std::filesystem::create_symlink(dir.file("gone/ORVEDIT.INI"), dir.path() / "ORVEDIT.INI");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        ASSERT_TRUE(Start());
+        if (c.changePort) app->m_pSettings->m_strSerialPort = "/dev/ttyS3";
+        Stop();
+        ASSERT_EQ(boxes.Texts().size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.Texts()[0].rfind(
+                          "Error: The settings file could not be written!  The changes made in PC Setup", 0),
+                      0u)
+                << boxes.Texts()[0];
+        }
+    }
+}
+
 TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {
     struct Case { std::vector<std::string> args; std::vector<std::string> firmware, scripts; } cases[] = {
         {{"/F", "SCC"}, {"SCC"}, {}},

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/PasswordRecord.h"
 #include "app/PcSettings.h"
 #include "platform/IniFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -413,5 +415,46 @@ TEST(PcSettings, AValueHoldingANulByteTakesItsDefault) {
             ASSERT_TRUE(s.SaveIfRead());
         }
         EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")).find('\0'), std::string::npos);
+    }
+}
+
+// A read-only installation: the settings cannot be written at the end. That
+// needs no word unless the user chose settings in this run, now lost.
+TEST(PcSettings, ReadOnlyInstallationSaysSoOnlyWhenTheUsersChoicesAreLost) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make an installation the user cannot write";
+    const struct {
+        const char* what;
+        std::function<void(CPcSettings&)> change;
+        bool told;
+    } cases[] = {
+        {"nothing changed", [](CPcSettings&) {}, false},
+        {"a sheet moved", [](CPcSettings& s) { s.m_nSetupLeft = 10; }, false},
+        {"the port chosen in PC Setup", [](CPcSettings& s) { s.m_strSerialPort = "/dev/ttyS3"; }, true},
+        {"the password removed in PC Setup", [](CPcSettings& s) { s.SetPassword(""); }, true},
+        {"a colour", [](CPcSettings& s) { s.m_crOnLine = 0x123456; }, true},
+        {"changed and changed back", [](CPcSettings& s) { s.m_nBaudRate = 9600; s.m_nBaudRate = 57600; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;   // the installation, kept by root
+        testsupport::TempDir home;  // the only thing given to the user
+        const std::string ini = dir.file("ORVEDIT.INI");
+        const std::string text = "[ORVEDIT]\nSerial Port=COM3\nPassword=" + *app::MakePasswordRecord("OPEN") + "\n";
+        testsupport::WriteFile(ini, text);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const int result = testsupport::RunAsOrdinaryUser(home.path(), [&] {
+            CPcSettings s;
+            if (!s.LoadFromIni(Dir(dir), kDesktop)) return 1;
+            c.change(s);
+            const std::string message = s.SaveAtEnd();
+            if (!c.told) return message.empty() ? 0 : 2;
+            const bool says = message.rfind("Error: The settings file could not be written!", 0) == 0 &&
+                              message.find("PC Setup") != std::string::npos &&
+                              message.find("Permission denied") != std::string::npos;
+            return says ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(testsupport::ReadFile(ini), text);
+        ::chmod(dir.path().c_str(), 0700);
     }
 }
