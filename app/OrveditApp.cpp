@@ -33,6 +33,7 @@
 #include "model/ImageLayout.h"
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
+#include "model/VersionCode.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/DialogOwner.h"
 #include "res/StringTable.h"
@@ -181,6 +182,8 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     CAppCommandLineInfo info;
     info.ParseCommandLine(arguments);
     m_bExpert = info.m_bExpert;
+    // The version texts show the build of a letter version only under /X.
+    SetVersionTextExpert(m_bExpert != 0);
     m_bLinking = info.m_bLinking;
     m_bDemoLinkMap = info.m_bDemoLinkMap;
     m_bKeepSplash = info.m_bKeepSplash;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/SplashWnd.h"
+#include "model/VersionCode.h"
 #include "platform/IniFile.h"
 #include "tests/app/AppFixture.h"
 
@@ -137,6 +138,19 @@ TEST_F(StartUp, SettingsThatCannotBeWrittenAreMentionedOnlyWhenPcSetupChanged) {
                       0u)
                 << boxes.Texts()[0];
         }
+    }
+}
+
+// /X shows the build of a letter version in the version texts.
+TEST_F(StartUp, ExpertSwitchReachesTheVersionTexts) {
+    const struct {
+        std::vector<std::string> args;
+        const char* letterVersion;
+    } cases[] = {{{"/X"}, "A(5) "}, {{"/K", "/X"}, "A(5) "}, {{}, "A  "}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.args));
+        EXPECT_EQ(FormatVersionCode(0x0510), c.letterVersion);
+        Stop();
     }
 }
 
