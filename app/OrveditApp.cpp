@@ -33,7 +33,9 @@
 #include "model/ImageLayout.h"
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
+#include "model/VersionCode.h"
 #include "platform/MessageBox.h"
+#include "platform/gui/DialogOwner.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -42,7 +44,7 @@ CORVEDITApp* g_pApp = nullptr;
 
 enum : unsigned {
     kTitleProgram = 40087, kTitleUntitled = 40080, kTitleOnLine = 40081, kTitleOffLine = 40082,
-    kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kSettingsNotWritten = 62001, kNotAvailable = 62002,
+    kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kNotAvailable = 62002,
     kSettingsNotRead = 62003,
 };
 
@@ -132,11 +134,10 @@ CORVEDITApp::~CORVEDITApp() {
     g_pConfigSnapshot = nullptr;
     delete g_pLinkedFrames;
     g_pLinkedFrames = nullptr;
-    // Last: the INI file, and only when start-up read it.
-    std::string reason;
-    if (!m_pSettings->SaveIfRead(&reason))
-        platform::AppMessageBox(res::LoadString(kSettingsNotWritten) + reason, platform::BoxButtons::Ok,
-                                platform::BoxIcon::Error);
+    // Last: the INI file, and only when start-up read it. A failure is told
+    // only when it loses what the user set in this run.
+    const std::string lost = m_pSettings->SaveAtEnd();
+    if (!lost.empty()) platform::AppMessageBox(lost, platform::BoxButtons::Ok, platform::BoxIcon::Error);
     delete m_pSettings;
     m_pSettings = nullptr;
     delete m_pKatakanaFont;
@@ -180,6 +181,8 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     CAppCommandLineInfo info;
     info.ParseCommandLine(arguments);
     m_bExpert = info.m_bExpert;
+    // The version texts show the build of a letter version only under /X.
+    SetVersionTextExpert(m_bExpert != 0);
     m_bLinking = info.m_bLinking;
     m_bDemoLinkMap = info.m_bDemoLinkMap;
     m_bKeepSplash = info.m_bKeepSplash;
@@ -189,6 +192,7 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
 
     m_pDoc = std::make_unique<CORVEDITDoc>(this);
     m_pMainFrame = new CMainFrame(this);
+    platform::SetDialogOwner(m_pMainFrame);
     InstallWindowCommands(this, m_pMainFrame);
     InstallTransfersCommand(*this);
 

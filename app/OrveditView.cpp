@@ -16,6 +16,7 @@
 #include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
+#include "model/ImageLayout.h"
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "platform/gui/ColorRef.h"
@@ -28,7 +29,7 @@ namespace {
 enum : unsigned {
     kAskSave = 57613, kSaveFailed = 40294, kSendFailed = 58424, kNoDirectory = 40005,
     kNewDefaultName = 40298, kNameNotSent = 40295, kDiscardWarning = 40225, kAlreadyOnLine = 40221,
-    kFileNotOpened = 62000,
+    kFileNotOpened = 62000, kPathTooLongForImage = 62005,
 };
 std::string S(unsigned id) { return res::LoadString(id); }
 }  // namespace
@@ -123,11 +124,25 @@ int CORVEDITView::SendFileName() {
     });
 }
 
+namespace {
+
+// The image keeps its own path in a field of 99 characters, and the frame is
+// given that as the file's name: a longer path is saved but cut there, which
+// the user must hear of.
+int SaveImage(const std::string& path, std::string* reason) {
+    const int saved = g_pConfig->SaveConfigFile(path, reason);
+    if (saved == 1 && path.size() >= model::layout::TemplateFileName.size)
+        platform::AppMessageBox(S(kPathTooLongForImage) + path, BoxButtons::Ok, BoxIcon::Warning);
+    return saved;
+}
+
+}  // namespace
+
 int CORVEDITView::OnFileSave() {
     m_strLastSaveError.clear();
     int saved;
     if (!m_pApp->m_strFilePath.empty()) {
-        saved = g_pConfig->SaveConfigFile(m_pApp->m_strFilePath, &m_strLastSaveError);
+        saved = SaveImage(m_pApp->m_strFilePath, &m_strLastSaveError);
     } else {
         saved = SaveFileAs();
     }
@@ -140,7 +155,7 @@ int CORVEDITView::SaveFileAs() {
     CheckDirectory();
     std::string path = m_pFileDialogs->AskSavePath();
     if (path.empty()) return 0;
-    int saved = g_pConfig->SaveConfigFile(path, &m_strLastSaveError);
+    int saved = SaveImage(path, &m_strLastSaveError);
     // The program's path follows only a file that was really written.
     if (saved == 1) m_pApp->m_strFilePath = path;
     m_pApp->UpdateTitle();

@@ -19,6 +19,7 @@ enum : unsigned {
     kKeyConfigWidth = 40078, kKeyConfigHeight = 40079,
     kKeyAssignOld = 40083, kKeyWhiteOnBlack = 40089, kKeyKatakana = 40095, kKeyDelay = 40302,
     kPortWhenKeyMissing = 58206, kPortNewInstallation = 58207,
+    kChoicesLost = 62004,
 };
 
 constexpr int kMaxShowCode = 11;  // the show-window commands run from 0 to 11
@@ -81,13 +82,13 @@ bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop
     struct stat st;
     if (stat(m_strIniPath.c_str(), &st) != 0) {
         TakeNewInstallationDefaults();
-        return false;
+        return Loaded(false);
     }
     if (!ini.Load(m_strIniPath, reason)) {
         // Not written back at the end either: the file stays as the user left it.
         TakeNewInstallationDefaults();
         m_bRead = false;
-        return false;
+        return Loaded(false);
     }
     const std::string sec = S(kSection);
     auto num = [&](unsigned key, int def) { return ini.GetInt(sec, S(key), def); };
@@ -131,7 +132,18 @@ bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop
     }
     CheckPlacement(m_nSetupShowCode, m_nSetupLeft, m_nSetupTop, m_nSetupWidth, m_nSetupHeight, desktop);
     CheckPlacement(m_nConfigShowCode, m_nConfigLeft, m_nConfigTop, m_nConfigWidth, m_nConfigHeight, desktop);
-    return true;
+    return Loaded(true);
+}
+
+bool CPcSettings::Loaded(bool result) {
+    m_choicesWhenRead = Choices();
+    return result;
+}
+
+CPcSettings::UserChoices CPcSettings::Choices() const {
+    return {m_strSerialPort, m_strPassword, m_nBaudRate, m_nNetworkDelay, m_bAssignOldStations,
+            m_bLabelStripsWhiteOnBlack, m_bEnableKatakana, m_crOffLine, m_crOnLine, m_crOffLineStatus,
+            m_crOnLineStatus};
 }
 
 bool CPcSettings::SaveToIni(std::string* reason) {
@@ -172,6 +184,12 @@ bool CPcSettings::SaveIfRead(std::string* reason) {
     if (!m_bRead) return true;
     m_bRead = false;  // one attempt: the destructor does not try again
     return SaveToIni(reason);
+}
+
+std::string CPcSettings::SaveAtEnd() {
+    std::string reason;
+    if (SaveIfRead(&reason) || !UserChoicesChanged()) return {};
+    return S(kChoicesLost) + reason;
 }
 
 bool CPcSettings::CheckPassword(const std::string& entered) const {

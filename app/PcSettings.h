@@ -34,6 +34,13 @@ public:
     bool SaveToIni(std::string* reason = nullptr);
     // SaveToIni when the settings were read; clears the read flag on success.
     bool SaveIfRead(std::string* reason = nullptr);
+    // The write at the end of the run (SaveIfRead). A read-only installation
+    // cannot be written and needs no word, unless the user chose settings in
+    // this run (PC Setup, colours) that are now lost: the message saying so,
+    // or empty.
+    std::string SaveAtEnd();
+    // PC Setup or a colour dialog changed a setting since it was read.
+    bool UserChoicesChanged() const { return Choices() != m_choicesWhenRead; }
     std::string IniPath() const { return m_strIniPath; }
 
     bool HasPassword() const { return !m_strPassword.empty(); }
@@ -61,7 +68,16 @@ public:
     bool m_bRead = false;
 
 private:
+    struct UserChoices {
+        std::string port, password;
+        int baud, delay, assignOld, whiteOnBlack, katakana;
+        ColorRef offLine, onLine, offLineStatus, onLineStatus;
+        bool operator==(const UserChoices&) const = default;
+    };
+    UserChoices Choices() const;
+    bool Loaded(bool result);
     void TakeNewInstallationDefaults();
+    UserChoices m_choicesWhenRead{};
     std::string m_strIniPath;
     // A plain password that could not be turned into a record (no random
     // source): checked as it is, and the file keeps its stored value.

@@ -38,6 +38,7 @@ enum : unsigned {
     kMissingParenthesis = 58454,
     kFunctionCallsItself = 58455,
     kScriptTooLarge = 58456,
+    kTooManyCalls = 58457,
 };
 
 // Searched in this order; the first one found in a line selects the command.
@@ -215,6 +216,8 @@ int CScriptFile::RunScriptFile(const std::string& functionName) {
     if (!SetText(std::move(text))) return 1;
 
     IndexFunctions();
+    m_nCalls = 0;
+    m_bStopped = false;
     RunFunction(functionName);
 
     // Only a configuration read from the frame may go back to it: after a
@@ -326,6 +329,13 @@ int CScriptFile::IndexFunctions() {
 // ---- running -------------------------------------------------------------------------------
 
 int CScriptFile::RunFunction(std::string_view name) {
+    if (m_bStopped) return 0;
+    if (m_nCalls == kMaxCalls) {
+        Error(kTooManyCalls, name);
+        m_bStopped = true;
+        return 0;
+    }
+    ++m_nCalls;
     // Every header contains the empty text: an empty name names nothing.
     std::size_t found = m_headers.size();
     if (!name.empty())
@@ -353,7 +363,7 @@ int CScriptFile::RunFunction(std::string_view name) {
         if ((brace = LineText(line).find('{')) != std::string_view::npos) break;
     if (line < m_lines.size()) {
         std::string_view text = LineText(line).substr(brace + 1);
-        while (true) {
+        while (!m_bStopped) {
             if (Contains(text, "(")) ExecuteLine(text);
             else if (Contains(text, "}")) break;
             if (++line >= m_lines.size()) break;

@@ -53,6 +53,11 @@ public:
     static constexpr int kMaxArguments = 5;
     static constexpr std::size_t kMaxArgumentLength = 259;
     static constexpr const char* kFileName = "SCRIPT.TXT";
+    // User function calls in one run. A function never runs inside itself,
+    // so calls nest at most kMaxFunctions deep; but functions that each call
+    // the next one twice double the count at every level. Past this bound the
+    // run stops with a message (real scripts make a few dozen calls).
+    static constexpr int kMaxCalls = 10000;
 
     // directory: where SCRIPT.TXT lives (the program directory), with or
     // without a trailing '/'.
@@ -69,7 +74,8 @@ public:
     // 1, or 0 after a nesting error or too many functions (the headers found
     // up to there are kept).
     int IndexFunctions();
-    // 1 when the function was found and run, 0 after a message.
+    // 1 when the function was found and run, 0 after a message or once the
+    // run has stopped at the call bound.
     int RunFunction(std::string_view name);
     // One statement; always 1.
     int ExecuteLine(std::string_view line);
@@ -77,6 +83,8 @@ public:
     int FunctionCount() const { return static_cast<int>(m_headers.size()); }
     std::string_view HeaderLine(int i) const { return LineText(m_headers.at(static_cast<std::size_t>(i))); }
     bool Failed() const { return m_bFailed; }
+    // The run stopped at the call bound: no further statement runs.
+    bool Stopped() const { return m_bStopped; }
 
 private:
     struct Line {
@@ -110,5 +118,7 @@ private:
     std::vector<Line> m_lines;
     std::vector<std::size_t> m_headers;      // line of each function header
     std::vector<std::size_t> m_activeCalls;  // header index of every function being run
+    int m_nCalls = 0;                        // calls so far in this run
     bool m_bFailed = false;
+    bool m_bStopped = false;
 };

@@ -1,5 +1,6 @@
 #include "app/SplashWnd.h"
 
+#include <QChildEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -104,7 +105,25 @@ void CSplashWnd::HideSplashScreen() {
     QWidget* owner = parentWidget();
     if (g_pSplashWnd == this) g_pSplashWnd = nullptr;
     m_picture = QPixmap();
-    hide();
-    deleteLater();
+    hide();  // the windows it holds stay up
+    m_bEnded = true;
+    DeleteOnceFree();
     if (owner) owner->repaint();
+}
+
+bool CSplashWnd::HoldsWindows() const {
+    for (QObject* child : children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isWindow()) return true;
+    return false;
+}
+
+// Deleting the splash would delete the windows it holds, a box on its
+// caller's stack among them: it waits until the last of them is gone.
+void CSplashWnd::DeleteOnceFree() {
+    if (m_bEnded && !HoldsWindows()) deleteLater();
+}
+
+void CSplashWnd::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->removed()) DeleteOnceFree();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The splash window shown over the main window while the program starts. It
 // goes after 5 s; with /L it stays until the main window, its owner, is gone.
-// Keys and clicks do not remove it.
+// Keys and clicks do not remove it. Its end never takes another window with
+// it: one made over it (a box opened while it showed) keeps it, hidden,
+// until that window is gone.
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -39,11 +41,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     CSplashWnd(QWidget* mainWnd, QPixmap picture);
     void Create(bool keepSplash);
+    bool HoldsWindows() const;
+    void DeleteOnceFree();
 
     QPixmap m_picture;
     QTimer m_timer;
+    bool m_bEnded = false;
 };

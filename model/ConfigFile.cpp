@@ -25,6 +25,7 @@ constexpr unsigned kReasonCannotRead = 61007;
 constexpr unsigned kReasonCannotWrite = 61009;
 constexpr unsigned kReasonNotRegular = 61014;
 constexpr unsigned kReasonNotAFile = 61015;
+constexpr unsigned kReasonWrittenInPart = 61016;
 
 int Refuse(std::string* reason, unsigned id, int error = 0) {
     if (reason) {
@@ -104,7 +105,10 @@ int CConfigImage::SaveConfigFile(const std::string& path, std::string* reason) {
     if (!saved.Ok()) {
         std::memcpy(m_bytes.data() + model::layout::TemplateFileName.first, oldName.data(), oldName.size());
         if (saved.problem == platform::SaveResult::Problem::NotRegular) return Refuse(reason, kReasonNotRegular);
-        return Refuse(reason, kReasonCannotWrite, saved.error);
+        // The step names what was refused: the file, or the folder it would be made in.
+        if (reason) *reason = res::LoadString(saved.damaged ? kReasonWrittenInPart : kReasonCannotWrite) + " (" +
+                              saved.what + ")";
+        return 0;
     }
     if (reason) reason->clear();
     return 1;

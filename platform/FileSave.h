@@ -1,7 +1,10 @@
 #pragma once
-// Saving a whole file so that no failure leaves it torn: the bytes go to a
-// temporary file beside the target, which is renamed over the target once
-// complete and flushed. The target keeps its owner, group and mode.
+// Saving a whole file without losing it or what it is. Where replacing the
+// file keeps it (one link, owner and group can be kept, the folder takes a
+// new file) the bytes go to a temporary file beside it, which is renamed over
+// it once complete and flushed: no failure or kill leaves it torn. Otherwise
+// (a hard link, another user's file, a folder the user cannot write) the
+// bytes are written into the file itself, so its links, owner and rights stay.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,7 +21,10 @@ struct SaveOptions {
 struct SaveResult {
     enum class Problem { None, NotRegular, Failed } problem = Problem::None;
     int error = 0;     // errno of the failed step
-    std::string what;  // the failed step and the system's text
+    std::string what;  // the failed step, what it was refused on, and the system's text
+    // A write into the file itself failed and its old content could not be
+    // put back: the file on disk is incomplete.
+    bool damaged = false;
 
     bool Ok() const { return problem == Problem::None; }
 };
@@ -30,7 +36,8 @@ inline constexpr const char* kSaveTempMarker = ".orvedit-save-";
 // A temporary left this long untouched belongs to no save still running.
 inline constexpr long kStaleTemporaryAgeSeconds = 600;
 
-// Replaces the file at path (what a symbolic link there points at) with data.
+// Replaces the content of the file at path with data. A symbolic link there
+// is followed to its file, which is created when the link dangles.
 SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8_t> data,
                              const SaveOptions& options = {});
 

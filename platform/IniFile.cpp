@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "platform/FileRead.h"
 #include "platform/FileSave.h"
@@ -47,10 +48,26 @@ bool KeyOf(const std::string& line, std::string* key) {
     return true;
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Text in an encoding other than a single-byte one or UTF-8 cannot be read
+// line by line, and writing keys into it would leave a file of two encodings:
+// what it is, or null. UTF-16 without a byte-order mark shows as a NUL in its
+// first two bytes.
+const char* UnreadableEncoding(std::string_view text) {
+    if (text.starts_with(std::string_view("\x00\x00\xFE\xFF", 4)) ||
+        text.starts_with(std::string_view("\xFF\xFE\x00\x00", 4)))
+        return "UTF-32 text";
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return "UTF-16 text";
+    if (text.substr(0, 2).find('\0') != std::string_view::npos) return "UTF-16 text";
+    return nullptr;
+}
+
 }  // namespace
 
 bool IniFile::Load(const std::string& path, std::string* reason) {
     m_lines.clear();
+    m_bom = false;
     std::string text;
     const FileReadResult read = ReadRegularFile(path, kMaxFileSize, &text);
     if (!read.Ok() || read.longer) {
@@ -59,23 +76,31 @@ bool IniFile::Load(const std::string& path, std::string* reason) {
                                 : read.Reason(path);
         return false;
     }
+    if (const char* encoding = UnreadableEncoding(text)) {
+        if (reason) *reason = path + ": " + encoding + ", which this program does not read; save it as plain text (UTF-8)";
+        return false;
+    }
     Parse(text);
     return true;
 }
 
-void IniFile::Parse(const std::string& text) {
+void IniFile::Parse(const std::string& input) {
     m_lines.clear();
+    // Some editors start a UTF-8 file with a byte-order mark: it is no part of
+    // the first line, and is written back as it was.
+    m_bom = input.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0;
+    const std::string_view text = std::string_view(input).substr(m_bom ? kUtf8Bom.size() : 0);
     // CR LF, LF and CR alone all end a line; each line keeps its own end, so
     // the lines we do not touch are written back byte for byte.
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) {
-            m_lines.push_back({text.substr(start), ""});
+            m_lines.push_back({std::string(text.substr(start)), ""});
             break;
         }
         const std::size_t eolLength = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
-        m_lines.push_back({text.substr(start, end - start), text.substr(end, eolLength)});
+        m_lines.push_back({std::string(text.substr(start, end - start)), std::string(text.substr(end, eolLength))});
         start = end + eolLength;
     }
     // New lines take the end of the file's first line.
@@ -114,6 +139,9 @@ std::string IniFile::GetString(const std::string& section, const std::string& ke
     int line = FindKey(FindSection(section), key);
     if (line < 0) return def;
     const std::string& t = m_lines[line].text;
+    // No program writes a NUL into a value, and every reader of it as a C
+    // string would cut it there: such a value counts as missing.
+    if (t.find('\0') != std::string::npos) return def;
     return Trim(t.substr(t.find('=') + 1));
 }
 
@@ -167,7 +195,7 @@ void IniFile::PutInt(const std::string& section, const std::string& key, int val
 }
 
 std::string IniFile::Text() const {
-    std::string out;
+    std::string out = m_bom ? std::string(kUtf8Bom) : std::string();
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].text;
         out += m_lines[i].eol;

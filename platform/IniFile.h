@@ -15,15 +15,16 @@ public:
     // part, so that writing it back cannot lose its end.
     static constexpr std::size_t kMaxFileSize = 64 * 1024;
 
-    // Reads the whole file. false when it cannot be read, is no regular file
-    // or is larger than kMaxFileSize (reason says why); the object is then empty.
+    // Reads the whole file. false when it cannot be read, is no regular file,
+    // is larger than kMaxFileSize or is UTF-16 or UTF-32 text (reason says
+    // why); the object is then empty. A UTF-8 byte-order mark is kept.
     bool Load(const std::string& path, std::string* reason = nullptr);
     // Replaces the contents with text, as if read from a file.
     void Parse(const std::string& text);
 
     bool HasKey(const std::string& section, const std::string& key) const;
     // The value with blanks and tabs trimmed from both ends; def when the key
-    // is missing.
+    // is missing or its line holds a NUL byte.
     std::string GetString(const std::string& section, const std::string& key,
                           const std::string& def) const;
     // A decimal number with an optional sign; def when the key is missing or
@@ -56,6 +57,7 @@ private:
 
     std::vector<Line> m_lines;
     std::string m_eol = "\n";  // for lines we add
+    bool m_bom = false;        // the text began with a UTF-8 byte-order mark
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/gui/QtMessageBoxService.h"
 
-#include <QApplication>
 #include <QMessageBox>
+
+#include "platform/gui/DialogOwner.h"
 
 namespace platform {
 namespace {
@@ -27,7 +28,7 @@ struct ButtonMap {
 int QtMessageBoxService::Show(const BoxRequest& request) {
     QMessageBox box(ToQt(request.icon), QString::fromStdString(request.title),
                     QString::fromStdString(request.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                    DialogOwner());
     static const ButtonMap ok[] = {{QMessageBox::Ok, IDOK}};
     static const ButtonMap okCancel[] = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     static const ButtonMap yesNo[] = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};

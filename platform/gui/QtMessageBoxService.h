@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// Shows the boxes as modal QMessageBoxes owned by the active window.
+// Shows the boxes as modal QMessageBoxes owned by the main window (DialogOwner).
 class QtMessageBoxService : public MessageBoxService {
 public:
     int Show(const BoxRequest& request) override;

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/app/AppFixture.h"
 
 using FileCommands = AppTest;
@@ -140,6 +142,34 @@ TEST_F(FileCommands, FailedSaveIsReportedAndKeepsThePath) {
     EXPECT_EQ(Title(), "Orvanta 3 - good.cfg - Off-Line");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text.rfind("Error: Could not save the configuration file!\n\n", 0), 0u);
+}
+
+// The image keeps 99 characters of its path: a longer one is saved, cut in
+// the image, and the user is told so.
+TEST_F(FileCommands, PathLongerThanTheImageKeepsIsSavedWithAWarning) {
+    ASSERT_TRUE(Start());
+    const std::string folder = dir.path().string() + "/";
+    const struct {
+        std::size_t length;
+        bool warned;
+    } cases[] = {{99, false}, {100, true}, {180, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string path = folder + std::string(c.length - folder.size() - 4, 'n') + ".cfg";
+        ASSERT_EQ(path.size(), c.length);
+        boxes.Clear();
+        files.savePath = path;
+        ASSERT_EQ(View()->SaveFileAs(), 1);
+        EXPECT_TRUE(std::filesystem::exists(path));
+        EXPECT_EQ(g_pConfig->GetTemplateFileName(), path.substr(0, 99));
+        ASSERT_EQ(boxes.Shown().size(), c.warned ? 1u : 0u);
+        if (!c.warned) continue;
+        EXPECT_EQ(boxes.Shown()[0].icon, platform::BoxIcon::Warning);
+        EXPECT_EQ(boxes.Shown()[0].text.rfind("Warning: The configuration file was saved, but its path is longer "
+                                              "than 99 characters.", 0),
+                  0u);
+        EXPECT_NE(boxes.Shown()[0].text.find(path), std::string::npos);
+    }
 }
 
 TEST_F(FileCommands, SaveOnLineSendsTheFileNameAndReportsAFailedSend) {

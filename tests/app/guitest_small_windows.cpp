@@ -1,5 +1,6 @@
 #include "tests/app/RecordingHelp.h"
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QMainWindow>
@@ -24,8 +25,11 @@
 #include "app/SplashWnd.h"
 #include "model/VersionCode.h"
 #include "platform/gui/ColorRef.h"
+#include "platform/gui/DialogOwner.h"
 #include "platform/gui/HelpService.h"
+#include "platform/gui/QtMessageBoxService.h"
 #include "platform/MessageBox.h"
+#include "tests/support/QtBoxAnswerer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -209,6 +213,54 @@ TEST_F(Splash, AtMostOneIsShown) {
     CSplashWnd::ShowSplashScreen(main.get(), false);
     EXPECT_EQ(CSplashWnd::Current(), first);
     EXPECT_EQ(main->findChildren<CSplashWnd*>().size(), 1);
+}
+
+// The splash is the window start-up shows last, so a box opened then has it
+// as the active window; the box must still be there for the user to answer
+// when the splash's time ends.
+TEST_F(Splash, ABoxOpenWhenItsTimeEndsStaysUntilAnswered) {
+    platform::QtMessageBoxService qtBoxes;
+    platform::MessageBoxService* previous = platform::SetMessageBoxService(&qtBoxes);
+    platform::SetDialogOwner(main.get());
+    CSplashWnd::ShowSplashScreen(main.get(), false);
+    QPointer<CSplashWnd> splash(CSplashWnd::Current());
+    ASSERT_FALSE(splash.isNull());
+    splash->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(splash.data()));
+
+    testsupport::QtBoxAnswerer answerer;
+    answerer.whileOpen = [&](QMessageBox*) {
+        if (splash) splash->OnTimer();
+    };
+    answerer.answerWhen = [&] { return splash.isNull(); };
+    const int answer = platform::ShowMessageBox(
+        {"Error!", "The port could not be opened.", platform::BoxButtons::Ok, platform::BoxIcon::Error});
+    EXPECT_EQ(answer, platform::IDOK);
+    EXPECT_EQ(answerer.unmetConditions, 0) << "the splash went once its time ended";
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.seen[0].parent, main.get());
+    platform::SetMessageBoxService(previous);
+    platform::SetDialogOwner(nullptr);
+}
+
+TEST_F(Splash, AWindowMadeOverItOutlivesItsEnd) {
+    CSplashWnd::ShowSplashScreen(main.get(), false);
+    QPointer<CSplashWnd> splash(CSplashWnd::Current());
+    ASSERT_FALSE(splash.isNull());
+    QPointer<QDialog> dialog(new QDialog(splash));
+    dialog->show();
+
+    splash->OnTimer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_FALSE(splash->isVisible());
+
+    delete dialog.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull()) << "gone once it holds no window";
 }
 
 TEST_F(Splash, NoneWhenDisabledOrThePictureIsMissing) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/SplashWnd.h"
+#include "model/VersionCode.h"
 #include "platform/IniFile.h"
 #include "tests/app/AppFixture.h"
 
@@ -112,6 +113,45 @@ TEST_F(StartUp, FilesBesideTheProgramThatAreNoFilesAreReportedAndLeftAlone) {
     for (const char* name : {"SortOrders.Dat", "ColumnSizes.Dat", "EventSelection.Dat", "link.ini"})
         EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / name)) << name;
     EXPECT_EQ(boxes.Texts().size(), 1u) << "nothing more at the end";
+}
+
+// Settings that cannot be written at the end (here: the file's link leads into
+// a folder that is gone) are worth one word only when the user changed PC
+// Setup in this run.
+TEST_F(StartUp, SettingsThatCannotBeWrittenAreMentionedOnlyWhenPcSetupChanged) {
+    const struct {
+        const char* what;
+        bool changePort;
+        std::size_t boxes;
+    } cases[] = {{"nothing changed", false, 0}, {"port changed in PC Setup", true, 1}};
+    std::filesystem::create_symlink(dir.file("gone/ORVEDIT.INI"), dir.path() / "ORVEDIT.INI");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        ASSERT_TRUE(Start());
+        if (c.changePort) app->m_pSettings->m_strSerialPort = "/dev/ttyS3";
+        Stop();
+        ASSERT_EQ(boxes.Texts().size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.Texts()[0].rfind(
+                          "Error: The settings file could not be written!  The changes made in PC Setup", 0),
+                      0u)
+                << boxes.Texts()[0];
+        }
+    }
+}
+
+// /X shows the build of a letter version in the version texts.
+TEST_F(StartUp, ExpertSwitchReachesTheVersionTexts) {
+    const struct {
+        std::vector<std::string> args;
+        const char* letterVersion;
+    } cases[] = {{{"/X"}, "A(5) "}, {{"/K", "/X"}, "A(5) "}, {{}, "A  "}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start(c.args));
+        EXPECT_EQ(FormatVersionCode(0x0510), c.letterVersion);
+        Stop();
+    }
 }
 
 TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "app/PasswordRecord.h"
 #include "app/PcSettings.h"
 #include "platform/IniFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -321,4 +323,138 @@ TEST(PcSettings, AnIniFileThatCannotBeReadIsReportedAndLeftAsItIs) {
         EXPECT_EQ(std::filesystem::symlink_status(ini).type(), before);
     }
     EXPECT_EQ(std::filesystem::file_size(dir.file("ORVEDIT.INI")), std::size_t(3) << 20);
+}
+
+// A UTF-8 file may start with a byte-order mark: read as any other and written
+// back with it. UTF-16 and UTF-32 text cannot be read: refused with the reason,
+// the run uses the defaults and the file is left as it is.
+TEST(PcSettings, IniFileEncodings) {
+    const std::string bom = "\xEF\xBB\xBF";
+    auto utf16le = [](const std::string& ascii, bool withBom) {
+        std::string out = withBom ? std::string("\xFF\xFE") : std::string();
+        for (char c : ascii) out += std::string{c, '\0'};
+        return out;
+    };
+    auto utf16be = [](const std::string& ascii) {
+        std::string out = "\xFE\xFF";
+        for (char c : ascii) out += std::string{'\0', c};
+        return out;
+    };
+    const std::string lf = "[ORVEDIT]\nSerial Port=/dev/ttyUSB7\nBaud Rate=9600\n";
+    const std::string crlf = "[ORVEDIT]\r\nSerial Port=/dev/ttyUSB7\r\nBaud Rate=9600\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* refusal;  // null: read
+    } cases[] = {
+        {"UTF-8 with a byte-order mark", bom + lf, nullptr},
+        {"UTF-8 with a byte-order mark, CR LF", bom + crlf, nullptr},
+        {"UTF-16 LE with a byte-order mark", utf16le(crlf, true), "UTF-16"},
+        {"UTF-16 BE with a byte-order mark", utf16be(crlf), "UTF-16"},
+        {"UTF-16 LE without a byte-order mark", utf16le(crlf, false), "UTF-16"},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0", 4) + "[\0\0\0", "UTF-32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string ini = dir.file("ORVEDIT.INI");
+        testsupport::WriteFile(ini, c.bytes);
+        std::string reason;
+        {
+            CPcSettings s;
+            EXPECT_EQ(s.LoadFromIni(Dir(dir), kDesktop, &reason), c.refusal == nullptr);
+            if (c.refusal) {
+                EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
+                EXPECT_NE(reason.find(ini), std::string::npos) << reason;
+                EXPECT_EQ(s.m_strSerialPort, "COM1");
+                EXPECT_EQ(s.m_nBaudRate, 57600);
+            } else {
+                EXPECT_EQ(reason, "");
+                EXPECT_EQ(s.m_strSerialPort, "/dev/ttyUSB7");
+                EXPECT_EQ(s.m_nBaudRate, 9600);
+                s.m_nNetworkDelay = 40;
+            }
+            EXPECT_TRUE(s.SaveIfRead());
+        }
+        const std::string after = testsupport::ReadFile(ini);
+        if (c.refusal) {
+            EXPECT_EQ(after, c.bytes) << "left untouched";
+            continue;
+        }
+        EXPECT_EQ(after.rfind(bom + "[ORVEDIT]", 0), 0u) << after;
+        EXPECT_EQ(after.find("[ORVEDIT]", bom.size() + 1), std::string::npos) << "one section: " << after;
+        CPcSettings again;
+        ASSERT_TRUE(again.LoadFromIni(Dir(dir), kDesktop));
+        again.m_bRead = false;
+        EXPECT_EQ(again.m_strSerialPort, "/dev/ttyUSB7");
+        EXPECT_EQ(again.m_nNetworkDelay, 40);
+    }
+}
+
+// A NUL byte in a value would cut it where C strings end (a port of /dev/tty):
+// the value takes its default as any other invalid one, and is not written back.
+TEST(PcSettings, AValueHoldingANulByteTakesItsDefault) {
+    const std::string nul(1, '\0');
+    const struct {
+        std::string line;
+        std::function<bool(const CPcSettings&)> isDefault;
+    } cases[] = {
+        {"Serial Port=/dev/tty" + nul + "USB7", [](const CPcSettings& s) { return s.m_strSerialPort == "COM2"; }},
+        {"Baud Rate=9600" + nul, [](const CPcSettings& s) { return s.m_nBaudRate == 57600; }},
+        {"Network Delay=20" + nul + "0", [](const CPcSettings& s) { return s.m_nNetworkDelay == 0; }},
+        {"Password=" + nul + "OPEN", [](const CPcSettings& s) { return !s.HasPassword(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, c.line.find('=')));
+        testsupport::TempDir dir;
+        testsupport::WriteFile(dir.file("ORVEDIT.INI"), "[ORVEDIT]\n" + c.line + "\n");
+        {
+            CPcSettings s;
+            ASSERT_TRUE(s.LoadFromIni(Dir(dir), kDesktop));
+            EXPECT_TRUE(c.isDefault(s));
+            ASSERT_TRUE(s.SaveIfRead());
+        }
+        EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")).find('\0'), std::string::npos);
+    }
+}
+
+// A read-only installation: the settings cannot be written at the end. That
+// needs no word unless the user chose settings in this run, now lost.
+TEST(PcSettings, ReadOnlyInstallationSaysSoOnlyWhenTheUsersChoicesAreLost) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make an installation the user cannot write";
+    const struct {
+        const char* what;
+        std::function<void(CPcSettings&)> change;
+        bool told;
+    } cases[] = {
+        {"nothing changed", [](CPcSettings&) {}, false},
+        {"a sheet moved", [](CPcSettings& s) { s.m_nSetupLeft = 10; }, false},
+        {"the port chosen in PC Setup", [](CPcSettings& s) { s.m_strSerialPort = "/dev/ttyS3"; }, true},
+        {"the password removed in PC Setup", [](CPcSettings& s) { s.SetPassword(""); }, true},
+        {"a colour", [](CPcSettings& s) { s.m_crOnLine = 0x123456; }, true},
+        {"changed and changed back", [](CPcSettings& s) { s.m_nBaudRate = 9600; s.m_nBaudRate = 57600; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;   // the installation, kept by root
+        testsupport::TempDir home;  // the only thing given to the user
+        const std::string ini = dir.file("ORVEDIT.INI");
+        const std::string text = "[ORVEDIT]\nSerial Port=COM3\nPassword=" + *app::MakePasswordRecord("OPEN") + "\n";
+        testsupport::WriteFile(ini, text);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const int result = testsupport::RunAsOrdinaryUser(home.path(), [&] {
+            CPcSettings s;
+            if (!s.LoadFromIni(Dir(dir), kDesktop)) return 1;
+            c.change(s);
+            const std::string message = s.SaveAtEnd();
+            if (!c.told) return message.empty() ? 0 : 2;
+            const bool says = message.rfind("Error: The settings file could not be written!", 0) == 0 &&
+                              message.find("PC Setup") != std::string::npos &&
+                              message.find("Permission denied") != std::string::npos;
+            return says ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(testsupport::ReadFile(ini), text);
+        ::chmod(dir.path().c_str(), 0700);
+    }
 }

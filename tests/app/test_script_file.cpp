@@ -128,6 +128,57 @@ TEST_F(ScriptFile, RecursiveCallsEndWithAnErrorInsteadOfRunningForEver) {
     EXPECT_EQ(working.IsFixedGroupMember(265, 2), 1);
 }
 
+// Functions that each call the next one twice: 2^levels - 1 calls.
+std::string DoublingScript(int levels) {
+    auto name = [](int i) { return "F" + std::string(i < 10 ? "0" : "") + std::to_string(i); };
+    std::string script;
+    for (int i = 1; i <= levels; ++i) {
+        script += name(i) + "()\r\n{\r\n";
+        if (i == 1) script += "  AddFixedGroupMember(GRP01, ST1)\r\n";
+        if (i < levels) script += "  " + name(i + 1) + "()\r\n  " + name(i + 1) + "()\r\n";
+        if (i == 1) script += "  AddFixedGroupMember(GRP01, ST2)\r\n";
+        script += "}\r\n";
+    }
+    return script;
+}
+
+// Main calls A `outer` times, A calls B `inner` times: 1 + outer + outer * inner calls.
+std::string FanOutScript(int outer, int inner) {
+    std::string script = "Main()\r\n{\r\n  AddFixedGroupMember(GRP01, ST1)\r\n";
+    for (int i = 0; i < outer; ++i) script += "  A()\r\n";
+    script += "  AddFixedGroupMember(GRP01, ST2)\r\n}\r\nA()\r\n{\r\n";
+    for (int i = 0; i < inner; ++i) script += "  B()\r\n";
+    return script + "}\r\nB()\r\n{\r\n}\r\n";
+}
+
+TEST_F(ScriptFile, RunawayCallsStopAtTheBoundWithAMessageAndTheChangesMadeStillGo) {
+    const std::string stopped = "ERROR: More than 10000 User Function calls, the script stops at: ";
+    struct Case {
+        const char* name;
+        std::string script, function;
+        int status;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"doubling, 40 levels", DoublingScript(40), "F01", 1, {stopped + "F40"}},
+        {"fan-out of exactly the bound", FanOutScript(99, 100), "Main", 0, {}},
+        {"fan-out of one call more", FanOutScript(100, 99), "Main", 1, {stopped + "B"}},
+    };
+    const CConfigImage pristine = working;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        working.CopyFrom(pristine);
+        snapshot.CopyFrom(pristine);
+        frame = FakeScriptFrame();
+        frame.frameImage.CopyFrom(pristine);
+        boxes.Clear();
+        EXPECT_EQ(Run(c.script, c.function), c.status);
+        EXPECT_EQ(Texts(), c.texts);
+        EXPECT_EQ(working.IsFixedGroupMember(265, 1), 1);
+        EXPECT_EQ(working.IsFixedGroupMember(265, 2), c.status == 0) << "nothing runs after the stop";
+        ASSERT_EQ(frame.sentChanges.size(), 1u) << "what was changed before the stop is still sent";
+    }
+}
+
 TEST_F(ScriptFile, EmptyCallNameNamesNoFunction) {
     EXPECT_EQ(Run(Body({"(Main)", "AddFixedGroupMember(GRP01, ST1)"})), 1);
     EXPECT_EQ(Texts(), std::vector<std::string>{kNotFound});

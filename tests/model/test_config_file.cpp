@@ -399,7 +399,7 @@ TEST_F(ConfigFile, AWriteProtectedFileIsNotReplaced) {
         CConfigImage image = Patterned(21);
         std::string reason;
         if (image.SaveConfigFile(path, &reason) != 0) return 1;
-        return reason == Reason(61009) + " (Permission denied)" ? 0 : 2;
+        return reason == Reason(61009) + " (cannot write " + path + ": Permission denied)" ? 0 : 2;
     });
     EXPECT_EQ(refused, 0);
     EXPECT_EQ(ReadFile(path), "protected");

@@ -8,7 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -182,4 +186,152 @@ TEST(SaveFileReplacing, NeverReplacesAFolderFifoOrDevice) {
     }
     EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "device"));
+}
+
+// ---- the saved file stays the same file ----------------------------------------------------
+
+namespace {
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+}  // namespace
+
+// Another name of the file (a hard link, a symbolic link, a chain of them)
+// sees the new content, and a link that dangles creates the file it names.
+TEST(SaveFileReplacing, LinksToTheFileStayLinksToTheSavedFile) {
+    const struct Case {
+        const char* name;
+        std::function<void(const testsupport::TempDir&)> make;  // makes "saved" and "real"
+        bool realExistedBefore;
+    } cases[] = {
+        {"hard link", [](const testsupport::TempDir& d) {
+             WriteFile(d.file("real"), "old");
+             fs::create_hard_link(d.path() / "real", d.path() / "saved");
+         }, true},
+        {"symbolic link", [](const testsupport::TempDir& d) {
+             WriteFile(d.file("real"), "old");
+             fs::create_symlink(d.path() / "real", d.path() / "saved");
+         }, true},
+        {"chain of relative links", [](const testsupport::TempDir& d) {
+             WriteFile(d.file("real"), "old");
+             fs::create_directory(d.path() / "sub");
+             fs::create_symlink("../real", d.path() / "sub" / "middle");
+             fs::create_symlink("sub/middle", d.path() / "saved");
+         }, true},
+        {"dangling absolute link", [](const testsupport::TempDir& d) {
+             fs::create_symlink(d.path() / "real", d.path() / "saved");
+         }, false},
+        {"dangling relative link", [](const testsupport::TempDir& d) {
+             fs::create_symlink("real", d.path() / "saved");
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        c.make(dir);
+        const ino_t inode = c.realExistedBefore ? StatOf(dir.file("real")).st_ino : 0;
+        const bool wasLink = fs::is_symlink(fs::symlink_status(dir.path() / "saved"));
+
+        const platform::SaveResult r = platform::SaveFileReplacing(dir.file("saved"), Bytes("new contents"));
+        ASSERT_TRUE(r.Ok()) << r.what;
+        EXPECT_EQ(ReadFile(dir.file("real")), "new contents");
+        EXPECT_EQ(ReadFile(dir.file("saved")), "new contents");
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(dir.path() / "saved")), wasLink);
+        if (!wasLink) {  // the two names still share one file
+            EXPECT_EQ(StatOf(dir.file("real")).st_ino, inode);
+            EXPECT_EQ(StatOf(dir.file("saved")).st_nlink, 2u);
+        }
+    }
+}
+
+TEST(SaveFileReplacing, ALoopOfLinksIsRefusedAndNamed) {
+    testsupport::TempDir dir;
+    fs::create_symlink("b", dir.path() / "a");
+    fs::create_symlink("a", dir.path() / "b");
+    const platform::SaveResult r = platform::SaveFileReplacing(dir.file("a"), Bytes("x"));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_NE(r.what.find("symbolic links"), std::string::npos) << r.what;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.path() / "a")));
+}
+
+// As an ordinary user: another user's file the user may write keeps its
+// owner; a folder the user cannot write still lets a writable file be saved;
+// what cannot be done is refused by naming what refused it.
+TEST(SaveFileReplacing, AsAnOrdinaryUserTheFileKeepsItsOwnerAndARefusalNamesTheCulprit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files of another user";
+    constexpr uid_t kNobody = 65534;
+    const struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t fileOwner;      // root or nobody; no file when the mode is 0
+        mode_t fileMode;
+        bool saved;
+        const char* names;    // what a refusal names: "folder" or "file"
+    } cases[] = {
+        {"group-writable file of another user", 0777, 0, 0664, true, ""},
+        {"own file in a folder the user cannot write", 0755, kNobody, 0644, true, ""},
+        {"another user's file in a folder the user cannot write", 0755, 0, 0666, true, ""},
+        {"new file in a folder the user cannot write", 0755, 0, 0, false, "folder"},
+        {"read-only file in a folder the user cannot write", 0755, kNobody, 0444, false, "file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;    // the folder of the file, kept by root
+        testsupport::TempDir home;   // the only thing given to the ordinary user
+        const std::string path = dir.file("kept.cfg");
+        if (c.fileMode) {
+            WriteFile(path, "old");
+            ASSERT_EQ(::chown(path.c_str(), c.fileOwner, kNobody), 0);
+            ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folderMode), 0);
+        const struct stat before = StatOf(path);
+
+        const int result = testsupport::RunAsOrdinaryUser(home.path(), [&] {
+            const platform::SaveResult r = platform::SaveFileReplacing(path, Bytes("new contents"));
+            if (r.Ok() != c.saved) return 1;
+            if (r.Ok()) return ReadFile(path) == "new contents" ? 0 : 2;
+            const std::string named = std::string(c.names) == "folder" ? dir.path().string() : path;
+            if (r.what.find(named) == std::string::npos || r.what.find("Permission denied") == std::string::npos)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        const struct stat after = StatOf(path);
+        if (c.fileMode) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_uid, c.fileOwner);
+            EXPECT_EQ(after.st_gid, kNobody);
+            EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+            EXPECT_EQ(ReadFile(path), c.saved ? "new contents" : "old");
+        } else {
+            EXPECT_FALSE(fs::exists(path));
+        }
+        EXPECT_EQ(Entries(dir.path()).size(), c.fileMode ? 1u : 0u) << "no temporary left behind";
+        ::chmod(dir.path().c_str(), 0700);
+    }
+}
+
+// A write into the file itself that cannot be completed leaves the old content.
+TEST(SaveFileReplacing, AFailedWriteIntoTheFileItselfLeavesTheOldContent) {
+    testsupport::TempDir dir;
+    WriteFile(dir.file("real"), "previous contents");
+    fs::create_hard_link(dir.path() / "real", dir.path() / "other");  // written in place
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::SaveResult r = platform::SaveFileReplacing(dir.file("real"), Bytes(std::string(100000, 'n')));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_FALSE(r.damaged);
+    EXPECT_NE(r.what.find(dir.file("real")), std::string::npos) << r.what;
+    EXPECT_EQ(ReadFile(dir.file("other")), "previous contents");
+    EXPECT_EQ(StatOf(dir.file("other")).st_nlink, 2u);
 }
