@@ -508,11 +508,9 @@ void CScriptFile::RunSetOperatingConfiguration(const std::vector<std::string>& a
     if (!SendEditsBeforeSwitch()) return;
     // The exchange shows its own message when the frame does not answer, has
     // no such configuration or keeps its operating configuration.
-    if (m_frame.SetOperatingConfiguration(config) != 1) {
-        m_bFailed = true;
-        return;
-    }
-    if (onLine) ReadOperatingConfigurationAgain();
+    if (m_frame.SetOperatingConfiguration(config) != 1) m_bFailed = true;
+    // Off-line now: the script's later edits would never reach the frame.
+    if (onLine && !m_frame.IsOnLine()) m_bFailed = true;
 }
 
 void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
@@ -543,7 +541,8 @@ void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
         WorkingImageSwap swap(image.get());
         sent = m_frame.SendConfiguration(config);
     }
-    if (sent != 1) Error(kTransferFailed);
+    // The send has said why it failed, and where part of the file went.
+    if (sent != 1) m_bFailed = true;
     // Even a send that failed part-way may have written into it.
     if (intoOperating) ReadOperatingConfigurationAgain();
 }

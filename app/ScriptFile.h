@@ -25,6 +25,9 @@ public:
     virtual void GoOnLine() = 0;
     // The frame sequences; each returns 1 on success and shows its own
     // messages on failure. SendConfiguration sends the image g_pConfig points at.
+    // On-line, SetOperatingConfiguration leaves the working image and the
+    // snapshot read again from the configuration the frame then operates, or
+    // the program off-line, whether or not the change worked.
     virtual int SetOperatingConfiguration(int config) = 0;
     virtual int SendConfiguration(int config) = 0;
     virtual int SendChanges() = 0;

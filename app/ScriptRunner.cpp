@@ -23,7 +23,8 @@ void CAppScriptFrame::GoOnLine() {
 
 int CAppScriptFrame::SetOperatingConfiguration(int config) {
     if (!m_setOperatingConfiguration) return 0;
-    return m_app.RunExchange([&] { return m_setOperatingConfiguration(config); });
+    return RunOperatingCommand([&] { return m_app.RunExchange([&] { return m_setOperatingConfiguration(config); }); },
+                               [this] { ReadOperatingConfiguration(); });
 }
 
 int CAppScriptFrame::SendConfiguration(int config) {
@@ -43,6 +44,17 @@ int CAppScriptFrame::OperatingConfig() const { return m_app.m_nOperatingConfig; 
 
 void CAppScriptFrame::ReadOperatingConfigurationAgain() {
     if (!m_app.m_bOnLine) return;
+    if (LinkFrameWentSilent()) {
+        // The frame is gone and its failure was told once: asking it again
+        // would only add the same message.
+        m_app.SetOnLine(0);
+        m_app.UpdateTitle();
+        return;
+    }
+    ReadOperatingConfiguration();
+}
+
+void CAppScriptFrame::ReadOperatingConfiguration() {
     // As the Transfers dialog does: the edits were sent before, so nothing is
     // given up by reading over them.
     m_app.SetOnLine(0);

@@ -23,6 +23,8 @@ public:
     bool IsOnLine() const override;
     bool IsTwoConfigFrame() const override;
     void GoOnLine() override;
+    // On-line the program afterwards holds the image of the configuration the
+    // frame reports as operating, or is off-line with a message.
     int SetOperatingConfiguration(int config) override;
     int SendConfiguration(int config) override;
     int SendChanges() override;
@@ -31,6 +33,8 @@ public:
     void ReadOperatingConfigurationAgain() override;
 
 private:
+    void ReadOperatingConfiguration();
+
     CORVEDITApp& m_app;
     ConfigSequence m_setOperatingConfiguration;
     ConfigSequence m_sendConfiguration;

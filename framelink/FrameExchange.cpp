@@ -1,5 +1,7 @@
 #include "framelink/FrameExchange.h"
 
+#include <algorithm>
+
 #include "framelink/CommandQueue.h"
 #include "framelink/LinkHost.h"
 #include "framelink/MessageTable.h"
@@ -17,6 +19,23 @@ enum ConfigurePage {
     kCfgGlobalAdvanced = 6,
     kCfgLocalAdvanced = 7,
 };
+
+// An answer to a block request must carry that block: a late answer to an
+// earlier request would otherwise count as this one's, and the block asked
+// for would silently keep what the image held before.
+bool AnswersRequest(const std::uint8_t* request, std::size_t requestLength, const std::uint8_t* reply,
+                    std::size_t replyLength) {
+    if (requestLength < 6 || request[0] != kMsgShortCommand || request[3] != kCmdRequestBlock) return true;
+    const std::uint8_t code = request[4], index = request[5];
+    if (code < kMsgLabelKinds || code > kMsgLinkingSetup) return true;
+    for (std::size_t pos = 0; pos < replyLength;) {
+        const std::size_t recordLength = g_CommandQueue.RecordLength(reply + pos, replyLength - pos);
+        if (recordLength == 0) break;
+        if (reply[pos] == code && reply[pos + 1] == index) return true;
+        pos += recordLength;
+    }
+    return false;
+}
 }  // namespace
 
 CFrameExchange::CFrameExchange(CSerialLink* link) : m_link(link) {}
@@ -31,13 +50,17 @@ int CFrameExchange::RunTransaction() {
     const LinkPortSettings settings = host.PortSettings();
     CSerialLink* link = Link();
     m_exchanged = 0;
+    m_silent = false;
+    m_failureMessage = 0;
     if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
         g_CommandQueue.DiscardAll();
         // Shown whatever the report flag says: nothing can work without the port.
         ShowError(IDS_PORT_NOT_INITIALIZED);
+        m_failureMessage = IDS_PORT_NOT_INITIALIZED;
         return Fail(link ? link->LastError() : "no serial link");
     }
     if (!g_CommandQueue.HasPending()) return 1;
+    ++m_transactions;
 
     // Messages queued while this runs wait for the next transaction.
     const int n = g_CommandQueue.GetCount();
@@ -58,12 +81,19 @@ int CFrameExchange::ExchangeMessage() {
     const int length = g_CommandQueue.BuildNextMessage(m_transmit.data(), m_transmit.size());
     if (length <= 0) return Fail("no message could be built");
 
+    m_silent = false;
+    m_failureMessage = 0;
     int total = link ? link->Transact(m_receive.data(), m_transmit.data(), length, m_receive.size()) : -1;
     std::string reason;
     std::uint8_t refusedCode = 0;
     bool ok = total >= 0;
     if (!ok) {
         reason = link ? link->LastError() : "no serial link";
+        m_silent = link && link->UnansweredAttempts() >= link->RetryCount();
+    } else if (!AnswersRequest(m_transmit.data(), static_cast<std::size_t>(length), m_receive.data(),
+                               static_cast<std::size_t>(std::max(total - static_cast<int>(wire::kCommandOverhead), 0)))) {
+        ok = false;
+        reason = "the answer does not carry the block asked for";
     } else if (total > static_cast<int>(wire::kCommandOverhead)) {
         const std::size_t replyLength = static_cast<std::size_t>(total) - wire::kCommandOverhead;
         ok = g_CommandQueue.ParseReply(m_receive.data(), replyLength, &reason, &refusedCode) != 0;
@@ -75,7 +105,8 @@ int CFrameExchange::ExchangeMessage() {
         // A reply that could not be stored is as good as none; the user is
         // told so unless its code has a message of its own.
         const unsigned refusal = refusedCode ? g_CommandQueue.FindDescriptor(refusedCode).refusedMessage : 0;
-        if (m_reportErrors) ShowError(refusal ? refusal : IDS_FRAME_NOT_RESPONDING);
+        m_failureMessage = refusal ? refusal : IDS_FRAME_NOT_RESPONDING;
+        if (m_reportErrors) ShowError(m_failureMessage);
         return Fail(reason);
     }
     return 1;

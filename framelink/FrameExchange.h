@@ -29,6 +29,8 @@ public:
     int RunTransaction();
     // Messages the last transaction exchanged before it ended.
     int Exchanged() const { return m_exchanged; }
+    // Transactions that had something to send, since construction.
+    unsigned long TransactionsRun() const { return m_transactions; }
     // One queued message: 1 on a good answer, 0 otherwise. The message leaves
     // the queue either way.
     int ExchangeMessage();
@@ -39,6 +41,12 @@ public:
 
     // Why the last transaction or exchange failed.
     const std::string& LastError() const { return m_lastError; }
+    // The message box the last failed exchange showed, or would have shown
+    // with the report flag off; 0 when the last exchange succeeded.
+    unsigned LastFailureMessage() const { return m_failureMessage; }
+    // The last failed transaction ended on a message none of whose attempts
+    // brought back a byte: the frame is gone, and nothing more is worth trying.
+    bool FrameWentSilent() const { return m_silent; }
     const std::uint8_t* TransmitBuffer() const { return m_transmit.data(); }
     // The message of the last answer, without frame header and check.
     const std::uint8_t* ReceiveBuffer() const { return m_receive.data(); }
@@ -52,6 +60,9 @@ private:
     std::array<std::uint8_t, kBufferSize> m_receive {};
     bool m_reportErrors = true;
     int m_exchanged = 0;
+    unsigned long m_transactions = 0;
+    unsigned m_failureMessage = 0;
+    bool m_silent = false;
     std::string m_lastError;
 };
 

@@ -16,6 +16,7 @@
 #include "model/ImageLayout.h"
 #include "model/MessageBoxes.h"
 #include "model/VersionCode.h"
+#include "res/StringTable.h"
 
 CFrameExchange* g_pFrameExchange = nullptr;
 
@@ -29,6 +30,16 @@ CFrameExchange& LinkExchange() {
 int RunLinkTransaction() { return LinkExchange().RunTransaction(); }
 
 int LinkTransactionExchanged() { return LinkExchange().Exchanged(); }
+
+bool LinkFrameWentSilent() { return LinkExchange().FrameWentSilent(); }
+
+unsigned LinkFailureMessage() { return LinkExchange().LastFailureMessage(); }
+
+QuietExchanges::QuietExchanges() : m_reported(LinkExchange().ReportsErrors()) { LinkExchange().DisableErrorMessage(); }
+
+QuietExchanges::~QuietExchanges() {
+    if (m_reported) LinkExchange().EnableErrorMessage();
+}
 
 namespace {
 
@@ -130,21 +141,22 @@ int GoOnLine() {
     return ReadConfiguration(LinkHost().OperatingConfig());
 }
 
-int ReadConfiguration(int config) {
-    if (!IsConfig(config) || !g_pConfig) return 0;
+namespace {
+
+int ReadBlocks(int config) {
     QueueCommand(kCmdSelectConfig, U8(config));
     QueueBlockRequest(kMsgTemplateFileName);
     QueueBlockRequest(kMsgLabelKinds);
-    const int selected = Transaction();
-    if (selected != 1) return selected;
+    if (Transaction() != 1) return 0;
 
     LoadTemplate(g_pConfig->GetTemplateFileName());
 
-    // The load replaced both with the file's: ask the frame again.
+    // The load replaced both with the file's: ask the frame again. Without
+    // the port functions the per-port blocks would be the file's.
     QueueBlockRequest(kMsgTemplateFileName);
-    Transaction();
+    if (Transaction() != 1) return 0;
     QueueBlockRequest(kMsgLabelKinds);
-    Transaction();
+    if (Transaction() != 1) return 0;
 
     for (int i = 1; i <= 4; ++i) QueueBlockRequest(kMsgTalkLabels, i);
     for (int i = 1; i <= 2; ++i) QueueBlockRequest(kMsgListenLabels, i);
@@ -173,6 +185,22 @@ int ReadConfiguration(int config) {
     return Transaction();
 }
 
+}  // namespace
+
+int ReadConfiguration(int config) {
+    if (!IsConfig(config) || !g_pConfig) return 0;
+    ILinkHost& host = LinkHost();
+    CConfigImage before(0);
+    before.CopyFrom(*g_pConfig);
+    const std::string pathBefore = host.FilePath();
+    const int result = ReadBlocks(config);
+    if (result != 1) {
+        g_pConfig->CopyFrom(before);
+        host.SetFilePath(pathBefore);
+    }
+    return result;
+}
+
 int SendConfiguration(int config, SendScope scope) {
     if (!IsConfig(config) || !g_pConfig) return 0;
     if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
@@ -193,7 +221,6 @@ int SendConfiguration(int config, SendScope scope) {
     QueueAttachmentLists();
     QueueAttachmentOptions();
     QueueBlock40();
-    QueueFileNameBlock();
     QueuePriorities();
     QueueRoutes();
     if (host.IsLinking() && scope == SendScope::WholeImage) {
@@ -208,25 +235,44 @@ int SendConfiguration(int config, SendScope scope) {
         QueuePortKeys(port);
         QueuePortSettings(port);
     }
+    // Last: a configuration that names a file must hold all of it, or a later
+    // going on-line would take the mixture for the file.
+    QueueFileNameBlock();
     // Behind the SelectConfig at the front.
     const std::vector<CCommandQueue::Entry> blocks = g_CommandQueue.Entries();
-    const int first = Transaction();
-    int rest = first;
-    if (first != 1) {
+
+    // One message for the whole send, at its end: a retry that completes it
+    // is a success, and a frame that is gone is reported once.
+    QuietExchanges quiet;
+    bool sent = Transaction() == 1;
+    // Once the frame took the SelectConfig, any block behind it may have landed.
+    bool touched = LinkTransactionExchanged() >= 1;
+    const bool gone = !sent && LinkFrameWentSilent();
+    unsigned reason = sent ? 0 : LinkFailureMessage();
+    if (!sent && !gone) {
         // Again from the block that failed, behind a new SelectConfig: blocks
         // without it could land in whichever configuration the frame works on.
         const std::size_t done = static_cast<std::size_t>(std::max(LinkTransactionExchanged(), 1));
         QueueCommand(kCmdSelectConfig, U8(config));
         for (std::size_t i = done; i < blocks.size(); ++i)
             g_CommandQueue.Enqueue(blocks[i].code, blocks[i].index, nullptr, blocks[i].image);
-        rest = Transaction();
+        sent = Transaction() == 1;
+        touched = touched || LinkTransactionExchanged() >= 1;
+        if (!sent) reason = LinkFailureMessage();
     }
-    // The frame must end up working on its operating configuration, or the
-    // next send of changes would land in configuration n: tried also after a
-    // failure.
-    QueueCommand(kCmdSelectConfig, U8(host.OperatingConfig()));
-    const int reselected = Transaction();
-    return first == 1 && rest == 1 && reselected == 1 ? 1 : 0;
+    if (!LinkFrameWentSilent()) {
+        // The frame must end up working on its operating configuration, or the
+        // next send of changes would land in configuration n. The blocks are
+        // stored either way: this does not decide the send's result.
+        QueueCommand(kCmdSelectConfig, U8(host.OperatingConfig()));
+        Transaction();
+    }
+    if (sent) return 1;
+    std::string text;
+    if (touched) text = res::LoadString(IDS_SEND_LEFT_PART) + std::to_string(config + 1) + ".";
+    if (reason) text += "\n\n" + res::LoadString(reason);
+    ShowError(IDS_SEND_FAILED, text);
+    return 0;
 }
 
 namespace {
@@ -296,4 +342,36 @@ int SetOperatingConfiguration(int config) {
         return 0;
     }
     return 1;
+}
+
+int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating) {
+    ILinkHost& host = LinkHost();
+    if (!host.IsOnLine()) return command();
+    const unsigned long before = LinkExchange().TransactionsRun();
+    int result = 0;
+    bool gone = false;
+    unsigned reason = 0;
+    {
+        QuietExchanges quiet;
+        result = command();
+        const bool reached = result == 1 || LinkExchange().TransactionsRun() != before;
+        // Nothing went out: the frame still operates what the image holds.
+        if (!reached) return result;
+        if (result != 1) {
+            gone = LinkFrameWentSilent();
+            reason = LinkFailureMessage();
+        }
+    }
+    host.SetOnLine(false);
+    if (gone) {
+        host.UpdateTitle();
+        ShowError(IDS_OPERATING_NOT_CONFIRMED, "\n\n" + res::LoadString(reason));
+        return 0;
+    }
+    if (reason) ShowError(reason);
+    readOperating();
+    if (host.IsOnLine()) return result;
+    host.UpdateTitle();
+    ShowError(IDS_OPERATING_NOT_CONFIRMED);
+    return 0;
 }

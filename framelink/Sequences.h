@@ -10,6 +10,8 @@
 // its own message. Configurations are 0-3 (#1 to #4); another number is
 // refused with 0 and nothing is sent.
 
+#include <functional>
+
 class CFrameExchange;
 
 // The application's transaction object, made by its constructor; while it is
@@ -19,6 +21,24 @@ extern CFrameExchange* g_pFrameExchange;
 int RunLinkTransaction();
 // Messages the last RunLinkTransaction exchanged before it ended.
 int LinkTransactionExchanged();
+// The last failed transaction ended on a message that no attempt got a byte
+// back for: the frame is gone.
+bool LinkFrameWentSilent();
+// The message the last failed exchange showed or, quietened, would have shown.
+unsigned LinkFailureMessage();
+
+// While it lives, failed exchanges show nothing: the sequence that holds it
+// tells the user once, at its end.
+class QuietExchanges {
+public:
+    QuietExchanges();
+    ~QuietExchanges();
+    QuietExchanges(const QuietExchanges&) = delete;
+    QuietExchanges& operator=(const QuietExchanges&) = delete;
+
+private:
+    bool m_reported;
+};
 
 // Message boxes of the sequences.
 inline constexpr unsigned IDS_FIRMWARE_INCOMPATIBLE = 40230;
@@ -26,6 +46,9 @@ inline constexpr unsigned IDS_TEMPLATE_NOT_FOUND = 40196;
 inline constexpr unsigned IDS_TEMPLATE_NOT_LOADED = 62300;
 inline constexpr unsigned IDS_NO_SUCH_CONFIG_ON_FRAME = 62310;
 inline constexpr unsigned IDS_OPERATING_CONFIG_KEPT = 62311;
+inline constexpr unsigned IDS_SEND_FAILED = 58424;
+inline constexpr unsigned IDS_SEND_LEFT_PART = 62312;
+inline constexpr unsigned IDS_OPERATING_NOT_CONFIRMED = 62313;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -33,7 +56,9 @@ int CheckFrameVersion();
 // Version check, BeginSession, then reads the operating configuration.
 int GoOnLine();
 // Reads stored configuration n into the working image: its template file
-// first (defaults when there is none), then the frame's blocks over it.
+// first (defaults when there is none), then the frame's blocks over it. Any
+// failed transaction fails the read and puts the working image and the file
+// path back as they were: a part-read image is never taken for the frame's.
 int ReadConfiguration(int config);
 // What a send-all carries. A configuration file holds no linking data, so a
 // file sent to the frame leaves the destination's linking blocks as they are.
@@ -42,7 +67,11 @@ enum class SendScope { WholeImage, FileContents };
 // with a message), then sends the whole working image to stored
 // configuration n and selects the operating configuration again. No block
 // goes out unless the frame answered the SelectConfig of n in the same
-// transaction; a failed first run is tried once more from its SelectConfig.
+// transaction; a failed first run is tried once more from its SelectConfig,
+// unless the frame has gone silent. The file name block goes last, so a
+// configuration that names a file holds all of it. 1 when every block was
+// acknowledged behind the SelectConfig of n; a failure shows one message,
+// which says when n now holds part of what was sent.
 int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction behind a SelectConfig of the operating configuration. The
@@ -50,6 +79,15 @@ int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 int SendChanges();
 // Sends the file name block to the operating configuration, as SendChanges.
 int SendFileNameBlock();
+// Runs a command that may replace the frame's operating configuration behind
+// the working image: a change of operating configuration, a copy or factory
+// defaults into it. Off-line it only runs it. On-line, once anything of it
+// went out, the program afterwards holds the image of the configuration the
+// frame reports as operating, read with readOperating (which sets the program
+// on-line when it worked), or it is off-line and says that the operating
+// configuration could not be confirmed. A frame gone silent costs one message.
+// Returns the command's result, or 0 when the program had to go off-line.
+int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating);
 // Identifies the frame, refuses a configuration it does not keep, sets the
 // operating configuration and checks the one the frame then reports: a frame
 // that kept another is a failure (with a message).

@@ -112,6 +112,8 @@ public:
 
     const std::string& LastError() const { return m_lastError; }
     int RetryCount() const { return m_retries; }
+    // Attempts of the last failed Transact that brought back no byte at all.
+    int UnansweredAttempts() const { return m_lateAnswers; }
     int Baud() const { return m_baud; }
     int ExtraReadTimeout() const { return m_extraMs; }
     const std::string& PortName() const { return m_portName; }

@@ -51,12 +51,14 @@ int RunLongCommand(int extraMs, std::uint8_t command, std::uint8_t p1, std::uint
     });
 }
 
-// The frame's operating configuration was replaced behind the working image:
-// read it again (the changes, if any, were given up with the user's consent).
-void ReloadOperatingConfiguration(ITransferShell& shell) {
-    LinkHost().SetOnLine(false);
-    shell.ClearModified();
-    shell.OnLineCommand();
+// A command that may replace the frame's operating configuration behind the
+// working image: on-line the image is read again afterwards, or the program
+// goes off-line (the changes, if any, were given up with the user's consent).
+TransferOutcome RunOperatingTransfer(const std::function<int()>& command, ITransferShell& shell) {
+    return FromExchange(RunOperatingCommand(command, [&shell] {
+        shell.ClearModified();
+        shell.OnLineCommand();
+    }));
 }
 
 class WaitScope {
@@ -140,11 +142,9 @@ TransferOutcome ChangeOperatingConfiguration(int selection, int atOpening, ITran
     if (AskWarning(IDS_CHANGE_OPERATING_CONFIG) != platform::IDYES) return TransferOutcome::Declined;
     // On-line the new configuration is read over the working image.
     if (LinkHost().IsOnLine() && !MayDiscardChanges(shell)) return TransferOutcome::Declined;
-    const TransferOutcome outcome =
-        FromExchange(RunTransferExchange([selection] { return SetOperatingConfiguration(selection); }));
-    if (outcome != TransferOutcome::Done) return outcome;
-    if (LinkHost().IsOnLine()) ReloadOperatingConfiguration(shell);
-    return outcome;
+    return RunOperatingTransfer(
+        [selection] { return RunTransferExchange([selection] { return SetOperatingConfiguration(selection); }); },
+        shell);
 }
 
 TransferOutcome TransferToFrame(int source, int destination, ITransferShell& shell) {
@@ -161,6 +161,11 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
         const SendScope scope = source == kTransferFile ? SendScope::FileContents : SendScope::WholeImage;
         const TransferOutcome outcome = FromExchange(
             RunTransferExchange([destination, scope] { return SendConfiguration(destination, scope); }));
+        if (outcome == TransferOutcome::Failed && IsOperatingWhileOnLine(destination)) {
+            // The frame may now operate part of the image: it is not the frame's.
+            LinkHost().SetOnLine(false);
+            LinkHost().UpdateTitle();
+        }
         if (outcome != TransferOutcome::Done) return outcome;
         if (destination == LinkHost().OperatingConfig() && !LinkHost().IsOnLine()) {
             LinkHost().SetOnLine(true);
@@ -169,12 +174,12 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
         return outcome;
     }
 
-    const bool reload = IsOperatingWhileOnLine(destination);
-    if (reload && !MayDiscardChanges(shell)) return TransferOutcome::Declined;
-    const TransferOutcome outcome =
-        FromExchange(RunLongCommand(kCopyConfigTimeoutMs, kCmdCopyConfig, U8(source), U8(destination)));
-    if (outcome == TransferOutcome::Done && reload) ReloadOperatingConfiguration(shell);
-    return outcome;
+    const auto copy = [source, destination] {
+        return RunLongCommand(kCopyConfigTimeoutMs, kCmdCopyConfig, U8(source), U8(destination));
+    };
+    if (!IsOperatingWhileOnLine(destination)) return FromExchange(copy());
+    if (!MayDiscardChanges(shell)) return TransferOutcome::Declined;
+    return RunOperatingTransfer(copy, shell);
 }
 
 TransferOutcome TransferToPc(int source, int destination, ITransferShell& shell) {
@@ -205,6 +210,11 @@ TransferOutcome TransferToPc(int source, int destination, ITransferShell& shell)
         if (source == LinkHost().OperatingConfig()) {
             LinkHost().SetOnLine(true);
             shell.RefreshAfterLoad();
+        } else if (LinkHost().IsOnLine()) {
+            // The image is no longer the operating configuration's: edits of
+            // it must not be sent there.
+            LinkHost().SetOnLine(false);
+            LinkHost().UpdateTitle();
         }
     }
 
@@ -220,13 +230,12 @@ TransferOutcome TransferToTrash(int source, ITransferShell& shell) {
         // longer holds.
         const bool reload = IsOperatingWhileOnLine(source);
         if (reload && !MayDiscardChanges(shell)) return TransferOutcome::Declined;
-        TransferOutcome outcome;
-        {
+        const auto defaults = [source, &shell] {
             WaitScope wait(shell);
-            outcome = FromExchange(RunLongCommand(kFactoryDefaultsTimeoutMs, kCmdFactoryDefaults, U8(source)));
-        }
-        if (outcome == TransferOutcome::Done && reload) ReloadOperatingConfiguration(shell);
-        return outcome;
+            return RunLongCommand(kFactoryDefaultsTimeoutMs, kCmdFactoryDefaults, U8(source));
+        };
+        if (!reload) return FromExchange(defaults());
+        return RunOperatingTransfer(defaults, shell);
     }
     if (source == kTransferFile) {
         const std::string path = shell.AskFileToDelete();

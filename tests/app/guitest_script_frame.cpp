@@ -82,6 +82,9 @@ namespace L = model::layout;
 
 const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
 const std::string kNotTransferred = "ERROR: Could not transfer Configuration to frame!";
+const std::string kNothingSent = kNotTransferred + "\n\n" + "The Frame is Not Responding!  Check Serial Port Connections.";
+const std::string kPartOf2 = kNotTransferred + "  Only part of it reached System Configuration #2.\n\n" +
+                             "The Frame is Not Responding!  Check Serial Port Connections.";
 const std::string kNoSuchConfig =
     "Error: This frame keeps only two System Configurations.  There is no System Configuration #";
 const std::string kKeptOperating =
@@ -140,6 +143,7 @@ struct FrameCase {
     bool ignoresUpper = false;  // ignores #3 and #4 whatever it answers
     int faultFirst = 0, faultLast = -1;
     framesim::FaultKind fault = framesim::FaultKind::Lost;
+    int selectedAfter = -1;  // the configuration the frame works on; -1: the operating one
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
@@ -182,7 +186,7 @@ TEST_P(ScriptOnFaultyFrame, StoredConfigurationsMessagesAndExitStatus) {
     c.expect(expected);
     for (int n = 0; n < 4; ++n) EXPECT_TRUE(frame.Image(n) == expected.stored[static_cast<std::size_t>(n)]) << "#" << n + 1;
     EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);
-    EXPECT_EQ(frame.SelectedConfig(), c.operatingAfter) << "the frame works on its operating configuration";
+    EXPECT_EQ(frame.SelectedConfig(), c.selectedAfter < 0 ? c.operatingAfter : c.selectedAfter);
     EXPECT_FALSE(g_CommandQueue.HasPending());
 }
 
@@ -192,23 +196,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptOnFaultyFrame,
     ::testing::Values(
         FrameCase {"file_to_2", kFileTo2, 0, {}, [](Expected& e) { e.FileTo(1); }},
-        // BeginSession is frame 1, the three tries of the SelectConfig 2-4.
-        FrameCase {"select_lost", kFileTo2, 1, {kNotResponding, kNotTransferred}, [](Expected& e) { e.FileTo(1); },
-                   0, false, 4, false, 2, 4, framesim::FaultKind::Lost},
-        FrameCase {"select_unanswered", kFileTo2, 1, {kNotResponding, kNotTransferred},
-                   [](Expected& e) { e.FileTo(1); }, 0, false, 4, false, 2, 4, framesim::FaultKind::Silence},
-        // Talk labels 1-3 go (frames 3-5), the fourth is lost (6-8), and so is
-        // the SelectConfig of the retry (9-11): nothing of the file may reach
-        // #1 later, when the script goes on-line.
+        // BeginSession is frame 1, the three tries of the SelectConfig 2-4. A
+        // SelectConfig with no answer at all means the frame is gone: the send
+        // stops there with one message and nothing reached #2.
+        FrameCase {"select_lost", kFileTo2, 1, {kNothingSent}, [](Expected&) {}, 0, false, 4, false, 2, 4,
+                   framesim::FaultKind::Lost},
+        FrameCase {"select_unanswered", kFileTo2, 1, {kNothingSent}, [](Expected&) {}, 0, false, 4, false, 2, 4,
+                   framesim::FaultKind::Silence, 1},
+        // Answered, but garbled: the retry completes the send, which is a success.
+        FrameCase {"select_garbled_retried", kFileTo2, 0, {}, [](Expected& e) { e.FileTo(1); }, 0, false, 4, false,
+                   2, 4, framesim::FaultKind::BadCheck},
+        // Talk labels 1-3 go (frames 3-5), the fourth is garbled (6-8), and so
+        // is the SelectConfig of the retry (9-11): #2 holds part of the file,
+        // without its name, and the script's edit still reaches #1.
         FrameCase {"send_and_retry_fail",
-                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1,
-                   {kNotResponding, kNotResponding, kNotTransferred},
+                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2},
+                   [](Expected& e) {
+                       e.TalkSlicesTo(1, 4);
+                       e.Member(0, kGroup1, 3);
+                   },
+                   0, false, 4, false, 6, 11, framesim::FaultKind::BadCheck},
+        // The fourth talk label block lost: the frame is gone for that
+        // message, and the send ends there.
+        FrameCase {"frame_gone_mid_send",
+                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2},
                    [](Expected& e) {
                        e.TalkSlicesTo(1, 3);
                        e.Member(0, kGroup1, 3);
                    },
-                   0, false, 4, false, 6, 11, framesim::FaultKind::Lost},
-        FrameCase {"two_configs_file_to_4", "  SendCfgFileToFrame(4, FILE)\n", 1, {kNoSuchConfig + "4.", kNotTransferred},
+                   0, false, 4, false, 6, 8, framesim::FaultKind::Lost},
+        FrameCase {"two_configs_file_to_4", "  SendCfgFileToFrame(4, FILE)\n", 1, {kNoSuchConfig + "4."},
                    [](Expected&) {}, 0, false, 2},
         FrameCase {"two_configs_operating_3", "  SetOperatingConfiguration(3)\n", 1, {kNoSuchConfig + "3."},
                    [](Expected&) {}, 0, false, 2},

@@ -11,6 +11,7 @@
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
+#include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempDir.h"
 
@@ -46,11 +47,14 @@ public:
     }
     int SetOperatingConfiguration(int config) override {
         operatingConfigs.push_back(config);
+        if (onLine) ReadOperatingConfigurationAgain();
         return setOperatingResult;
     }
     int SendConfiguration(int config) override {
         sentConfigs.push_back(config);
         sentImages.push_back(*g_pConfig);
+        // As the real send, which tells its own failure.
+        if (sendConfigurationResult != 1) ShowError(58424);
         return sendConfigurationResult;
     }
     int SendChanges() override {

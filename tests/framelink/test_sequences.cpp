@@ -228,6 +228,61 @@ TEST_F(Reading, AFailedSelectionEndsTheReadBeforeAnyFileIsTouched) {
     EXPECT_EQ(host.filePath, "(not set)");
 }
 
+// Any failed transaction fails the whole read, the requests that follow the
+// template's load among them: without the frame's port functions the per-port
+// blocks would be the template's. The image and path stay as they were.
+// Command frames: 1 SelectConfig, 2-3 the first requests of 41 and 10, 4 and 5
+// their second requests, 6 on the blocks.
+TEST_F(Reading, AnyFailedTransactionFailsTheReadAndLeavesTheImageAndPathAsTheyWere) {
+    struct Case {
+        const char* name;
+        int first, last;
+        framesim::FaultKind kind;
+    } cases[] = {
+        {"second file name request unanswered", 4, 6, framesim::FaultKind::Silence},
+        {"second port function request lost", 5, 7, framesim::FaultKind::Lost},
+        {"second port function request with bad checks", 5, 7, framesim::FaultKind::BadCheck},
+        {"second port function request cut short", 5, 7, framesim::FaultKind::Short},
+        {"a block request unanswered", 9, 11, framesim::FaultKind::Silence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framesim::FrameSimulator sim;
+        host.settings.portName = sim.PortPath();
+        link.ClosePort();
+        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
+        link.SetReadTimeout(150);
+        SetFramePortFunction(sim, 1, 3, 1);
+        sim.SetImageBytes(1, L::TalkLabels.at(5), {'F', 'R', 'A', 'M', 'E'});
+        sim.InjectFaultOnCommands(c.first, c.last, {c.kind, 0, {}});
+        Image().SetLabelText(5, "KEEP");
+        host.filePath = "/shows/mine.cfg";
+        const CConfigImage before = [&] {
+            CConfigImage copy(0);
+            copy.CopyFrom(Image());
+            return copy;
+        }();
+
+        EXPECT_EQ(ReadConfiguration(1), 0);
+        EXPECT_TRUE(Image() == before) << "nothing of a failed read stays in the image";
+        EXPECT_EQ(host.filePath, "/shows/mine.cfg");
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+    }
+}
+
+// A late answer to an earlier request is not taken for the block asked now.
+TEST_F(Reading, AnAnswerCarryingAnotherBlockFailsTheRequest) {
+    // The third request (port functions) is answered with the file name block.
+    std::vector<std::uint8_t> fileName = {41, 0};
+    fileName.resize(2 + L::TemplateFileName.size, 0);
+    fileName[2] = 'X';
+    frame.InjectFaultOnCommands(3, 5, {framesim::FaultKind::Replace, 0, fileName});
+    Image().SetLabelText(5, "KEEP");
+    EXPECT_EQ(ReadConfiguration(0), 0);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kNotResponding});
+    EXPECT_EQ(Image().GetLabelText(5), "KEEP");
+}
+
 TEST_F(Reading, AConfigurationNumberOutsideZeroToThreeIsRefusedWithoutTraffic) {
     for (int config : {-1, 4, 255}) {
         EXPECT_EQ(ReadConfiguration(config), 0);
@@ -249,13 +304,15 @@ std::vector<std::string> SendAllBlocks(const std::vector<int>& ports, bool linki
     Append(r, Series("blk", 15, 1, 2));
     r.push_back("blk 16/0");
     Append(r, Series("blk", 34, 1, 4));
-    Append(r, {"blk 35/0", "blk 40/0", "blk 41/0", "blk 36/0", "blk 38/0"});
+    Append(r, {"blk 35/0", "blk 40/0", "blk 36/0", "blk 38/0"});
     if (linking) {
         Append(r, Series("blk", 42, 1, 4));
         Append(r, Series("blk", 43, 1, 2));
         Append(r, {"blk 44/0", "blk 45/0"});
     }
     for (int p : ports) Append(r, {"blk 20/" + std::to_string(p), "blk 21/" + std::to_string(p), "blk 22/" + std::to_string(p)});
+    // Last, so that a configuration naming a file holds all of it.
+    r.push_back("blk 41/0");
     return r;
 }
 
@@ -302,32 +359,45 @@ TEST_F(SendAll, TheBlocksGoOutWithTheBytesTheModelChangeLeft) {
 
 // A failed first run goes again from the block that failed, behind a new
 // SelectConfig: no block may reach the frame while it works on another
-// configuration. Fault windows count command frames: 1 is BeginSession, 2-4
-// the tries of the SelectConfig, 5 on the blocks.
-TEST_F(SendAll, AFailedRunIsRetriedBehindItsSelectConfigAndNothingIsLeftQueued) {
+// configuration. A send the retry completed is a success; a frame that no
+// longer answers ends the send at once, with one message. Fault windows count
+// command frames: 1 is BeginSession, 2-4 the tries of the SelectConfig, 5 on
+// the blocks.
+TEST_F(SendAll, AFailedRunIsRetriedUnlessTheFrameIsGoneAndOneMessageTellsTheFailure) {
     const std::vector<std::string> blocks = SendAllBlocks({}, false);
     auto from = [&](std::size_t i) { return std::vector<std::string>(blocks.begin() + static_cast<long>(i), blocks.end()); };
+    const std::string partOf3 = "ERROR: Could not transfer Configuration to frame!  Only part of it reached System "
+                                "Configuration #3.\n\n" + kNotResponding;
     struct Case {
         const char* name;
         int first, last;  // command frames not answered
         framesim::FaultKind kind;
         std::vector<std::string> wire;
+        int result;
+        std::vector<std::string> boxes;
         int talkSlicesStored;  // of configuration #3
+        int selectedAfter;
     };
-    std::vector<std::string> lostSelect = {"cmd 1/0", "cmd 2/2", "cmd 2/2", "cmd 2/2", "cmd 2/2"};
-    Append(lostSelect, blocks);
-    lostSelect.push_back("cmd 2/1");
-    std::vector<std::string> fifth = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2", "blk 11/3",
-                                      "blk 11/4", "blk 11/4", "blk 11/4", "cmd 2/2"};
-    Append(fifth, from(3));
-    fifth.push_back("cmd 2/1");
+    std::vector<std::string> badSelect = {"cmd 1/0", "cmd 2/2", "cmd 2/2", "cmd 2/2", "cmd 2/2"};
+    Append(badSelect, blocks);
+    badSelect.push_back("cmd 2/1");
+    std::vector<std::string> fifthBad = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2", "blk 11/3",
+                                         "blk 11/4", "blk 11/4", "blk 11/4", "cmd 2/2"};
+    Append(fifthBad, from(3));
+    fifthBad.push_back("cmd 2/1");
+    const std::vector<std::string> fifthGone = {"cmd 1/0", "cmd 2/2", "blk 11/1", "blk 11/2",
+                                                "blk 11/3", "blk 11/4", "blk 11/4", "blk 11/4"};
     const std::vector<std::string> both = {"cmd 1/0",  "cmd 2/2",  "blk 11/1", "blk 11/2", "blk 11/3", "blk 11/4",
                                            "blk 11/4", "blk 11/4", "cmd 2/2",  "cmd 2/2",  "cmd 2/2",  "cmd 2/1"};
+    const std::vector<std::string> selectGone = {"cmd 1/0", "cmd 2/2", "cmd 2/2", "cmd 2/2"};
+    const std::string nothingSent = "ERROR: Could not transfer Configuration to frame!\n\n" + kNotResponding;
     const Case cases[] = {
-        {"SelectConfig lost on its way", 2, 4, framesim::FaultKind::Lost, lostSelect, 4},
-        {"SelectConfig answered with bad checks", 2, 4, framesim::FaultKind::BadCheck, lostSelect, 4},
-        {"fifth message unanswered", 6, 8, framesim::FaultKind::Silence, fifth, 4},
-        {"the retry fails too", 6, 11, framesim::FaultKind::Lost, both, 3},
+        {"SelectConfig answered with bad checks", 2, 4, framesim::FaultKind::BadCheck, badSelect, 1, {}, 4, 1},
+        {"fifth message answered with bad checks", 6, 8, framesim::FaultKind::BadCheck, fifthBad, 1, {}, 4, 1},
+        {"the retry fails too", 6, 11, framesim::FaultKind::BadCheck, both, 0, {partOf3}, 4, 1},
+        {"SelectConfig lost on its way", 2, 4, framesim::FaultKind::Lost, selectGone, 0, {nothingSent}, 0, 0},
+        {"fifth message unanswered", 6, 8, framesim::FaultKind::Silence, fifthGone, 0, {partOf3}, 4, 2},
+        {"fifth message lost", 6, 8, framesim::FaultKind::Lost, fifthGone, 0, {partOf3}, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,16 +414,18 @@ TEST_F(SendAll, AFailedRunIsRetriedBehindItsSelectConfigAndNothingIsLeftQueued) 
         for (int slice = 0; slice < 4; ++slice)
             std::memset(Image().Data() + L::TalkLabels.first + 500 * slice, 'a' + slice, 500);
         std::memset(Image().Data() + L::SystemBlock.first, 0x5C, L::SystemBlock.size);
+        Image().SetTemplateFileName("/shows/studio.cfg");
         const Bytes operatingBefore = sim.Image(1);
+        const Bytes targetBefore = sim.Image(2);
 
-        EXPECT_EQ(SendConfiguration(2), 0);
+        EXPECT_EQ(SendConfiguration(2), c.result);
 
         std::vector<std::string> wire;
         for (const Bytes& m : sim.Messages()) wire.push_back(Describe(m));
         EXPECT_EQ(wire, c.wire);
-        EXPECT_EQ(Boxes(), std::vector<std::string>(c.last - c.first == 2 ? 1 : 2, kNotResponding));
+        EXPECT_EQ(Boxes(), c.boxes);
         EXPECT_FALSE(g_CommandQueue.HasPending());
-        EXPECT_EQ(sim.SelectedConfig(), 1);
+        EXPECT_EQ(sim.SelectedConfig(), c.selectedAfter);
         EXPECT_EQ(sim.Image(1), operatingBefore) << "nothing landed in the operating configuration";
         const Bytes stored = sim.Image(2);
         const std::size_t talk = L::TalkLabels.first;
@@ -365,11 +437,18 @@ TEST_F(SendAll, AFailedRunIsRetriedBehindItsSelectConfigAndNothingIsLeftQueued) 
                       sent)
                 << "talk label slice " << slice + 1;
         }
-        const bool complete = c.talkSlicesStored == 4;
-        EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(L::SystemBlock.first),
-                             stored.begin() + static_cast<long>(L::SystemBlock.first + L::SystemBlock.size),
-                             Image().Data() + L::SystemBlock.first),
-                  complete);
+        const bool complete = c.result == 1;
+        for (const model::Region* r : {&L::SystemBlock, &L::TemplateFileName}) {
+            EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(r->first),
+                                 stored.begin() + static_cast<long>(r->first + r->size), Image().Data() + r->first),
+                      complete)
+                << r->name;
+        }
+        if (!complete)
+            EXPECT_TRUE(std::equal(stored.begin() + static_cast<long>(L::TemplateFileName.first),
+                                   stored.begin() + static_cast<long>(L::TemplateFileName.first + L::TemplateFileName.size),
+                                   targetBefore.begin() + static_cast<long>(L::TemplateFileName.first)))
+                << "a configuration holding part of a file does not take its name";
     }
 }
 
@@ -504,7 +583,7 @@ TEST_F(SendChangesTest, BlocksReachTheOperatingConfigurationWhateverTheFrameWork
         SCOPED_TRACE(c.name);
         frame.InjectFaultOnCommands(frame.CommandFrameCount() + allMessages + 1,
                                     frame.CommandFrameCount() + allMessages + 3, {framesim::FaultKind::Lost, 0, {}});
-        EXPECT_EQ(SendConfiguration(1), 0);
+        EXPECT_EQ(SendConfiguration(1), 1) << "every block was acknowledged: the lost reselection undoes nothing";
         ASSERT_EQ(frame.SelectedConfig(), 1);
         const Bytes otherBefore = frame.Image(1);
 

@@ -19,6 +19,7 @@ using framesim::Fault;
 using framesim::FaultKind;
 using linktest::Concat;
 using linktest::Record;
+const Fault kSilence {FaultKind::Silence, 0, {}};
 
 const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
 const std::string kPortError = "Error:  Specified Serial Comunications Port could not be initialized.";
@@ -175,8 +176,10 @@ TEST_F(TransactionTest, ANullHostShowsNoProgressAndUsesItsDefaults) {
 }
 
 TEST_F(TransactionTest, AnAnswerWithAnIndexOutsideItsTableChangesNothing) {
-    frame.InjectFault({FaultKind::Replace, 0, Record(kMsgPortKeys, 0, 400, 0xEE)});
-    QueueRequest(kMsgPortKeys, 1);
+    // The status asked for, with a block appended whose index lies outside its table.
+    frame.InjectFault({FaultKind::Replace, 0, Concat({Record(kMsgFrameStatus, 0, 1, 0x32),
+                                                      Record(kMsgPortKeys, 0, 400, 0xEE)})});
+    QueueRequest(kMsgFrameStatus);
     QueueRequest(kMsgFrameStatus);
     const CConfigImage before = state.Image();
     EXPECT_EQ(exchange.RunTransaction(), 0);
@@ -184,6 +187,53 @@ TEST_F(TransactionTest, AnAnswerWithAnIndexOutsideItsTableChangesNothing) {
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
     EXPECT_NE(exchange.LastError().find("index"), std::string::npos);
     EXPECT_EQ(g_CommandQueue.GetCount(), 0);
+}
+
+TEST_F(TransactionTest, AnAnswerWithoutTheBlockAskedForFailsAndChangesNothing) {
+    struct Case {
+        const char* name;
+        Bytes reply;
+    } cases[] = {
+        {"another code", Record(kMsgGlobalLabelOptions, 0, 400, 0xEE)},
+        {"another index", Record(kMsgPortKeys, 2, 400, 0xEE)},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        frame.InjectFault({FaultKind::Replace, 0, c.reply}, 3);
+        QueueRequest(kMsgPortKeys, 1);
+        const CConfigImage before = state.Image();
+        EXPECT_EQ(exchange.RunTransaction(), 0);
+        EXPECT_TRUE(state.Image() == before);
+        EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
+        EXPECT_FALSE(exchange.FrameWentSilent()) << "the frame answered";
+    }
+}
+
+// Only a message none of whose attempts brought a byte back means the frame
+// is gone; a garbled or cut answer does not.
+TEST_F(TransactionTest, TheFrameCountsAsGoneOnlyWhenNoAttemptGotAByteBack) {
+    struct Case {
+        const char* name;
+        std::vector<framesim::Fault> faults;
+        int result;
+        bool silent;
+    } cases[] = {
+        {"three silent attempts", {kSilence, kSilence, kSilence}, 0, true},
+        {"three lost requests", std::vector<framesim::Fault>(3, {FaultKind::Lost, 0, {}}), 0, true},
+        {"garbled, then silent twice", {{FaultKind::BadCheck, 0, {}}, kSilence, kSilence}, 0, false},
+        {"silent twice, then cut short", {kSilence, kSilence, {FaultKind::Short, 0, {}}}, 0, false},
+        {"silent twice, then answered", {kSilence, kSilence}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const framesim::Fault& f : c.faults) frame.InjectFault(f);
+        QueueRequest(kMsgFrameStatus);
+        EXPECT_EQ(exchange.RunTransaction(), c.result);
+        EXPECT_EQ(exchange.FrameWentSilent(), c.silent);
+        ASSERT_EQ(frame.PendingFaults(), 0u);
+    }
 }
 
 TEST_F(TransactionTest, ALateAnswerIsNotTakenForTheNextMessage) {

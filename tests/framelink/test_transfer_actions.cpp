@@ -126,18 +126,6 @@ TEST_F(TransferActions, CopyIntoTheOperatingConfigurationWhileOnLineReadsItAgain
     }
 }
 
-TEST_F(TransferActions, FailedCopyIsReportedAndNotFollowedByARead) {
-    OpenSession();
-    host.onLine = true;
-    frame.InjectFault(kSilence, 3);
-    boxes.Answer(IDYES);
-    EXPECT_EQ(TransferToFrame(1, 0, shell), TransferOutcome::Failed);
-    EXPECT_EQ(Boxes(), (Strings{kOverwrite, kNotResponding}));
-    EXPECT_TRUE(shell.calls.empty());
-    EXPECT_TRUE(host.onLine);
-    EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
-}
-
 // ---- sending memory or a file -----------------------------------------------------------------
 
 TEST_F(TransferActions, SendingMemoryToAStoredConfigurationWritesItAndSelectsTheOperatingOneAgain) {
@@ -211,15 +199,22 @@ TEST_F(TransferActions, SendingAFileLoadsItFirstAndAsksBeforeReplacingUnappliedC
 
 // ---- reading into memory or a file -------------------------------------------------------------
 
-TEST_F(TransferActions, ReadingAnotherStoredConfigurationChangesNeitherTheStateNorTheSheets) {
-    OpenSession();
-    host.onLine = true;
-    StoreLabel(2, "RD002");
-    EXPECT_EQ(TransferToPc(2, M, shell), TransferOutcome::Done);
-    EXPECT_EQ(Image().GetLabelText(1), "RD002");
-    EXPECT_EQ(Wire().front(), "cmd 2/2/0");
-    EXPECT_TRUE(host.onLineCalls.empty());
-    EXPECT_TRUE(shell.calls.empty());
+// On-line the image would then be sent to the operating configuration as if
+// it were its own: the program goes off-line instead.
+TEST_F(TransferActions, ReadingAnotherStoredConfigurationRefreshesNothingAndEndsTheOnLineState) {
+    for (bool onLine : {false, true}) {
+        SCOPED_TRACE(onLine ? "on-line" : "off-line");
+        OpenSession();
+        host.onLine = onLine;
+        host.onLineCalls.clear();
+        StoreLabel(2, "RD002");
+        EXPECT_EQ(TransferToPc(2, M, shell), TransferOutcome::Done);
+        EXPECT_EQ(Image().GetLabelText(1), "RD002");
+        EXPECT_EQ(Wire().front(), "cmd 2/2/0");
+        EXPECT_EQ(host.onLineCalls, onLine ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_FALSE(host.onLine);
+        EXPECT_TRUE(shell.calls.empty());
+    }
 }
 
 TEST_F(TransferActions, ReadingTheOperatingConfigurationGoesOnLineAndRefreshes) {
@@ -327,17 +322,6 @@ TEST_F(TransferActions, FactoryDefaultsOfTheOperatingConfigurationOnLineAreReadB
     EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
     EXPECT_EQ(Image().GetLabelText(1), DefaultLabel());
     EXPECT_TRUE(host.onLine);
-}
-
-TEST_F(TransferActions, FailedFactoryDefaultsAreReported) {
-    OpenSession();
-    host.onLine = true;
-    frame.InjectFault(kSilence, 3);
-    boxes.Answer(IDYES);
-    EXPECT_EQ(TransferToTrash(0, shell), TransferOutcome::Failed);
-    EXPECT_EQ(Boxes(), (Strings{kToDefaults, kNotResponding}));
-    EXPECT_TRUE(shell.calls.empty());
-    EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
 }
 
 TEST_F(TransferActions, TrashCanDeletesAChosenFile) {
@@ -495,15 +479,61 @@ TEST_F(TransferActions, ChangingTheOperatingConfigurationOnLineReadsTheNewOne) {
     }
 }
 
-TEST_F(TransferActions, AFailedOperatingConfigurationChangeIsNotFollowedByARead) {
-    OpenSession();
-    host.onLine = true;
-    frame.InjectFault(kSilence, 3);
-    boxes.Answer(IDYES);
-    EXPECT_EQ(ChangeOperatingConfiguration(3, 0, shell), TransferOutcome::Failed);
-    EXPECT_EQ(Boxes(), (Strings{kChangeOperating, kNotResponding}));
-    EXPECT_TRUE(shell.calls.empty());
-    EXPECT_TRUE(host.onLine);
+// A command that may have replaced the operating configuration and then
+// failed: on-line the program reads the one the frame reports, or goes
+// off-line and says so, once, when the frame is gone. Off-line there is
+// nothing to confirm.
+TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEndsTheOnLineState) {
+    const std::string notConfirmed =
+        "Error: The Operating System Configuration of the frame could not be confirmed.  The program is now Off-Line.";
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        std::string question;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy", {IDYES}, kOverwrite, [&] { return TransferToFrame(1, 0, shell); }},
+        {"defaults", {IDYES}, kToDefaults, [&] { return TransferToTrash(0, shell); }},
+        {"change", {IDYES}, kChangeOperating, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+    };
+    for (const Case& c : cases) {
+        for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            for (bool onLine : {true, false}) {
+                const bool gone = kind == framesim::FaultKind::Silence;
+                SCOPED_TRACE(testing::Message() << c.name << (gone ? " silent" : " bad checks")
+                                                << (onLine ? " on-line" : " off-line"));
+                frame.SetOperatingConfig(0);
+                OpenSession();
+                StoreLabel(0, "OPR01");
+                Image().SetLabelText(1, "EDIT1");
+                boxes.Clear();
+                shell.calls.clear();
+                host.onLine = onLine;
+                host.titleUpdates = 0;
+                for (int a : c.answers) boxes.Answer(a);
+                frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3,
+                                            {kind, 0, {}});
+                EXPECT_NE(c.run(), TransferOutcome::Done);
+                EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
+                if (!onLine) {
+                    EXPECT_EQ(Boxes(), (Strings{c.question, kNotResponding}));
+                    EXPECT_TRUE(shell.calls.empty());
+                    EXPECT_EQ(Image().GetLabelText(1), "EDIT1");
+                } else if (gone) {
+                    EXPECT_EQ(Boxes(), (Strings{c.question, notConfirmed + "\n\n" + kNotResponding}));
+                    EXPECT_TRUE(shell.calls.empty()) << "a frame that is gone is not asked again";
+                    EXPECT_FALSE(host.onLine);
+                    EXPECT_GE(host.titleUpdates, 1);
+                } else {
+                    EXPECT_EQ(Boxes(), (Strings{c.question, kNotResponding}));
+                    EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
+                    EXPECT_TRUE(host.onLine);
+                    EXPECT_EQ(Image().GetLabelText(1), StoredLabel(frame.OperatingConfig()))
+                        << "the image is the one the frame operates";
+                }
+            }
+        }
+    }
 }
 
 // ---- dispatch and the status poll ---------------------------------------------------------------

@@ -1,0 +1,290 @@
+// Every send and read path against a simulated frame that fails one message
+// (all its attempts) at each command frame of the exchange in turn, for each
+// kind of fault. After every run:
+// - no stored configuration changed but those the path writes to;
+// - a path that reported success left the frame exactly as a run without
+//   faults does;
+// - while on-line, the working image holds what the frame stores in its
+//   operating configuration;
+// - no file holds anything of a failed read.
+//
+// By default a sample of the positions runs; ORVEDIT_SWEEP=full runs them all.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "app/FrameSequencesImpl.h"
+#include "app/ScriptRunner.h"
+#include "app/TransfersDlg.h"
+#include "framelink/CommandQueue.h"
+#include "framelink/SerialLink.h"
+#include "framelink/TransferActions.h"
+#include "model/ImageLayout.h"
+#include "tests/app/AppFixture.h"
+#include "tests/framesim/FrameSimulator.h"
+
+namespace {
+
+namespace L = model::layout;
+using Bytes = std::vector<std::uint8_t>;
+using framesim::FaultKind;
+
+constexpr int kReadTimeoutMs = 150;
+
+enum class Path { FileToStored, FileToOperating, SwitchWithEdits, ReadToFile, GoOnLine };
+
+struct SweepCase {
+    Path path;
+    FaultKind fault;
+};
+
+std::string PathName(Path p) {
+    switch (p) {
+        case Path::FileToStored: return "file_to_stored";
+        case Path::FileToOperating: return "file_to_operating";
+        case Path::SwitchWithEdits: return "switch_with_edits";
+        case Path::ReadToFile: return "read_to_file";
+        case Path::GoOnLine: return "go_on_line";
+    }
+    return "?";
+}
+
+std::string FaultName(FaultKind k) {
+    switch (k) {
+        case FaultKind::Silence: return "silence";
+        case FaultKind::Lost: return "lost";
+        case FaultKind::BadCheck: return "corrupt";
+        case FaultKind::Short: return "short";
+        case FaultKind::Late: return "late";
+        default: return "other";
+    }
+}
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << PathName(c.path) << "_" << FaultName(c.fault); }
+
+// The parts of the image that the frame stores and a read brings back; per
+// port only for the ports in use, as the read asks for no others.
+bool SameFrameParts(const std::uint8_t* image, const Bytes& stored, std::string* where, bool withName = true) {
+    auto same = [&](std::size_t first, std::size_t size) {
+        return std::equal(image + first, image + first + size, stored.begin() + static_cast<long>(first));
+    };
+    for (const model::Region* r :
+         {&L::TalkLabels, &L::ListenLabels, &L::LabelKinds, &L::GlobalLabelOptions, &L::FixedGroupMembers,
+          &L::SystemBlock, &L::AttachmentTable, &L::AttachmentFlags, &L::Routes, &L::AutoDialSequences,
+          &L::PortPriorities, &L::TemplateFileName}) {
+        if (r == &L::TemplateFileName && !withName) continue;
+        if (!same(r->first, r->size)) {
+            *where = std::string(r->name);
+            return false;
+        }
+    }
+    CConfigImage view(0);
+    std::copy(stored.begin(), stored.end(), view.Data());
+    for (int port = 1; port <= 200; ++port) {
+        if (view.GetPortFunction(port) == 0) continue;
+        const auto p = static_cast<std::size_t>(port);
+        for (const model::Region* r : {&L::PortLabelRelation, &L::StationKeys, &L::PortSettings}) {
+            if (!same(r->at(p), r->elementSize)) {
+                *where = std::string(r->name) + " of port " + std::to_string(port);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the frame holds after a run.
+struct FrameState {
+    std::array<Bytes, 4> stored;
+    int operating = 0;
+    bool operator==(const FrameState&) const = default;
+};
+
+class ExchangeSweep : public AppTest, public ::testing::WithParamInterface<SweepCase> {
+protected:
+    std::unique_ptr<framesim::FrameSimulator> frame;
+    CFrameSequencesImpl sequences;
+    std::unique_ptr<CViewTransferShell> shell;
+    std::string filePath, templatePath, userPath, savePath;
+    CConfigImage startDocument {1};
+    FrameState start;
+
+    void SetUp() override {
+        Create(false);
+        app->SetFrameSequences(&sequences);
+        ASSERT_TRUE(Start({}, false));
+        shell = std::make_unique<CViewTransferShell>(app.get());
+        // Yes to every question: the paths ask only whether to go on.
+        boxes.SetDefaultAnswer(platform::IDYES);
+
+        CConfigImage file(1);
+        file.SetLabelText(300, "FILE1");
+        file.SetPortFunction(2, model::portfn::Vks880);
+        filePath = dir.file("send.cfg");
+        ASSERT_EQ(file.SaveConfigFile(filePath), 1);
+        CConfigImage templ(1);
+        templ.SetLabelText(300, "TMPL1");
+        templatePath = dir.file("studio.cfg");
+        ASSERT_EQ(templ.SaveConfigFile(templatePath), 1);
+        CConfigImage user(1);
+        user.SetLabelText(300, "MINE1");
+        userPath = dir.file("mine.cfg");
+        ASSERT_EQ(user.SaveConfigFile(userPath), 1);
+        ASSERT_EQ(startDocument.LoadConfigFile(userPath), 1);
+        startDocument.SetTemplateFileName(userPath);
+        savePath = dir.file("read.cfg");
+    }
+
+    void TearDown() override {
+        if (g_pSerialLink) g_pSerialLink->ClosePort();
+        AppTest::TearDown();
+    }
+
+    // A new frame whose four configurations are told apart, and the program
+    // off-line with the user's file, as at the start of every run.
+    void NewFrame() {
+        if (g_pSerialLink) g_pSerialLink->ClosePort();
+        frame = std::make_unique<framesim::FrameSimulator>();
+        for (int n = 0; n < 4; ++n) {
+            CConfigImage image(1);
+            image.SetLabelText(300, "CFG" + std::to_string(n + 1));
+            image.SetPortFunction(1, model::portfn::Vks880);
+            if (n == 0) image.SetTemplateFileName(templatePath);
+            frame->SetImage(n, image.Data());
+        }
+        app->m_pSettings->m_strSerialPort = frame->PortPath();
+        app->m_pSettings->m_nBaudRate = 115200;
+        app->m_pSettings->m_nNetworkDelay = 0;
+        // Opened here with short waits, which the transactions keep.
+        ASSERT_EQ(g_pSerialLink->OpenPort(frame->PortPath(), 115200, 0), 1);
+        g_pSerialLink->SetReadTimeout(kReadTimeoutMs);
+
+        g_CommandQueue.DiscardAll();
+        app->SetOnLine(0);
+        app->m_nOperatingConfig = 0;
+        app->m_bTwoConfigFrame = 0;
+        app->m_bLinking = 0;
+        g_pConfig->CopyFrom(startDocument);
+        app->m_strFilePath = userPath;
+        app->RefreshAfterLoad();
+        std::error_code ec;
+        std::filesystem::remove(savePath, ec);
+        files.savePath = savePath;
+        boxes.Clear();
+        start = State();
+    }
+
+    FrameState State() const {
+        FrameState s;
+        for (int n = 0; n < 4; ++n) s.stored[static_cast<std::size_t>(n)] = frame->Image(n);
+        s.operating = frame->OperatingConfig();
+        return s;
+    }
+
+    int RunScript(const std::string& body) {
+        testsupport::WriteFile(dir.file("SCRIPT.TXT"), "Main()\n{\n" + body + "}\n");
+        return RunScriptFunction(*app, "Main");
+    }
+
+    // Runs the path; true when it reported success.
+    bool RunPath(Path path) {
+        const std::string file = "\"" + filePath + "\"";
+        switch (path) {
+            case Path::FileToStored: return RunScript("  SendCfgFileToFrame(2, " + file + ")\n") == 0;
+            case Path::FileToOperating:
+                return RunScript("  AddFixedGroupMember(GRP01, @003)\n  SendCfgFileToFrame(1, " + file + ")\n") == 0;
+            case Path::SwitchWithEdits:
+                return RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetOperatingConfiguration(2)\n"
+                                 "  AddFixedGroupMember(GRP02, @004)\n") == 0;
+            case Path::ReadToFile: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
+            case Path::GoOnLine:
+                View()->OnOnLine();
+                return app->m_bOnLine != 0;
+        }
+        return false;
+    }
+
+    // The checks of one run against the run without faults.
+    void Check(Path path, bool success, const FrameState& clean) {
+        const FrameState after = State();
+        for (int n = 0; n < 4; ++n) {
+            const auto i = static_cast<std::size_t>(n);
+            if (clean.stored[i] == start.stored[i])
+                EXPECT_TRUE(after.stored[i] == start.stored[i]) << "#" << n + 1 << " is not written by this path";
+        }
+        if (success) {
+            EXPECT_TRUE(after == clean) << "success was reported, but the frame differs from a run without faults";
+        }
+        if (app->m_bOnLine) {
+            std::string where;
+            EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), after.stored[static_cast<std::size_t>(after.operating)], &where))
+                << "on-line with an image that is not the operating configuration's: " << where;
+            EXPECT_EQ(app->m_nOperatingConfig, after.operating) << "the operating number shown is not the frame's";
+        }
+        if (path == Path::ReadToFile) {
+            std::error_code ec;
+            const bool written = std::filesystem::exists(savePath, ec);
+            EXPECT_EQ(written, success) << "a file is written only from a complete read";
+            if (written) {
+                CConfigImage saved(0);
+                ASSERT_EQ(saved.LoadConfigFile(savePath), 1);
+                std::string where;
+                // Saved under its own name.
+                EXPECT_TRUE(SameFrameParts(saved.Data(), after.stored[1], &where, false)) << "the file is not #2: " << where;
+            }
+        }
+        if (path == Path::GoOnLine && !app->m_bOnLine) {
+            // What the user then saves is the file as it was, not a mixture.
+            EXPECT_EQ(app->m_strFilePath, userPath);
+            EXPECT_TRUE(*g_pConfig == startDocument) << "a failed read left part of it in the image";
+        }
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+    }
+};
+
+// The positions a run puts its fault on: all of them for the full sweep, else
+// the first, the last and one between that moves with the fault kind.
+std::vector<int> Positions(int count, FaultKind kind) {
+    std::vector<int> all;
+    const char* mode = std::getenv("ORVEDIT_SWEEP");
+    if (mode && std::string(mode) == "full") {
+        for (int p = 1; p <= count; ++p) all.push_back(p);
+        return all;
+    }
+    std::set<int> picked = {1, count, 1 + (static_cast<int>(kind) * 7 + 3) % count};
+    return {picked.begin(), picked.end()};
+}
+
+TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFalseSuccess) {
+    const SweepCase c = GetParam();
+    NewFrame();
+    ASSERT_TRUE(RunPath(c.path)) << "the path fails without faults";
+    const FrameState clean = State();
+    const int messages = frame->CommandFrameCount();
+    ASSERT_GT(messages, 0);
+
+    for (int position : Positions(messages, c.fault)) {
+        SCOPED_TRACE(testing::Message() << "fault at command frame " << position << " of " << messages);
+        NewFrame();
+        // All three attempts of the message at that position.
+        frame->InjectFaultOnCommands(position, position + 2, {c.fault, c.fault == FaultKind::Late ? 375 : 0, {}});
+        const bool success = RunPath(c.path);
+        Check(c.path, success, clean);
+        if (HasFailure()) break;
+    }
+}
+
+std::vector<SweepCase> AllCases() {
+    std::vector<SweepCase> cases;
+    for (Path p : {Path::FileToStored, Path::FileToOperating, Path::SwitchWithEdits, Path::ReadToFile, Path::GoOnLine})
+        for (FaultKind k : {FaultKind::Silence, FaultKind::Lost, FaultKind::BadCheck, FaultKind::Short, FaultKind::Late})
+            cases.push_back({p, k});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ExchangeSweep, ::testing::ValuesIn(AllCases()), [](const auto& info) {
+    return PathName(info.param.path) + "_" + FaultName(info.param.fault);
+});
+
+}  // namespace
