@@ -1,6 +1,7 @@
 // The installed Setup and Configure sheets with their real pages: every menu
 // command opens its sheet on its page, and every page initialises, marks
 // itself current, fills the page area and reloads when stale.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ const InstalledSheet kSheets[] = {
       {cmd::ConfigGlobalAdvanced, 6, 189},
       {cmd::ConfigLocalAdvanced, 7, 191}}},
 };
+
+void PrintTo(const InstalledSheet& sheet, std::ostream* out) { *out << sheet.name; }
 
 class SheetInstalled : public AppTest, public ::testing::WithParamInterface<InstalledSheet> {
 protected:
