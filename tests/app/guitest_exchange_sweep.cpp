@@ -65,9 +65,14 @@ void PrintTo(const SweepCase& c, std::ostream* os) { *os << PathName(c.path) << 
 
 // The parts of the image that the frame stores and a read brings back; per
 // port only for the ports in use, as the read asks for no others.
-bool SameFrameParts(const std::uint8_t* image, const Bytes& stored, std::string* where, bool withName = true) {
+// With `pending`, a byte may also hold what it holds there: a change not yet
+// applied (the image) beside what the program last read or sent (the snapshot).
+bool SameFrameParts(const std::uint8_t* image, const Bytes& stored, std::string* where, bool withName = true,
+                    const std::uint8_t* pending = nullptr) {
     auto same = [&](std::size_t first, std::size_t size) {
-        return std::equal(image + first, image + first + size, stored.begin() + static_cast<long>(first));
+        for (std::size_t i = first; i < first + size; ++i)
+            if (stored[i] != image[i] && !(pending && stored[i] == pending[i])) return false;
+        return true;
     };
     for (const model::Region* r :
          {&L::TalkLabels, &L::ListenLabels, &L::LabelKinds, &L::GlobalLabelOptions, &L::FixedGroupMembers,
@@ -217,9 +222,15 @@ protected:
             EXPECT_TRUE(after == clean) << "success was reported, but the frame differs from a run without faults";
         }
         if (app->m_bOnLine) {
+            // A failed send of changes leaves them pending, byte by byte; no
+            // byte may come from anywhere else.
             std::string where;
-            EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), after.stored[static_cast<std::size_t>(after.operating)], &where))
+            const Bytes& operating = after.stored[static_cast<std::size_t>(after.operating)];
+            EXPECT_TRUE(SameFrameParts(g_pConfigSnapshot->Data(), operating, &where, true,
+                                       success ? nullptr : g_pConfig->Data()))
                 << "on-line with an image that is not the operating configuration's: " << where;
+            if (success)
+                EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where)) << "changes left unsent: " << where;
             EXPECT_EQ(app->m_nOperatingConfig, after.operating) << "the operating number shown is not the frame's";
         }
         if (path == Path::ReadToFile) {
