@@ -19,6 +19,9 @@ using framesim::FaultKind;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 115200;  // adds trunc(5,000,000 / 115,200) = 43 ms to every time-out
+// How long a test waits for the simulated frame to take in or hand over what
+// it checks: far more than a busy machine needs, spent only on a failure.
+constexpr int kSettleMs = 10000;
 const Bytes kStatusRequest = {2, 0, 5, 6, 50, 0, 0, 0};
 
 class SerialLinkTest : public ::testing::Test {
@@ -125,19 +128,16 @@ TEST_F(SerialLinkTest, ALongTimeOutSurvivesTheDrainOfTheNextOpen) {
 }
 
 TEST_F(SerialLinkTest, OpeningDrainsWhatArrivedBefore) {
-    // An answer nobody read is waiting in the input. Waiting for the answer
-    // itself (not only for the request) keeps a loaded machine from opening
-    // before it is there; the pause covers the terminal's own hand-over.
+    // An answer nobody read (9 bytes) is waiting at the program's end of
+    // the line; the open must find all of it there.
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForAnswers(1, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), -1);
 
     link.DisableFlushOnOpen();
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForAnswers(2, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), 9);
 }
@@ -256,6 +256,7 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
     frame.InjectFault({FaultKind::Silence, 0, {}}, 3);
     auto start = Clock::now();
     EXPECT_EQ(Transact(kStatusRequest), -1);
+    EXPECT_TRUE(frame.WaitForPackets(3, kSettleMs));
     EXPECT_EQ(frame.Messages().size(), 3u);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * (200 + 43)));
 }
@@ -283,6 +284,9 @@ TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
         total = Transact(select);
         ASSERT_EQ(total, 14);
         EXPECT_EQ(Reply(total), select);
+        // A late answer is taken while the retry that it answers in time is
+        // still on its way to the frame.
+        EXPECT_TRUE(frame.WaitForPackets(4, kSettleMs));
         EXPECT_EQ(frame.Messages().size(), 4u);
     }
 }
@@ -339,7 +343,7 @@ TEST_F(SerialLinkTest, IdentifyExchangeReadsTheFramesFields) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].bytes, (Bytes {0xFC, 0x01, 0x40, 0, 0, 1, 0x01, 0x42, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(link.SendControlPacket(0), 1);
-    ASSERT_TRUE(frame.WaitForPackets(2, 1000));
+    ASSERT_TRUE(frame.WaitForPackets(2, kSettleMs));
     EXPECT_EQ(frame.Received()[1].bytes[9], 2);
     EXPECT_TRUE(frame.Received()[1].valid);
 }
@@ -394,7 +398,7 @@ TEST_F(FirmwareBlocks, AcknowledgementFailures) {
         frame.ClearReceived();
         frame.InjectFault(c.fault, c.times);
         EXPECT_EQ(link.SendBlock(0, 1, 0, data, c.block), c.result);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_TRUE(frame.WaitForPackets(c.writes, kSettleMs));
         EXPECT_EQ(frame.Blocks().size(), c.writes);
         // Faults not used up (the closing block stops early) must not leak into the next case.
         while (frame.PendingFaults() > 0) {

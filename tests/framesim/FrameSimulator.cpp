@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -235,6 +236,18 @@ bool FrameSimulator::WaitForPackets(std::size_t n, int timeoutMs) const {
 bool FrameSimulator::WaitForAnswers(std::size_t n, int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_answersSent >= n; });
+}
+bool FrameSimulator::WaitForUnreadAtPort(std::size_t n, int timeoutMs) const {
+    // The terminal hands bytes over to the other end on its own schedule and
+    // says nothing when it did: look until they are there.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int unread = 0;
+        if (::ioctl(m_slave, FIONREAD, &unread) == 0 && unread >= 0 && static_cast<std::size_t>(unread) >= n)
+            return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // ---- the frame's thread ----------------------------------------------------------------

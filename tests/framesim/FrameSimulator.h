@@ -169,6 +169,9 @@ public:
     // Waits until at least n answers were written whole to the line (a
     // silenced answer is not written); false on time-out.
     bool WaitForAnswers(std::size_t n, int timeoutMs) const;
+    // Waits until at least n bytes lie unread at the program's end of the
+    // line (a written answer takes a moment to get there); false on time-out.
+    bool WaitForUnreadAtPort(std::size_t n, int timeoutMs) const;
 
 private:
     struct Answer {
