@@ -152,48 +152,66 @@ TEST_F(SerialLinkTest, AGoodAnswerIsReturnedWithItsLength) {
 
 TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
     // The read sleeps through the line time of the bytes still expected; a
-    // frame slower than the port's rate must still be read to the end.
+    // frame slower than the port's rate, late to turn round, or whose bytes
+    // the port hands over a few at a time must still be read to the end by
+    // the first attempt.
     frame.SetImageBytes(0, 18142, Bytes(500, 'T'));
     const Bytes request = {2, 0, 5, 6, kMsgTalkLabels, 1, 0, 0};
-    for (int pace : {kBaud, 38400}) {
-        SCOPED_TRACE(pace);
-        frame.SetLinePace(pace);
+    struct Case {
+        int pace, turnaroundMs;
+        std::size_t handOver;
+    } cases[] = {{kBaud, 0, 1}, {kBaud, 0, 8}, {kBaud, 10, 3}, {kBaud, 10, 64}, {38400, 2, 1}, {38400, 0, 16}};
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pace << " baud, " << c.turnaroundMs << " ms, by " << c.handOver);
+        frame.SetLinePace(c.pace, c.turnaroundMs);
+        frame.SetHandOver(c.handOver);
         const int total = Transact(request);
         ASSERT_EQ(total, 2 + 500 + 6) << link.LastError();
         EXPECT_EQ(Reply(total)[501], 'T');
+        EXPECT_EQ(frame.Messages().size(), ++sent) << "no retry was needed";
     }
-    EXPECT_EQ(frame.Messages().size(), 2u) << "no retry was needed";
 }
 
 TEST_F(SerialLinkTest, OnAPacedLineLateAndInstantAnswersAreStillTakenAtOnce) {
     // Once answers were seen to come at the line's pace, a read sleeps until
     // an answer is due before it looks. A frame that turns round later than
-    // that, or a line that stops pacing, must still be answered by the first
-    // attempt.
+    // that (60 ms), or a line that stops pacing, must still be answered by
+    // the first attempt, whatever the turnaround and the port's hand-over.
     const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
-    frame.SetLinePace(kBaud);
-    ASSERT_EQ(Transact(select), 14) << link.LastError();
-    frame.InjectFault({FaultKind::Late, 60, {}});
-    ASSERT_EQ(Transact(select), 14) << link.LastError();
-    frame.SetLinePace(0);
-    ASSERT_EQ(Transact(kStatusRequest), 9) << link.LastError();
-    EXPECT_EQ(frame.Messages().size(), 3u) << "no retry was needed";
+    struct Case {
+        int turnaroundMs;
+        std::size_t handOver;
+    } cases[] = {{0, 1}, {0, 8}, {2, 4}, {10, 8}};
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turnaroundMs << " ms, by " << c.handOver);
+        frame.SetLinePace(kBaud, c.turnaroundMs);
+        frame.SetHandOver(c.handOver);
+        ASSERT_EQ(Transact(select), 14) << link.LastError();
+        frame.InjectFault({FaultKind::Late, 60, {}});
+        ASSERT_EQ(Transact(select), 14) << link.LastError();
+        frame.SetLinePace(0);
+        ASSERT_EQ(Transact(kStatusRequest), 9) << link.LastError();
+        sent += 3;
+        EXPECT_EQ(frame.Messages().size(), sent) << "no retry was needed";
+    }
 }
 
-TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsNotWaitedFor) {
-    // Answers that arrive whole at once do not make the reads sleep through
-    // the line time the baud rate would take: 20 blocks of 400 bytes at 9,600
-    // baud take over 8 s on a real line.
+TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsAnsweredByFirstAttempts) {
+    // Answers that arrive whole at once, far faster than 9,600 baud, are
+    // taken as they come: 20 blocks of 400 bytes, each answered by its first
+    // attempt. (That they take far less than the 8 s of their line time is
+    // measured in bench_line_pace.)
     framesim::FrameSimulator frame;
     CSerialLink link;
     ASSERT_EQ(link.OpenPort(frame.PortPath(), 9600, 0), 1);
     Bytes block = {kMsgTalkLabels, 1};
     block.resize(2 + 400, 'A');
     std::uint8_t receive[wire::kReceiveBufferSize];
-    const auto start = Clock::now();
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(link.Transact(receive, block.data(), static_cast<int>(block.size())), 6) << link.LastError();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(frame.Messages().size(), 20u);
 }
 
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
