@@ -83,6 +83,10 @@ public:
     // failed attempt is discarded before the next send.
     int Transact(std::uint8_t* receive, const std::uint8_t* message, int length,
                  std::size_t capacity = wire::kReceiveBufferSize);
+    // No attempt of the last message (command frame or firmware block)
+    // brought back a single byte: the frame is taken as gone, and the next
+    // message does not wait for answers of these attempts.
+    bool WentSilent() const { return m_wentSilent; }
 
     // Identify exchange.
     int SendControlPacket(std::uint8_t request);
@@ -124,6 +128,9 @@ private:
     // still be on their way and must not pass for this message's answer.
     void DiscardLateAnswers();
     void NoteSend();
+    // After the last attempt of a message: `unanswered` of `attempts` saw no
+    // byte at all.
+    void NoteUnanswered(int unanswered, int attempts);
     // A few character times of quiet end a broken answer.
     int QuietMs() const;
 
@@ -139,6 +146,7 @@ private:
     // Attempts whose answer never arrived, and when the last one was sent.
     int m_lateAnswers = 0;
     bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
+    bool m_wentSilent = false;
     std::chrono::steady_clock::time_point m_lastSend {};
     std::string m_lastError;
 };

@@ -1,6 +1,7 @@
 // The serial link against the simulated frame over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -279,6 +280,37 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * (200 + 43)));
 }
 
+TEST_F(SerialLinkTest, AMessageWhoseAttemptsAllWentUnansweredMarksTheFrameGone) {
+    // Only attempts that brought back no byte at all count; the next message
+    // is answered by its first attempt.
+    const Fault silence {FaultKind::Silence, 0, {}}, badCheck {FaultKind::BadCheck, 0, {}};
+    struct Case {
+        const char* what;
+        std::vector<Fault> faults;
+        int result;
+        bool silent;
+    } cases[] = {
+        {"three silent attempts", {silence, silence, silence}, -1, true},
+        {"three broken answers", {badCheck, badCheck, badCheck}, -1, false},
+        {"two silent attempts, then a broken answer", {silence, silence, badCheck}, -1, false},
+        {"a silent attempt, then an answer", {silence}, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearReceived();
+        for (const Fault& f : c.faults) frame.InjectFault(f);
+        EXPECT_EQ(Transact(kStatusRequest), c.result);
+        EXPECT_EQ(link.WentSilent(), c.silent);
+        const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
+        const int total = Transact(select);
+        ASSERT_EQ(total, 14) << link.LastError();
+        EXPECT_EQ(Reply(total), select);
+        EXPECT_FALSE(link.WentSilent());
+        EXPECT_TRUE(frame.WaitForPackets(std::max<std::size_t>(c.faults.size(), 2) + 1, kSettleMs));
+        EXPECT_EQ(frame.Messages().back(), select);
+    }
+}
+
 TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
     // Late: every answer comes 57 ms after its attempt gave up (time-out
     // 243 ms), and the frame takes the packets one after the other. The first
@@ -332,6 +364,7 @@ TEST(SerialLinkClosed, TransactFailsQuicklyAndTimeOutsAreNotSet) {
     auto start = Clock::now();
     EXPECT_EQ(link.Transact(receive, kStatusRequest.data(), 8), -1);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(link.WentSilent());
     EXPECT_EQ(link.SetReadTimeout(10), 0);
     EXPECT_EQ(link.SetDefaultReadTimeout(), 0);
     EXPECT_EQ(link.SendFrame(8, kStatusRequest.data()), -1);
@@ -404,18 +437,20 @@ TEST_F(FirmwareBlocks, AcknowledgementFailures) {
         int times;
         int result;
         std::size_t writes;
+        bool silent;  // the frame is taken as gone
     } cases[] = {
-        {"closing block without acknowledgement", 0xFFFF, {FaultKind::Silence, 0, {}}, 3, 1, 1},
-        {"block 0 without acknowledgement", 0, {FaultKind::Silence, 0, {}}, 3, 0, 3},
-        {"wrong number, then right", 4, {FaultKind::BadCheck, 0, {}}, 1, 1, 2},
-        {"closing block acknowledged with wrong numbers", 0xFFFF, {FaultKind::BadCheck, 0, {}}, 3, 0, 3},
-        {"short acknowledgement of block 2", 2, {FaultKind::Short, 0, {}}, 3, 0, 3},
+        {"closing block without acknowledgement", 0xFFFF, {FaultKind::Silence, 0, {}}, 3, 1, 1, false},
+        {"block 0 without acknowledgement", 0, {FaultKind::Silence, 0, {}}, 3, 0, 3, true},
+        {"wrong number, then right", 4, {FaultKind::BadCheck, 0, {}}, 1, 1, 2, false},
+        {"closing block acknowledged with wrong numbers", 0xFFFF, {FaultKind::BadCheck, 0, {}}, 3, 0, 3, false},
+        {"short acknowledgement of block 2", 2, {FaultKind::Short, 0, {}}, 3, 0, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frame.ClearReceived();
         frame.InjectFault(c.fault, c.times);
         EXPECT_EQ(link.SendBlock(0, 1, 0, data, c.block), c.result);
+        EXPECT_EQ(link.WentSilent(), c.silent);
         EXPECT_TRUE(frame.WaitForPackets(c.writes, kSettleMs));
         EXPECT_EQ(frame.Blocks().size(), c.writes);
         // Faults not used up (the closing block stops early) must not leak into the next case.
