@@ -162,6 +162,13 @@ void CSerialLink::DiscardStaleInput() {
 }
 
 void CSerialLink::DiscardLateAnswers() {
+    if (m_lateAnswers > 0 && m_wentSilent) {
+        // A frame that let every attempt pass without a byte is not slow but
+        // gone: waiting for its answers would only delay the failure. What
+        // still trickles in is thrown away with the quiet line.
+        m_lateAnswers = 0;
+        m_staleInput = true;
+    }
     if (m_lateAnswers > 0) {
         // A late answer is given up on once its attempt has been waited for
         // twice over; until then the first bytes that come are taken for it.
@@ -179,17 +186,9 @@ void CSerialLink::DiscardLateAnswers() {
 
 void CSerialLink::NoteSend() { m_lastSend = std::chrono::steady_clock::now(); }
 
-void CSerialLink::NoteUnanswered(int unanswered, int attempts) {
-    m_wentSilent = attempts > 0 && unanswered == attempts;
-    if (m_wentSilent) {
-        // A frame that let every attempt pass without a byte is not slow but
-        // gone: waiting for its answers would only delay the failure. What
-        // still trickles in is thrown away with the quiet line.
-        m_lateAnswers = 0;
-        m_staleInput = true;
-    } else {
-        m_lateAnswers = unanswered;
-    }
+void CSerialLink::NoteUnanswered(int unanswered, int silent, int attempts) {
+    m_lateAnswers = unanswered;
+    m_wentSilent = attempts > 0 && silent == attempts;
 }
 
 int CSerialLink::SendFrame(int length, const std::uint8_t* message) {
@@ -237,12 +236,12 @@ int CSerialLink::ReceiveFrame(std::uint8_t* buffer, std::size_t capacity) {
 int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, int length,
                           std::size_t capacity) {
     DiscardLateAnswers();
-    int unanswered = 0;
+    int unanswered = 0, failedWrites = 0;
     for (int attempt = 0; attempt < m_retries; ++attempt) {
         // A retry goes out again with no pause beyond the end of a broken answer.
         if (m_staleInput) DiscardStaleInput();
         if (SendFrame(length, message) != 0) {
-            ++unanswered;
+            ++failedWrites;
             continue;
         }
         NoteSend();
@@ -251,13 +250,13 @@ int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, in
             // The answer taken may be the late one of an earlier attempt of
             // the same message; as many answers as attempts went unanswered
             // may still come.
-            NoteUnanswered(unanswered, m_retries);
+            NoteUnanswered(unanswered, unanswered + failedWrites, m_retries);
             return r;
         }
         if (m_nothingReceived) ++unanswered;
         else m_staleInput = true;  // the rest of this answer must not pass for the next one
     }
-    NoteUnanswered(unanswered, m_retries);
+    NoteUnanswered(unanswered, unanswered + failedWrites, m_retries);
     return -1;
 }
 
@@ -312,7 +311,7 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         if (m_staleInput) DiscardStaleInput();
         if (m_port.Write(packet.data(), packet.size()) != static_cast<long>(packet.size())) {
             Fail("write to the serial port failed");
-            NoteUnanswered(unanswered + 1, attempt + 1);
+            NoteUnanswered(unanswered, unanswered + 1, attempt + 1);
             return 0;
         }
         NoteSend();
@@ -320,7 +319,7 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         long got = m_port.Read(ack.data(), ack.size());
         if (got == static_cast<long>(ack.size())) {
             if ((ack[6] << 8 | ack[7]) == block) {
-                NoteUnanswered(unanswered, 3);
+                NoteUnanswered(unanswered, unanswered, 3);
                 return 1;
             }
             Fail("block " + std::to_string(block) + " acknowledged with another number");
@@ -338,6 +337,6 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         }
         Fail("block " + std::to_string(block) + " not acknowledged");
     }
-    NoteUnanswered(unanswered, 3);
+    NoteUnanswered(unanswered, unanswered, 3);
     return 0;
 }

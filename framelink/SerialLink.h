@@ -128,9 +128,10 @@ private:
     // still be on their way and must not pass for this message's answer.
     void DiscardLateAnswers();
     void NoteSend();
-    // After the last attempt of a message: `unanswered` of `attempts` saw no
-    // byte at all.
-    void NoteUnanswered(int unanswered, int attempts);
+    // After the last attempt of a message: `unanswered` attempts went out
+    // and saw no byte at all, `silent` of `attempts` brought nothing back
+    // (those whose write failed included).
+    void NoteUnanswered(int unanswered, int silent, int attempts);
     // A few character times of quiet end a broken answer.
     int QuietMs() const;
 
