@@ -157,7 +157,7 @@ public:
     int CommandFrameCount() const;
 
     // ---- line speed --------------------------------------------------------------------
-    // 0 (the default): answers go out at once and whole.
+    // 0 (the default): answers go out at once and whole, with no turnaround.
     void SetLinePace(int baud, int turnaroundMs = 0);
     // Answer bytes handed over together on a paced line (default 8; 1 and up).
     void SetHandOver(std::size_t bytes);
@@ -188,7 +188,9 @@ private:
     };
 
     void Run();
-    // Takes complete packets off the front of `in`; returns false when more bytes are needed.
+    // Takes complete packets off the front of `in`; returns false when more
+    // bytes are needed. inLineEnd: when the last byte of `in` is through a
+    // paced line.
     bool ProcessOne(std::vector<std::uint8_t>& in, std::chrono::steady_clock::time_point inLineEnd);
     // The fault for the answer to the packet that just arrived (command
     // frames counted already); false when it goes out clean.
