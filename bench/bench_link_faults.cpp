@@ -1,11 +1,14 @@
 // What faults on the line cost, over a pseudo-terminal to the simulated frame:
 // how long the link takes to give up on a silent frame against the three read
-// time-outs it has to wait (goal: at most 1.1x), and a send-all whose every
-// second answer arrives corrupted against the same send-all on a clean line
-// at the same pace (goal: at most 2.2x).
+// time-outs it has to wait (goal: at most 1.1x); a file send to a frame that
+// falls silent at a chosen command frame against the time of the exchanges
+// before it plus those three time-outs (goal: at most 1.1x, one message); and
+// a send-all whose every second answer arrives corrupted against the same
+// send-all on a clean line at the same pace (goal: at most 2.2x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +20,7 @@
 #include "framelink/SerialLink.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
+#include "platform/MessageBox.h"
 #include "tests/framesim/FrameSimulator.h"
 
 namespace {
@@ -57,6 +61,78 @@ public:
 private:
     LinkPortSettings m_settings;
 };
+
+// The program's link, exchange and working image set up for a send to the
+// frame, and put back afterwards.
+class SendSetup {
+public:
+    explicit SendSetup(framesim::FrameSimulator& frame, int ports)
+        : m_host(frame.PortPath()), m_exchange(&m_link), m_image(std::make_unique<CConfigImage>(1)) {
+        m_previousHost = SetLinkHost(&m_host);
+        m_previousLink = g_pSerialLink;
+        m_previousExchange = g_pFrameExchange;
+        m_previousImage = g_pConfig;
+        g_pSerialLink = &m_link;
+        g_pFrameExchange = &m_exchange;
+        for (int port = 1; port <= ports; ++port) m_image->SetPortFunction(port, model::portfn::Vks880);
+        g_pConfig = m_image.get();
+        InitMessageTable();
+    }
+    ~SendSetup() {
+        g_pConfig = m_previousImage;
+        g_pSerialLink = m_previousLink;
+        g_pFrameExchange = m_previousExchange;
+        SetLinkHost(m_previousHost);
+    }
+    CSerialLink& Link() { return m_link; }
+
+private:
+    BenchHost m_host;
+    CSerialLink m_link;
+    CFrameExchange m_exchange;
+    std::unique_ptr<CConfigImage> m_image;
+    ILinkHost* m_previousHost;
+    CSerialLink* m_previousLink;
+    CFrameExchange* m_previousExchange;
+    CConfigImage* m_previousImage;
+};
+
+// A file sent to stored configuration #2 of a frame that answers nothing from
+// command frame `silentFrom` on.
+void BM_FileSendToAFrameFallingSilent(benchmark::State& state) {
+    const int silentFrom = static_cast<int>(state.range(0));
+    double failing = 0, expected = 0, boxes = 0;
+    bool failed = true;
+    for (auto _ : state) {
+        framesim::FrameSimulator frame;
+        frame.SetLinePace(kBaud);
+        frame.InjectFaultOnCommands(silentFrom, INT_MAX, {framesim::FaultKind::Silence, 0, {}});
+        SendSetup setup(frame, 40);
+        platform::ScriptedMessageBoxes shown;
+        const auto start = Clock::now();
+        failed = failed && SendConfiguration(1, SendScope::FileContents) == 0;
+        const auto end = Clock::now();
+        // When the first unanswered command frame went out.
+        auto silentAt = end;
+        int commands = 0;
+        for (const framesim::ReceivedPacket& p : frame.Received()) {
+            if (p.kind == framesim::PacketKind::Command && ++commands == silentFrom) {
+                silentAt = p.at;
+                break;
+            }
+        }
+        failing += std::chrono::duration<double>(end - start).count();
+        expected += std::chrono::duration<double>(silentAt - start).count() + 3 * setup.Link().ReadTimeout() / 1000.0;
+        boxes += static_cast<double>(shown.Shown().size());
+    }
+    if (!failed) state.SkipWithError("a send to a silent frame did not fail");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fail_s"] = failing / n;
+    state.counters["before_plus_3_timeouts_s"] = expected / n;
+    state.counters["ratio"] = failing / expected;
+    state.counters["messages"] = boxes / n;
+}
+BENCHMARK(BM_FileSendToAFrameFallingSilent)->Arg(1)->Arg(5)->Arg(66)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One send-all of a configuration with 40 ports in use over a paced line;
 // with corrupt, every second answer comes with a wrong check byte.

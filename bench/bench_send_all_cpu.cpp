@@ -1,14 +1,18 @@
 // The program's own CPU time for a send-all of a configuration with all 200
 // ports in use, against the time its bytes take on a 115,200-baud line (goal:
-// at most 1 %, start-up included). The real program runs the send as a /S
-// script against the simulated frame on a pseudo-terminal, which paces its
-// answers to the line rate; the child's CPU time comes from the kernel.
+// at most 1 %, start-up included), and its wall time against that line time
+// plus the frame's turnarounds (goal: at most 1.05x, start-up and shut-down
+// left out). The real program runs the send as a /S script against the
+// simulated frame on a pseudo-terminal, which keeps to the line rate both ways
+// and answers after a turnaround of 0, 2 or 10 ms; the child's CPU time comes
+// from the kernel.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +33,8 @@ void Write(const fs::path& path, const std::string& text) {
 }
 
 struct Run {
-    double cpu = 0;  // user and system seconds of the program
+    double cpu = 0;   // user and system seconds of the program
+    double wall = 0;  // from start to exit
     bool ok = false;
 };
 
@@ -37,6 +42,7 @@ struct Run {
 Run RunProgram(const fs::path& dir, const char* function) {
     const fs::path program = dir / "ORVEDIT";
     Run run;
+    const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
@@ -49,6 +55,7 @@ Run RunProgram(const fs::path& dir, const char* function) {
     int status = 0;
     rusage usage {};
     if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return run;
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -56,6 +63,7 @@ Run RunProgram(const fs::path& dir, const char* function) {
 }
 
 void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
+    const int turnaroundMs = static_cast<int>(state.range(0));
     char pattern[] = "/tmp/orvedit-bench-XXXXXX";
     if (!::mkdtemp(pattern)) {
         state.SkipWithError("no temporary folder");
@@ -70,11 +78,11 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     Write(dir / "SCRIPT.TXT", "Send()\r\n{\r\n  SendCfgFileToFrame(1, \"" + (dir / "full.cfg").string() +
                                   "\")\r\n}\r\nNothing()\r\n{\r\n}\r\n");
 
-    double cpu = 0, startup = 0, line = 0;
+    double cpu = 0, startup = 0, line = 0, wall = 0, startupWall = 0, ideal = 0;
     bool ok = true;
     for (auto _ : state) {
         framesim::FrameSimulator frame;
-        frame.SetLinePace(kBaud);
+        frame.SetLinePace(kBaud, turnaroundMs);
         Write(dir / "ORVEDIT.INI", "[ORVEDIT]\nSerial Port=" + frame.PortPath() + "\nBaud Rate=" +
                                        std::to_string(kBaud) + "\nPassword=\n");
         const Run send = RunProgram(dir, "Send");
@@ -82,7 +90,11 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
         ok = ok && send.ok && nothing.ok;
         cpu += send.cpu;
         startup += nothing.cpu;
-        line += static_cast<double>(frame.LineBytes()) * 10.0 / kBaud;
+        wall += send.wall;
+        startupWall += nothing.wall;
+        const double sendLine = static_cast<double>(frame.LineBytes()) * 10.0 / kBaud;
+        line += sendLine;
+        ideal += sendLine + static_cast<double>(frame.ReceivedCount()) * turnaroundMs / 1000.0;
     }
     fs::remove_all(dir);
     if (!ok) state.SkipWithError("the program's send-all failed");
@@ -92,7 +104,10 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     state.counters["line_s"] = line / n;
     state.counters["cpu_to_line_percent"] = 100.0 * cpu / line;
     state.counters["without_startup_percent"] = 100.0 * (cpu - startup) / line;
+    state.counters["ideal_s"] = ideal / n;
+    state.counters["wall_without_startup_s"] = (wall - startupWall) / n;
+    state.counters["wall_to_ideal"] = (wall - startupWall) / ideal;
 }
-BENCHMARK(BM_SendAllCpuAgainstLineTime)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SendAllCpuAgainstLineTime)->Arg(0)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

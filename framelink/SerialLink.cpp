@@ -162,6 +162,13 @@ void CSerialLink::DiscardStaleInput() {
 }
 
 void CSerialLink::DiscardLateAnswers() {
+    if (m_lateAnswers > 0 && m_wentSilent) {
+        // A frame that let every attempt pass without a byte is not slow but
+        // gone: waiting for its answers would only delay the failure. What
+        // still trickles in is thrown away with the quiet line.
+        m_lateAnswers = 0;
+        m_staleInput = true;
+    }
     if (m_lateAnswers > 0) {
         // A late answer is given up on once its attempt has been waited for
         // twice over; until then the first bytes that come are taken for it.
@@ -178,6 +185,11 @@ void CSerialLink::DiscardLateAnswers() {
 }
 
 void CSerialLink::NoteSend() { m_lastSend = std::chrono::steady_clock::now(); }
+
+void CSerialLink::NoteUnanswered(int unanswered, int silent, int attempts) {
+    m_lateAnswers = unanswered;
+    m_wentSilent = attempts > 0 && silent == attempts;
+}
 
 int CSerialLink::SendFrame(int length, const std::uint8_t* message) {
     if (!m_port.IsOpen()) {
@@ -224,24 +236,27 @@ int CSerialLink::ReceiveFrame(std::uint8_t* buffer, std::size_t capacity) {
 int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, int length,
                           std::size_t capacity) {
     DiscardLateAnswers();
-    int unanswered = 0;
+    int unanswered = 0, failedWrites = 0;
     for (int attempt = 0; attempt < m_retries; ++attempt) {
         // A retry goes out again with no pause beyond the end of a broken answer.
         if (m_staleInput) DiscardStaleInput();
-        if (SendFrame(length, message) != 0) continue;
+        if (SendFrame(length, message) != 0) {
+            ++failedWrites;
+            continue;
+        }
         NoteSend();
         int r = ReceiveFrame(receive, capacity);
         if (r >= 0) {
             // The answer taken may be the late one of an earlier attempt of
             // the same message; as many answers as attempts went unanswered
             // may still come.
-            m_lateAnswers = unanswered;
+            NoteUnanswered(unanswered, unanswered + failedWrites, m_retries);
             return r;
         }
         if (m_nothingReceived) ++unanswered;
         else m_staleInput = true;  // the rest of this answer must not pass for the next one
     }
-    m_lateAnswers = unanswered;
+    NoteUnanswered(unanswered, unanswered + failedWrites, m_retries);
     return -1;
 }
 
@@ -252,6 +267,7 @@ int CSerialLink::SendControlPacket(std::uint8_t request) {
         return 0;
     }
     DiscardLateAnswers();
+    m_wentSilent = false;
     if (m_port.Write(m_control.data(), m_control.size()) != static_cast<long>(m_control.size())) {
         Fail("write to the serial port failed");
         return 0;
@@ -295,7 +311,7 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         if (m_staleInput) DiscardStaleInput();
         if (m_port.Write(packet.data(), packet.size()) != static_cast<long>(packet.size())) {
             Fail("write to the serial port failed");
-            m_lateAnswers = unanswered;
+            NoteUnanswered(unanswered, unanswered + 1, attempt + 1);
             return 0;
         }
         NoteSend();
@@ -303,7 +319,7 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         long got = m_port.Read(ack.data(), ack.size());
         if (got == static_cast<long>(ack.size())) {
             if ((ack[6] << 8 | ack[7]) == block) {
-                m_lateAnswers = unanswered;
+                NoteUnanswered(unanswered, unanswered, 3);
                 return 1;
             }
             Fail("block " + std::to_string(block) + " acknowledged with another number");
@@ -312,13 +328,15 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         }
         if (got <= 0) ++unanswered;
         else m_staleInput = true;
-        // The frame may restart before it acknowledges the closing block.
+        // The frame may restart before it acknowledges the closing block:
+        // its answer may still come.
         if (block == wire::kClosingBlock) {
             m_lateAnswers = unanswered;
+            m_wentSilent = false;
             return 1;
         }
         Fail("block " + std::to_string(block) + " not acknowledged");
     }
-    m_lateAnswers = unanswered;
+    NoteUnanswered(unanswered, unanswered, 3);
     return 0;
 }

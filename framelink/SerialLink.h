@@ -83,6 +83,10 @@ public:
     // failed attempt is discarded before the next send.
     int Transact(std::uint8_t* receive, const std::uint8_t* message, int length,
                  std::size_t capacity = wire::kReceiveBufferSize);
+    // No attempt of the last message (command frame or firmware block)
+    // brought back a single byte: the frame is taken as gone, and the next
+    // message does not wait for answers of these attempts.
+    bool WentSilent() const { return m_wentSilent; }
 
     // Identify exchange.
     int SendControlPacket(std::uint8_t request);
@@ -126,6 +130,10 @@ private:
     // still be on their way and must not pass for this message's answer.
     void DiscardLateAnswers();
     void NoteSend();
+    // After the last attempt of a message: `unanswered` attempts went out
+    // and saw no byte at all, `silent` of `attempts` brought nothing back
+    // (those whose write failed included).
+    void NoteUnanswered(int unanswered, int silent, int attempts);
     // A few character times of quiet end a broken answer.
     int QuietMs() const;
 
@@ -141,6 +149,7 @@ private:
     // Attempts whose answer never arrived, and when the last one was sent.
     int m_lateAnswers = 0;
     bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
+    bool m_wentSilent = false;
     std::chrono::steady_clock::time_point m_lastSend {};
     std::string m_lastError;
 };

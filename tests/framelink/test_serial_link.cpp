@@ -1,6 +1,7 @@
 // The serial link against the simulated frame over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <thread>
@@ -19,6 +20,9 @@ using framesim::FaultKind;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 115200;  // adds trunc(5,000,000 / 115,200) = 43 ms to every time-out
+// How long a test waits for the simulated frame to take in or hand over what
+// it checks: far more than a busy machine needs, spent only on a failure.
+constexpr int kSettleMs = 10000;
 const Bytes kStatusRequest = {2, 0, 5, 6, 50, 0, 0, 0};
 
 class SerialLinkTest : public ::testing::Test {
@@ -125,19 +129,16 @@ TEST_F(SerialLinkTest, ALongTimeOutSurvivesTheDrainOfTheNextOpen) {
 }
 
 TEST_F(SerialLinkTest, OpeningDrainsWhatArrivedBefore) {
-    // An answer nobody read is waiting in the input. Waiting for the answer
-    // itself (not only for the request) keeps a loaded machine from opening
-    // before it is there; the pause covers the terminal's own hand-over.
+    // An answer nobody read (9 bytes) is waiting at the program's end of
+    // the line; the open must find all of it there.
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForAnswers(1, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), -1);
 
     link.DisableFlushOnOpen();
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForAnswers(2, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), 9);
 }
@@ -152,48 +153,66 @@ TEST_F(SerialLinkTest, AGoodAnswerIsReturnedWithItsLength) {
 
 TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
     // The read sleeps through the line time of the bytes still expected; a
-    // frame slower than the port's rate must still be read to the end.
+    // frame slower than the port's rate, late to turn round, or whose bytes
+    // the port hands over a few at a time must still be read to the end by
+    // the first attempt.
     frame.SetImageBytes(0, 18142, Bytes(500, 'T'));
     const Bytes request = {2, 0, 5, 6, kMsgTalkLabels, 1, 0, 0};
-    for (int pace : {kBaud, 38400}) {
-        SCOPED_TRACE(pace);
-        frame.SetLinePace(pace);
+    struct Case {
+        int pace, turnaroundMs;
+        std::size_t handOver;
+    } cases[] = {{kBaud, 0, 1}, {kBaud, 0, 8}, {kBaud, 10, 3}, {kBaud, 10, 64}, {38400, 2, 1}, {38400, 0, 16}};
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pace << " baud, " << c.turnaroundMs << " ms, by " << c.handOver);
+        frame.SetLinePace(c.pace, c.turnaroundMs);
+        frame.SetHandOver(c.handOver);
         const int total = Transact(request);
         ASSERT_EQ(total, 2 + 500 + 6) << link.LastError();
         EXPECT_EQ(Reply(total)[501], 'T');
+        EXPECT_EQ(frame.Messages().size(), ++sent) << "no retry was needed";
     }
-    EXPECT_EQ(frame.Messages().size(), 2u) << "no retry was needed";
 }
 
 TEST_F(SerialLinkTest, OnAPacedLineLateAndInstantAnswersAreStillTakenAtOnce) {
     // Once answers were seen to come at the line's pace, a read sleeps until
     // an answer is due before it looks. A frame that turns round later than
-    // that, or a line that stops pacing, must still be answered by the first
-    // attempt.
+    // that (60 ms), or a line that stops pacing, must still be answered by
+    // the first attempt, whatever the turnaround and the port's hand-over.
     const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
-    frame.SetLinePace(kBaud);
-    ASSERT_EQ(Transact(select), 14) << link.LastError();
-    frame.InjectFault({FaultKind::Late, 60, {}});
-    ASSERT_EQ(Transact(select), 14) << link.LastError();
-    frame.SetLinePace(0);
-    ASSERT_EQ(Transact(kStatusRequest), 9) << link.LastError();
-    EXPECT_EQ(frame.Messages().size(), 3u) << "no retry was needed";
+    struct Case {
+        int turnaroundMs;
+        std::size_t handOver;
+    } cases[] = {{0, 1}, {0, 8}, {2, 4}, {10, 8}};
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.turnaroundMs << " ms, by " << c.handOver);
+        frame.SetLinePace(kBaud, c.turnaroundMs);
+        frame.SetHandOver(c.handOver);
+        ASSERT_EQ(Transact(select), 14) << link.LastError();
+        frame.InjectFault({FaultKind::Late, 60, {}});
+        ASSERT_EQ(Transact(select), 14) << link.LastError();
+        frame.SetLinePace(0);
+        ASSERT_EQ(Transact(kStatusRequest), 9) << link.LastError();
+        sent += 3;
+        EXPECT_EQ(frame.Messages().size(), sent) << "no retry was needed";
+    }
 }
 
-TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsNotWaitedFor) {
-    // Answers that arrive whole at once do not make the reads sleep through
-    // the line time the baud rate would take: 20 blocks of 400 bytes at 9,600
-    // baud take over 8 s on a real line.
+TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsAnsweredByFirstAttempts) {
+    // Answers that arrive whole at once, far faster than 9,600 baud, are
+    // taken as they come: 20 blocks of 400 bytes, each answered by its first
+    // attempt. (That they take far less than the 8 s of their line time is
+    // measured in bench_line_pace.)
     framesim::FrameSimulator frame;
     CSerialLink link;
     ASSERT_EQ(link.OpenPort(frame.PortPath(), 9600, 0), 1);
     Bytes block = {kMsgTalkLabels, 1};
     block.resize(2 + 400, 'A');
     std::uint8_t receive[wire::kReceiveBufferSize];
-    const auto start = Clock::now();
     for (int i = 0; i < 20; ++i)
         ASSERT_EQ(link.Transact(receive, block.data(), static_cast<int>(block.size())), 6) << link.LastError();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(frame.Messages().size(), 20u);
 }
 
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
@@ -256,8 +275,40 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
     frame.InjectFault({FaultKind::Silence, 0, {}}, 3);
     auto start = Clock::now();
     EXPECT_EQ(Transact(kStatusRequest), -1);
+    EXPECT_TRUE(frame.WaitForPackets(3, kSettleMs));
     EXPECT_EQ(frame.Messages().size(), 3u);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * (200 + 43)));
+}
+
+TEST_F(SerialLinkTest, AMessageWhoseAttemptsAllWentUnansweredMarksTheFrameGone) {
+    // Only attempts that brought back no byte at all count; the next message
+    // is answered by its first attempt.
+    const Fault silence {FaultKind::Silence, 0, {}}, badCheck {FaultKind::BadCheck, 0, {}};
+    struct Case {
+        const char* what;
+        std::vector<Fault> faults;
+        int result;
+        bool silent;
+    } cases[] = {
+        {"three silent attempts", {silence, silence, silence}, -1, true},
+        {"three broken answers", {badCheck, badCheck, badCheck}, -1, false},
+        {"two silent attempts, then a broken answer", {silence, silence, badCheck}, -1, false},
+        {"a silent attempt, then an answer", {silence}, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearReceived();
+        for (const Fault& f : c.faults) frame.InjectFault(f);
+        EXPECT_EQ(Transact(kStatusRequest), c.result);
+        EXPECT_EQ(link.WentSilent(), c.silent);
+        const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
+        const int total = Transact(select);
+        ASSERT_EQ(total, 14) << link.LastError();
+        EXPECT_EQ(Reply(total), select);
+        EXPECT_FALSE(link.WentSilent());
+        EXPECT_TRUE(frame.WaitForPackets(std::max<std::size_t>(c.faults.size(), 2) + 1, kSettleMs));
+        EXPECT_EQ(frame.Messages().back(), select);
+    }
 }
 
 TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
@@ -283,6 +334,9 @@ TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
         total = Transact(select);
         ASSERT_EQ(total, 14);
         EXPECT_EQ(Reply(total), select);
+        // A late answer is taken while the retry that it answers in time is
+        // still on its way to the frame.
+        EXPECT_TRUE(frame.WaitForPackets(4, kSettleMs));
         EXPECT_EQ(frame.Messages().size(), 4u);
     }
 }
@@ -310,6 +364,7 @@ TEST(SerialLinkClosed, TransactFailsQuicklyAndTimeOutsAreNotSet) {
     auto start = Clock::now();
     EXPECT_EQ(link.Transact(receive, kStatusRequest.data(), 8), -1);
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_TRUE(link.WentSilent());
     EXPECT_EQ(link.SetReadTimeout(10), 0);
     EXPECT_EQ(link.SetDefaultReadTimeout(), 0);
     EXPECT_EQ(link.SendFrame(8, kStatusRequest.data()), -1);
@@ -339,7 +394,7 @@ TEST_F(SerialLinkTest, IdentifyExchangeReadsTheFramesFields) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].bytes, (Bytes {0xFC, 0x01, 0x40, 0, 0, 1, 0x01, 0x42, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(link.SendControlPacket(0), 1);
-    ASSERT_TRUE(frame.WaitForPackets(2, 1000));
+    ASSERT_TRUE(frame.WaitForPackets(2, kSettleMs));
     EXPECT_EQ(frame.Received()[1].bytes[9], 2);
     EXPECT_TRUE(frame.Received()[1].valid);
 }
@@ -382,19 +437,21 @@ TEST_F(FirmwareBlocks, AcknowledgementFailures) {
         int times;
         int result;
         std::size_t writes;
+        bool silent;  // the frame is taken as gone
     } cases[] = {
-        {"closing block without acknowledgement", 0xFFFF, {FaultKind::Silence, 0, {}}, 3, 1, 1},
-        {"block 0 without acknowledgement", 0, {FaultKind::Silence, 0, {}}, 3, 0, 3},
-        {"wrong number, then right", 4, {FaultKind::BadCheck, 0, {}}, 1, 1, 2},
-        {"closing block acknowledged with wrong numbers", 0xFFFF, {FaultKind::BadCheck, 0, {}}, 3, 0, 3},
-        {"short acknowledgement of block 2", 2, {FaultKind::Short, 0, {}}, 3, 0, 3},
+        {"closing block without acknowledgement", 0xFFFF, {FaultKind::Silence, 0, {}}, 3, 1, 1, false},
+        {"block 0 without acknowledgement", 0, {FaultKind::Silence, 0, {}}, 3, 0, 3, true},
+        {"wrong number, then right", 4, {FaultKind::BadCheck, 0, {}}, 1, 1, 2, false},
+        {"closing block acknowledged with wrong numbers", 0xFFFF, {FaultKind::BadCheck, 0, {}}, 3, 0, 3, false},
+        {"short acknowledgement of block 2", 2, {FaultKind::Short, 0, {}}, 3, 0, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frame.ClearReceived();
         frame.InjectFault(c.fault, c.times);
         EXPECT_EQ(link.SendBlock(0, 1, 0, data, c.block), c.result);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(link.WentSilent(), c.silent);
+        EXPECT_TRUE(frame.WaitForPackets(c.writes, kSettleMs));
         EXPECT_EQ(frame.Blocks().size(), c.writes);
         // Faults not used up (the closing block stops early) must not leak into the next case.
         while (frame.PendingFaults() > 0) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -196,9 +197,18 @@ int FrameSimulator::CommandFrameCount() const {
     std::lock_guard lock(m_mutex);
     return m_commandFrames;
 }
-void FrameSimulator::SetLinePace(int baud) {
+void FrameSimulator::SetLinePace(int baud, int turnaroundMs) {
     std::lock_guard lock(m_mutex);
-    m_paceBaud = baud;
+    m_paceBaud = baud < 0 ? 0 : baud;
+    m_turnaroundMs = turnaroundMs < 0 ? 0 : turnaroundMs;
+}
+void FrameSimulator::SetHandOver(std::size_t bytes) {
+    std::lock_guard lock(m_mutex);
+    m_handOver = bytes < 1 ? 1 : bytes;
+}
+std::chrono::microseconds FrameSimulator::LineTime(std::size_t bytes, int baud) const {
+    if (baud <= 0) return std::chrono::microseconds(0);
+    return std::chrono::microseconds(static_cast<long long>(bytes) * 10'000'000LL / baud);
 }
 std::vector<ReceivedPacket> FrameSimulator::Received() const {
     std::lock_guard lock(m_mutex);
@@ -236,23 +246,46 @@ bool FrameSimulator::WaitForAnswers(std::size_t n, int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_answersSent >= n; });
 }
+bool FrameSimulator::WaitForUnreadAtPort(std::size_t n, int timeoutMs) const {
+    // The terminal hands bytes over to the other end on its own schedule and
+    // says nothing when it did: look until they are there.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int unread = 0;
+        if (::ioctl(m_slave, FIONREAD, &unread) == 0 && unread >= 0 && static_cast<std::size_t>(unread) >= n)
+            return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // ---- the frame's thread ----------------------------------------------------------------
 
 void FrameSimulator::Run() {
     std::vector<std::uint8_t> in;
     auto lastProgress = std::chrono::steady_clock::now();
+    // When the last byte taken in is through the line, on a paced line.
+    auto inLineEnd = lastProgress;
     while (!m_stop) {
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         int n = ::poll(fds, 2, 50);
         if (m_stop) break;
         if (n > 0 && (fds[0].revents & POLLIN)) {
+            int baud;
+            {
+                std::lock_guard lock(m_mutex);
+                baud = m_paceBaud;
+            }
             std::uint8_t buf[4096];
             ssize_t r;
-            while ((r = ::read(m_master, buf, sizeof buf)) > 0) in.insert(in.end(), buf, buf + r);
+            while ((r = ::read(m_master, buf, sizeof buf)) > 0) {
+                in.insert(in.end(), buf, buf + r);
+                inLineEnd = std::max(inLineEnd, std::chrono::steady_clock::now()) +
+                            LineTime(static_cast<std::size_t>(r), baud);
+            }
             lastProgress = std::chrono::steady_clock::now();
         }
-        while (!in.empty() && ProcessOne(in)) lastProgress = std::chrono::steady_clock::now();
+        while (!in.empty() && ProcessOne(in, inLineEnd)) lastProgress = std::chrono::steady_clock::now();
         // A packet that never completes (the program gave up on it) must not
         // block the line: drop its first byte and look for the next start.
         if (!in.empty() && std::chrono::steady_clock::now() - lastProgress > kResyncAfter) {
@@ -270,7 +303,7 @@ std::vector<std::uint8_t> FrameSimulator::Frame(const std::vector<std::uint8_t>&
     return f;
 }
 
-bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
+bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in, std::chrono::steady_clock::time_point inLineEnd) {
     const std::uint8_t start = in[0];
     std::size_t need = 0;
     if (start == 0xFE) {
@@ -290,12 +323,16 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
 
     ReceivedPacket rec;
     rec.bytes = packet;
+    rec.at = std::chrono::steady_clock::now();
     std::vector<std::uint8_t> answer;
     PacketKind kind;
     Fault fault;
     bool faulty = false;
+    std::chrono::steady_clock::time_point lineEnd;
     {
         std::lock_guard lock(m_mutex);
+        // The bytes behind this packet came after it.
+        lineEnd = inLineEnd - LineTime(in.size(), m_paceBaud);
         if (start == 0xFE) {
             kind = PacketKind::Command;
             ++m_commandFrames;
@@ -340,7 +377,7 @@ bool FrameSimulator::ProcessOne(std::vector<std::uint8_t>& in) {
         m_received.push_back(rec);
     }
     m_arrived.notify_all();
-    if (!answer.empty()) Send(std::move(answer), kind, faulty ? &fault : nullptr, need);
+    if (!answer.empty()) Send(std::move(answer), kind, faulty ? &fault : nullptr, lineEnd);
     return true;
 }
 
@@ -360,7 +397,7 @@ bool FrameSimulator::TakeFault(PacketKind kind, Fault* fault) {
 }
 
 void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind, const Fault* fault,
-                          std::size_t requestBytes) {
+                          std::chrono::steady_clock::time_point lineEnd) {
     if (fault) {
         switch (fault->kind) {
         case FaultKind::Silence:
@@ -385,20 +422,26 @@ void FrameSimulator::Send(std::vector<std::uint8_t> bytes, PacketKind kind, cons
         case FaultKind::Replace: bytes = Frame(fault->bytes); break;
         }
     }
-    int baud;
+    int baud, turnaroundMs;
+    std::size_t handOver;
     {
         std::lock_guard lock(m_mutex);
         baud = m_paceBaud;
+        turnaroundMs = m_turnaroundMs;
+        handOver = m_handOver;
     }
     if (baud > 0) {
-        // The request took its time to arrive; the answer takes its own.
+        // The answer starts a turnaround after the request was through (or
+        // after the delay of a late one) and each group of bytes reaches the
+        // program when its last byte has had its line time.
         using namespace std::chrono;
-        auto due = steady_clock::now() + microseconds(static_cast<long>(requestBytes) * 10'000'000L / baud);
-        for (std::uint8_t b : bytes) {
-            std::this_thread::sleep_until(due);
+        const auto start = std::max(steady_clock::now(), lineEnd + milliseconds(turnaroundMs));
+        for (std::size_t at = 0; at < bytes.size(); at += handOver) {
+            const std::size_t n = std::min(handOver, bytes.size() - at);
+            std::this_thread::sleep_until(start + LineTime(at + n, baud));
             if (m_stop) return;
-            WriteAll({b});
-            due += microseconds(10'000'000L / baud);
+            WriteAll(std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(at),
+                                               bytes.begin() + static_cast<long>(at + n)));
         }
     } else {
         WriteAll(bytes);

@@ -44,11 +44,16 @@
 // other but ignores them. SetOperatingConfig also selects the configuration
 // that block reads and writes go to.
 //
-// SetLinePace(baud) makes the line take its time: an answer starts after the
-// request's own bytes would have arrived and goes out a byte at a time at
-// that rate.
+// SetLinePace(baud, turnaroundMs) makes the pseudo-terminal behave as a line
+// at that rate in both directions: a packet is complete for the frame only
+// when its last byte's line time has passed (bytes written back to back queue
+// behind each other), the frame answers after the turnaround, and the answer
+// reaches the program a few bytes at a time (SetHandOver), each group as the
+// line time of its last byte ends, as a serial port's receive buffer passes
+// them on.
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +94,7 @@ struct ReceivedPacket {
     bool valid = false;                  // check / sum right
     std::vector<std::uint8_t> bytes;     // the whole packet as it came
     std::vector<std::uint8_t> message;   // command frames: the message alone
+    std::chrono::steady_clock::time_point at;  // when it was taken in
 };
 
 struct FirmwareBlock {
@@ -151,8 +157,10 @@ public:
     int CommandFrameCount() const;
 
     // ---- line speed --------------------------------------------------------------------
-    // 0 (the default): answers go out at once and whole.
-    void SetLinePace(int baud);
+    // 0 (the default): answers go out at once and whole, with no turnaround.
+    void SetLinePace(int baud, int turnaroundMs = 0);
+    // Answer bytes handed over together on a paced line (default 8; 1 and up).
+    void SetHandOver(std::size_t bytes);
 
     // ---- what arrived ------------------------------------------------------------------
     std::vector<ReceivedPacket> Received() const;
@@ -169,6 +177,9 @@ public:
     // Waits until at least n answers were written whole to the line (a
     // silenced answer is not written); false on time-out.
     bool WaitForAnswers(std::size_t n, int timeoutMs) const;
+    // Waits until at least n bytes lie unread at the program's end of the
+    // line (a written answer takes a moment to get there); false on time-out.
+    bool WaitForUnreadAtPort(std::size_t n, int timeoutMs) const;
 
 private:
     struct Answer {
@@ -177,12 +188,17 @@ private:
     };
 
     void Run();
-    // Takes complete packets off the front of `in`; returns false when more bytes are needed.
-    bool ProcessOne(std::vector<std::uint8_t>& in);
+    // Takes complete packets off the front of `in`; returns false when more
+    // bytes are needed. inLineEnd: when the last byte of `in` is through a
+    // paced line.
+    bool ProcessOne(std::vector<std::uint8_t>& in, std::chrono::steady_clock::time_point inLineEnd);
     // The fault for the answer to the packet that just arrived (command
     // frames counted already); false when it goes out clean.
     bool TakeFault(PacketKind kind, Fault* fault);
-    void Send(std::vector<std::uint8_t> bytes, PacketKind kind, const Fault* fault, std::size_t requestBytes);
+    // lineEnd: when the request's last byte was through a paced line.
+    void Send(std::vector<std::uint8_t> bytes, PacketKind kind, const Fault* fault,
+              std::chrono::steady_clock::time_point lineEnd);
+    std::chrono::microseconds LineTime(std::size_t bytes, int baud) const;
     void WriteAll(const std::vector<std::uint8_t>& bytes);
     bool Upper(int config) const { return m_ignoreUpper && config >= 2; }
     std::vector<std::uint8_t> RespondTo(const std::vector<std::uint8_t>& message);
@@ -224,6 +240,8 @@ private:
     std::vector<FaultWindow> m_windows;
     int m_commandFrames = 0;
     int m_paceBaud = 0;
+    int m_turnaroundMs = 0;
+    std::size_t m_handOver = 8;
     std::vector<ReceivedPacket> m_received;
     std::vector<FirmwareBlock> m_blocks;
     std::size_t m_answersSent = 0;
