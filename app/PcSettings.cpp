@@ -61,11 +61,13 @@ void CPcSettings::TakeNewInstallationDefaults() {
     m_nNetworkDelay = 0;
     m_bAssignOldStations = m_bLabelStripsWhiteOnBlack = m_bEnableKatakana = 0;
     m_nSetupShowCode = 1;
-    m_nSetupLeft = m_nSetupTop = 0;
+    // A new installation has no place of its own for the sheets: they open
+    // inside the main window's view, not over its menus at the screen's corner.
+    m_nSetupLeft = m_nSetupTop = -1;
     m_nSetupWidth = 604;
     m_nSetupHeight = 369;
     m_nConfigShowCode = 1;
-    m_nConfigLeft = m_nConfigTop = 0;
+    m_nConfigLeft = m_nConfigTop = -1;
     m_nConfigWidth = 634;
     m_nConfigHeight = 429;
     m_crOffLine = 0x2020FF;

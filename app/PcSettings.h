@@ -58,9 +58,9 @@ public:
     int m_bLabelStripsWhiteOnBlack = 0;
     int m_bEnableKatakana = 0;
     int m_nSetupShowCode = 1;
-    int m_nSetupLeft = 0, m_nSetupTop = 0, m_nSetupWidth = 604, m_nSetupHeight = 369;
+    int m_nSetupLeft = -1, m_nSetupTop = -1, m_nSetupWidth = 604, m_nSetupHeight = 369;
     int m_nConfigShowCode = 1;
-    int m_nConfigLeft = 0, m_nConfigTop = 0, m_nConfigWidth = 634, m_nConfigHeight = 429;
+    int m_nConfigLeft = -1, m_nConfigTop = -1, m_nConfigWidth = 634, m_nConfigHeight = 429;
     ColorRef m_crOffLine = 0x2020FF;
     ColorRef m_crOnLine = 0x38DF00;
     ColorRef m_crOffLineStatus = 0x0000FF;

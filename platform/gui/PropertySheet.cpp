@@ -257,10 +257,10 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     setMinimumSize(m_rectClientRecorded.size());
 
     QRect frame = FrameRect();
-    if (placement.Valid()) {
-        frame = QRect(placement.left, placement.top, placement.width, placement.height);
-        m_rectPendingFrame = frame;
-    }
+    if (placement.Valid()) frame = QRect(placement.left, placement.top, placement.width, placement.height);
+    // Where the frame is meant to stand, kept until the window manager has
+    // framed the window.
+    m_rectPendingFrame = frame;
     FitOnScreen(frame);
     m_rectNormal = FrameRect();
     if (placement.showCode == 3) QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);

@@ -37,6 +37,9 @@ TEST(PcSettings, WithoutAnIniFileTheNewInstallationDefaultsApply) {
     EXPECT_EQ(s.m_nSetupShowCode, 1);
     EXPECT_EQ(s.m_nSetupWidth, 604);
     EXPECT_EQ(s.m_nSetupHeight, 369);
+    // No place of their own: the sheets open inside the main window's view.
+    EXPECT_EQ(s.m_nSetupLeft, -1);
+    EXPECT_EQ(s.m_nConfigTop, -1);
     EXPECT_EQ(s.m_nConfigWidth, 634);
     EXPECT_EQ(s.m_nConfigHeight, 429);
     EXPECT_EQ(s.m_crOffLine, 0x2020FFu);

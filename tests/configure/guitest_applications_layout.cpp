@@ -47,6 +47,10 @@ TEST_F(PagePatternTest, GridsFollowTheSheetsResize) {
         Open(c.index);
         QWidget* grid = FindControl(sheet->GetPage(c.index), c.gridId);
         ASSERT_NE(grid, nullptr);
+        // From the size the pages were laid out for: on a screen smaller than
+        // that the sheet opens smaller, and its page scrolls.
+        sheet->resize(sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()));
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
         const QSize before = grid->size();
         sheet->resize(sheet->size() + QSize(120, 80));
         for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -426,6 +426,10 @@ TEST_F(DtmfAccessTest, PasswordBoxNeedsItsSystemAccessCode) {
 
 TEST_F(DtmfAccessTest, ResizingTheSheetWidensTheCodeGridAndMovesTheRightColumn) {
     Open();
+    // From the size the page was laid out for (a small screen opens it smaller).
+    sheet->resize(sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()));
+    QApplication::processEvents();
+    QApplication::processEvents();
     QWidget* codes = page->CodeGrid().Widget();
     QWidget* quick = FindControl(page, CCfgInwardPg::IDC_QUICK_GROUP);
     QWidget* list = page->InterfaceGrid().Widget();
