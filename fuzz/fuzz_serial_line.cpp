@@ -184,9 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static auto snapshot = std::make_unique<CConfigImage>(0);
     static auto pristine = std::make_unique<CConfigImage>(1);
     static auto directory = std::make_unique<CLinkedFrameDirectory>();
+    static auto events = std::make_unique<EventRecordStore>();
     const std::string& dir = ProgramDir();
 
-    // The first byte sets the scene, the rest is the frame's side.
+    // The first byte sets the scene, the rest is the frame's side. Scene bits:
+    // 0 linking on, 1 replies dispatched as a diagnostics poll's, 2-3 the
+    // configuration sent all to, 4 only the file's contents sent, 5-6 the
+    // operating configuration chosen, 7 an Event Log open.
     const std::uint8_t scene = data[0];
     fuzzline::Begin(data + 1, size - 1);
     working->CopyFrom(*pristine);
@@ -196,6 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_pConfigSnapshot = snapshot.get();
     g_pLinkedFrames = directory.get();
     ResetCodec();
+    // With an Event Log open, event answers land in its store.
+    events->count = 0;
+    if (scene & 0x80) g_pOpenEventStore = events.get();
 
     Host host;
     host.linking = scene & 0x01;
@@ -225,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One talk label and one port's settings edited, then sent.
     working->Data()[L::TalkLabels.first] ^= 0x01;
     working->Data()[L::PortSettings.at(1 + scene % 200)] ^= 0x80;
-    const auto before = std::make_unique<CConfigImage>(0);
+    static auto before = std::make_unique<CConfigImage>(0);
     before->CopyFrom(*snapshot);
     const int sent = SendChanges();
     FUZZ_CHECK(sent == 0 || sent == 1);
@@ -251,12 +258,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(host.steps == -1);
 
     for (const Bytes& w : fuzzline::Writes()) FUZZ_CHECK(WellFormed(w));
+    FUZZ_CHECK(events->count >= 0 && events->count <= EventRecordStore::kCapacity);
     // For making seeds: how far the conversation came.
     if (std::getenv("FUZZ_LINE_TRACE"))
         std::fprintf(stderr, "on-line %d, link data %d, changes %d, send-all %d, select %d, firmware %d (%d of %d), %zu writes, script %s\n",
                      onLine, linkData, sent, all, selected, outcome.exitStatus(), outcome.blocksAcknowledged,
                      outcome.blocksTotal, fuzzline::Writes().size(), fuzzline::ScriptLeft() ? "left over" : "used up");
 
+    g_pOpenEventStore = nullptr;
     g_pFrameExchange = nullptr;
     g_pSerialLink = nullptr;
     g_pLinkedFrames = nullptr;
