@@ -6,6 +6,24 @@
 
 #include "controls/Datatbl.h"
 
+namespace {
+DropDownClock& InstalledClock() {
+    static DropDownClock clock;
+    return clock;
+}
+}  // namespace
+
+DropDownClock SetDropDownClock(DropDownClock clock) {
+    DropDownClock previous = std::move(InstalledClock());
+    InstalledClock() = std::move(clock);
+    return previous;
+}
+
+std::chrono::steady_clock::time_point DropDownNow() {
+    const DropDownClock& clock = InstalledClock();
+    return clock ? clock() : std::chrono::steady_clock::now();
+}
+
 QPoint DropDownListPosition(const QRect& editor, const QSize& list, const QRect& desktop) {
     // Edges as exclusive bottoms, the way the list is measured against them.
     const int editorBottom = editor.y() + editor.height();
@@ -14,6 +32,10 @@ QPoint DropDownListPosition(const QRect& editor, const QSize& list, const QRect&
     if (editorBottom + list.height() > desktopBottom - 3 * editor.height())
         return QPoint(x, editor.y() - 1 - list.height());
     return QPoint(x, editorBottom - 1);
+}
+
+bool PlaceDropDownList(CDatatbl& grid, DropDownGuard& guard, int row, int column) {
+    return PlaceDropDownList(grid, guard, row, column, DropDownNow());
 }
 
 bool PlaceDropDownList(CDatatbl& grid, DropDownGuard& guard, int row, int column,

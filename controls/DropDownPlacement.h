@@ -5,9 +5,17 @@
 #include <QRect>
 #include <QSize>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class CDatatbl;
+
+// The time the guard goes by: the steady clock unless a test installed its
+// own, which it steps instead of waiting out the guard. Installing an empty
+// one restores the steady clock; the previous one is returned.
+using DropDownClock = std::function<std::chrono::steady_clock::time_point()>;
+DropDownClock SetDropDownClock(DropDownClock clock);
+std::chrono::steady_clock::time_point DropDownNow();
 
 struct DropDownGuard {
     using Clock = std::chrono::steady_clock;
@@ -20,7 +28,8 @@ struct DropDownGuard {
         lastRow = lastColumn = -1;
     }
     // From the grid's CloseUp event.
-    void RecordCloseUp(Clock::time_point now = Clock::now()) { lastCloseUp = now; }
+    void RecordCloseUp() { lastCloseUp = DropDownNow(); }
+    void RecordCloseUp(Clock::time_point now) { lastCloseUp = now; }
 };
 
 inline constexpr std::chrono::milliseconds kDropDownReopenGuard{200};
@@ -35,5 +44,6 @@ QPoint DropDownListPosition(const QRect& editor, const QSize& list, const QRect&
 // the last one less than 200 ms after that one closed, it is closed again and
 // the position refreshed (false). Otherwise it is placed and the cell
 // remembered (true).
+bool PlaceDropDownList(CDatatbl& grid, DropDownGuard& guard, int row, int column);
 bool PlaceDropDownList(CDatatbl& grid, DropDownGuard& guard, int row, int column,
-                       DropDownGuard::Clock::time_point now = DropDownGuard::Clock::now());
+                       DropDownGuard::Clock::time_point now);

@@ -10,6 +10,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ TEST_F(FrameOnLine, ThePollGoesOffLineWhenTheFrameFallsSilent) {
     GoOnLineWithFrame();
     frame.InjectFault(kSilence, 3);
     Frame()->OnTimer();
+    // The last try went unanswered: the frame may take it in after the poll gave up.
+    EXPECT_TRUE(frame.WaitForPackets(3, testsupport::kEventWaitMs));
     EXPECT_EQ(Wire(), (std::vector<std::string> {"req 50/0", "req 50/0", "req 50/0"}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kNotResponding});
     EXPECT_EQ(app->m_bOnLine, 0);

@@ -12,6 +12,7 @@
 #include "model/VersionCode.h"
 #include "platform/IniFile.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 class Jobs : public CCommandLineJobs {
@@ -257,7 +258,7 @@ TEST_F(StartUp, SplashComesOverTheMainWindowOnlyOnceThatIsPainted) {
     });
     ASSERT_TRUE(Start());
     EXPECT_EQ(CSplashWnd::Current(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() != nullptr; }, testsupport::kEventWaitMs));
     EXPECT_TRUE(paintedWhenMade);
     EXPECT_EQ(CSplashWnd::Current()->parentWidget(), Frame());
     EXPECT_TRUE(CSplashWnd::Current()->isVisible());
@@ -266,7 +267,7 @@ TEST_F(StartUp, SplashComesOverTheMainWindowOnlyOnceThatIsPainted) {
     bool ran = false;
     Frame()->AfterFirstPaint([&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, testsupport::kEventWaitMs));
 
     qApp->removeEventFilter(&seen);
     CSplashWnd::SetPictureSource(nullptr);

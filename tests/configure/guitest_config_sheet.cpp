@@ -8,6 +8,7 @@
 #include "configure/ConfigSheet.h"
 #include "controls/ControlId.h"
 #include "tests/configure/guitest_config_sheet_support.h"
+#include "tests/support/EventWait.h"
 
 using namespace sheettest;
 
@@ -197,10 +198,10 @@ TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage)
     CConfigSheet* sheet = OpenAllShown(2);
     sheet->MarkPageStale(2);
     Frame()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame(), testsupport::kEventWaitMs));
     app->m_pLastActiveSheet = nullptr;
     sheet->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, testsupport::kEventWaitMs));
     Settle();
     EXPECT_EQ(app->m_pLastActiveSheet, sheet);
     EXPECT_EQ(logs[2].reloads, 1);

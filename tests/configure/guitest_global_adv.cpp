@@ -64,7 +64,6 @@ protected:
         CDatatbl& g = page->Grid();
         const int r = RowOf(g, C::kColLabelId, id);
         ASSERT_GE(r, 0);
-        QTest::qWait(250);  // a list that just closed does not open again at once
         g.Control()->UserPress(1, r, C::kColHideLabel);
         if (!g.Control()->DropDownWindow() || !g.Control()->DropDownWindow()->isVisible())
             g.Control()->UserPress(1, r, C::kColHideLabel);

@@ -125,7 +125,6 @@ protected:
     void ChooseHideMode(int target, const char* item) {
         const int r = RowWith(page->TargetGrid(), kLabelId, target);
         ASSERT_GE(r, 0);
-        QTest::qWait(250);  // past the guard that shuts a list reopened at once
         platform::GridControl* grid = page->TargetGrid().Control();
         grid->UserPress(1, r, kHideLabel);
         auto* list = qobject_cast<QListWidget*>(grid->DropDownWindow());

@@ -23,6 +23,7 @@
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
+#include "tests/support/SteppedDropDownClock.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr int kPhone = 25;      // telephone (30) on a card of type 11
 class LocalPrefsTest : public ::testing::Test {
 protected:
     platform::ScriptedMessageBoxes boxes;
+    testsupport::SteppedDropDownClock listClock;
     std::unique_ptr<CORVEDITApp> app;
     CConfigSheet* sheet = nullptr;
     CCfgLocalPrefPg* page = nullptr;
@@ -109,7 +111,7 @@ protected:
         ASSERT_GE(r, 0) << caption;
         // A list that opens again on its cell right after closing is shut at
         // once (the close-click guard), so a user's next choice comes later.
-        QTest::qWait(250);
+        listClock.Later();
         g.Control()->UserPress(1, r, 1);
         auto* list = qobject_cast<QListWidget*>(g.Control()->DropDownWindow());
         ASSERT_NE(list, nullptr);

@@ -13,6 +13,7 @@
 #include "diagnostics/HardwareStatusDlg.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
         EXPECT_FALSE(dlg.Timer().isActive());
         EXPECT_EQ(app->m_bOnLine, 0);
         EXPECT_EQ(app->m_bDispatchAlways, 0);
+        // The last request went unanswered: the frame may take it in after the tick gave up.
+        EXPECT_TRUE(frame.WaitForPackets(c.packets, testsupport::kEventWaitMs));
         EXPECT_EQ(frame.ReceivedCount(), c.packets);
         EXPECT_EQ(frame.PendingFaults(), 0u);
         // The dialog stays open on what it showed, holding the transfer flag.

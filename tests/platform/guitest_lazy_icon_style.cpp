@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gui/LazyIconStyle.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST(LazyIconStyle, ANarrowMenuBarShowsItsExtensionArrow) {
             bar->addMenu(title)->addAction("Item");
         window.resize(120, 80);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kEventWaitMs));
         QApplication::processEvents();
 
         QToolButton* extension = nullptr;

@@ -15,6 +15,7 @@
 #include "setup/CtlDtmfSeq.h"
 #include "setup/CtlDtmfSeqRows.h"
 #include "tests/setup/guitest_attachments_harness.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -534,7 +535,7 @@ TEST_F(Attachments, GridsFollowTheSheetSize) {
     const int routesWidth = page->RoutesGrid().Widget()->width();
     sheet->resize(sheet->width() + 200, sheet->height() + 100);
     // The re-layout runs from the event loop, after the window's resize.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->RoutesGrid().Widget()->width() == routesWidth + 200; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->RoutesGrid().Widget()->width() == routesWidth + 200; }, testsupport::kEventWaitMs));
     ClickButton(CCtlDtmfSeq::kIdEditSourceDestination);
     // While editing both grids share the width, side by side.
     QRect routes = page->RoutesGrid().Widget()->geometry(), labels = page->LabelsGrid().Widget()->geometry();

@@ -239,7 +239,7 @@ TEST_F(PortsPage, CardWithoutTrunkSupportClearsTrunkPorts) {
 
     // Back to the trunk card: nothing else changes. (A list reopened on the
     // same cell at once would close again.)
-    QTest::qWait(250);
+    listClock.Later();
     ASSERT_TRUE(Choose(Ports(), RowOf(20), kColCard, "QMC-K6"));
     EXPECT_EQ(Image().GetCardType(17), 10);
     EXPECT_EQ(Image().GetPortFunction(18), model::portfn::FourWire);

@@ -31,6 +31,7 @@
 #include "setup/SetPortsPg.h"
 #include "setup/SetPortsRules.h"
 #include "tests/sheets/sheet_view_dump.h"
+#include "tests/support/SteppedDropDownClock.h"
 
 namespace setportstest {
 
@@ -69,6 +70,7 @@ public:
 class PortsPage : public ::testing::Test {
 protected:
     platform::ScriptedMessageBoxes boxes;
+    testsupport::SteppedDropDownClock listClock;
     std::unique_ptr<CORVEDITApp> app;
     CSetPortsPg* page = nullptr;
     OnePageSheet* sheet = nullptr;

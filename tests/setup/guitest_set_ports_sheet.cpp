@@ -71,7 +71,7 @@ TEST_F(PortsPageInSetupSheet, SecondClickOnAnOpenListsCellWithin200msClosesIt) {
     ClickCell(Ports(), RowOf(1), kColXpAp);
     QApplication::processEvents();
     EXPECT_EQ(Ports().GetPosition().GetDropDownHwnd(), nullptr);
-    QTest::qWait(250);
+    listClock.Later();
     ClickCell(Ports(), RowOf(1), kColXpAp);
     QWidget* list = Ports().GetPosition().GetDropDownHwnd();
     ASSERT_NE(list, nullptr);

@@ -14,6 +14,7 @@
 #include "platform/gui/PropertyPage.h"
 #include "platform/gui/PropertySheet.h"
 #include "setup/Katakana.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         sheet->Create();
         sheet->CreateSheetButtons(0, 0, {});
         sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get(), testsupport::kEventWaitMs));
         Grid()->View()->setFocus();
         QApplication::processEvents();
     }

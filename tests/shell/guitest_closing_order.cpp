@@ -14,6 +14,7 @@
 #include "setup/SetupInstall.h"
 #include "setup/SystemSetup.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
             guardFired = true;
             QCoreApplication::exit(1);
         });
-        guard.start(10000);
+        guard.start(testsupport::kEventWaitMs);
         QTimer::singleShot(0, Frame(), [this] { Frame()->close(); });
         QApplication::exec();
         return !guardFired;
