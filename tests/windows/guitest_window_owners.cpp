@@ -129,7 +129,6 @@ TEST_F(WindowOwners, WindowsBesideTheMainWindowStayAboveIt) {
          }},
         {"label strips",
          [&] {
-             app->m_bWinNT = 1;
              auto* view = new CLabelStripView;
              view->setAttribute(Qt::WA_DeleteOnClose);
              view->CreatePreviewWindow(QRect(320, 170, 640, 680));
