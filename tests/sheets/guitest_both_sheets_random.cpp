@@ -1237,7 +1237,7 @@ protected:
 
 TEST_F(BothSheetsRandom, EveryPageShowsTheImageWhateverTheUserDoes) {
     ApplyKindsSwitchedOff();
-    const int steps = EnvInt("ORVEDIT_RANDOM_STEPS", 60);
+    const int steps = EnvInt("ORVEDIT_RANDOM_STEPS", 100);
     if (const char* one = std::getenv("ORVEDIT_RANDOM_SEED")) {
         RunSeed(std::uint32_t(std::strtoul(one, nullptr, 10)), steps);
         return;
