@@ -312,7 +312,10 @@ void CORVEDITApp::SetOnLine(int state) {
         m_pMainFrame->Indicator()->update();
         m_pMainFrame->UpdateCommandUI();
     }
-    if (state == 0) RefreshSetupPage(0);
+    if (state == 0) {
+        RefreshSetupPage(0);
+        RefreshSetupPage(2);  // its frame model list offers what the on-line state allows
+    }
 }
 
 QString CORVEDITApp::TitleText() const {

@@ -305,6 +305,8 @@ void CCfgKeyAsgnPg720::RebuildStrips() {
         m_pStrips->BuildStrips(g_pConfig->GetAssignmentPanelCount(m_nStation), kStripAssignment);
         m_pStrips->UpdateScrollBars();
         if (m_nMode == 1) m_pStrips->EnableStrips(true);
+    } else {
+        m_pStrips->UpdateScrollBars();  // hides the bars of the strips that went
     }
 }
 

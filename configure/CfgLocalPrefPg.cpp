@@ -101,7 +101,8 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     se.RowChanged = [this](int) { LoadSettingChoices(); };
     se.CellChanged = [this](int row, int) { OnSettingChanged(row); };
     se.Click = [this](int, int, int column, int area, bool&) {
-        if (area == platform::kGridAreaHeading) m_settingSorter.SortByColumn(column);
+        // The sort brings another setting under the position: offer its choices.
+        if (area == platform::kGridAreaHeading && m_settingSorter.SortByColumn(column)) LoadSettingChoices();
     };
     se.DropDown = [this](int row, int column) { OnDropDownOpened(row, column); };
     se.CloseUp = [this](int, int) { OnDropDownClosed(); };

@@ -105,7 +105,12 @@ int CKeyStripListDlg::GetHeaderWidth() const {
 }
 
 void CKeyStripListDlg::UpdateScrollBars() {
-    if (!m_pStrips) return;
+    if (!m_pStrips) {
+        // Nothing to scroll: the bars of strips that went go with them.
+        if (m_pVertical) m_pVertical->hide();
+        if (m_pHorizontal) m_pHorizontal->hide();
+        return;
+    }
     const int dy = m_nVertical;
     for (CKeyStripDlg* s = m_pStrips; s; s = s->m_pNext) s->ScrollTo(0);
     if (dy) MoveContentBy(dy);

@@ -125,6 +125,8 @@ public:
     // True when the rows stand as the last sort put them, had they been
     // added in ascending order of tieColumn.
     bool RowsInSortOrder(int tieColumn) const { return m_model->IsSorted(m_sortKeys[0], m_sortKeys[1], tieColumn); }
+    // The keys of the last sort (level 0 or 1).
+    GridSortKey SortKey(int level) const { return m_sortKeys[level == 1 ? 1 : 0]; }
 
     // Position.
     int CurrentRow() const { return m_row; }

@@ -120,11 +120,12 @@ TEST_F(Menus, PageRefreshReloadsOnlyTheShownPageOfTheLastActiveSheet) {
     EXPECT_EQ(configure.activated, std::vector<int>{3});
     app->RefreshConfigurePage(5);
     EXPECT_EQ(configure.activated.size(), 1u);
-    // SetOnLine(0) reloads Hardware and Labels even when already off-line.
+    // SetOnLine(0) reloads Hardware and Labels and System Preferences even
+    // when already off-line.
     setup.active = 0;
     app->m_pLastActiveSheet = &setup;
     app->SetOnLine(0);
-    EXPECT_EQ(setup.stale, std::vector<int>{0});
+    EXPECT_EQ(setup.stale, (std::vector<int>{0, 2}));
     EXPECT_EQ(setup.activated, std::vector<int>{0});
     app->m_pSetupSheet = app->m_pConfigSheet = app->m_pLastActiveSheet = nullptr;
 }

@@ -1090,6 +1090,23 @@ TEST_F(KeyAssignmentsTest, ReloadEndsEditingOfAStationThatIsNoLongerOne) {
     EXPECT_EQ(List().Control()->Model().Row(RowOf(kDesk)).color, platform::kColorTeal);
 }
 
+TEST_F(KeyAssignmentsTest, AReloadThatListsNoStationLeavesNoScrollBarsOverTheEmptyStripArea) {
+    g_pConfig->SetExpansionPanelCount(kDesk, 4);
+    g_pConfig->SetAssignmentPanelCount(kDesk, 2);
+    Open();
+    ClickRow(kDesk);
+    ASSERT_FALSE(Strips().empty());
+    ASSERT_TRUE(page->VerticalBar()->isVisibleTo(page) || page->HorizontalBar()->isVisibleTo(page))
+        << "the strips of the station need a scroll bar";
+
+    for (int p = 1; p <= 200; ++p) g_pConfig->SetPortFunction(p, 0);
+    page->OnInitDialog();
+    ASSERT_EQ(List().GetRows().GetCount(), 0);
+    EXPECT_TRUE(Strips().empty());
+    EXPECT_FALSE(page->VerticalBar()->isVisibleTo(page));
+    EXPECT_FALSE(page->HorizontalBar()->isVisibleTo(page));
+}
+
 TEST_F(KeyAssignmentsTest, EnteringEditingGreysTheStationRowAndChoosingSelectsTheLabel) {
     Open();
     Edit(kDesk);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,21 @@ TEST_F(LocalPrefsTest, ChoosingASettingStoresTheFramesEncoding) {
     }
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());
+}
+
+TEST_F(LocalPrefsTest, SortingTheSettingsOffersTheChoicesOfTheSettingNowInTheCurrentRow) {
+    Open();
+    PickPort(kStation);
+    CDatatbl& g = page->SettingGrid();
+    g.Control()->UserPress(1, 0, 0);
+    const std::string before = g.GetCells().GetCell(0, 0).GetValue().ToText();
+    g.Control()->UserHeadingClick(0);
+    const int row = g.GetPosition().GetRow();
+    ASSERT_NE(g.GetCells().GetCell(row, 0).GetValue().ToText(), before) << "the sort moved another setting here";
+    const std::string shown = g.GetCells().GetCell(row, 1).GetValue().ToText();
+    const auto& choices = g.Control()->Model().Column(1).listItems;
+    EXPECT_NE(std::find(choices.begin(), choices.end(), shown), choices.end())
+        << "\"" << shown << "\" is not among the choices offered";
 }
 
 TEST_F(LocalPrefsTest, IfbAttenuationExchangesFirstAndLastChoice) {

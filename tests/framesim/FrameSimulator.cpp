@@ -193,6 +193,11 @@ void FrameSimulator::InjectFaultOnCommands(int first, int last, const Fault& fau
     std::lock_guard lock(m_mutex);
     m_windows.push_back({first, last, fault});
 }
+void FrameSimulator::ClearFaults() {
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+    m_windows.clear();
+}
 int FrameSimulator::CommandFrameCount() const {
     std::lock_guard lock(m_mutex);
     return m_commandFrames;

@@ -153,6 +153,8 @@ public:
     std::size_t PendingFaults() const;
     // The fault for command frames first to last (1-based, inclusive).
     void InjectFaultOnCommands(int first, int last, const Fault& fault);
+    // Forgets every fault still queued and every fault window.
+    void ClearFaults();
     // Command frames that arrived so far.
     int CommandFrameCount() const;
 

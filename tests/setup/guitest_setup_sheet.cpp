@@ -133,6 +133,14 @@ TEST_F(SetupSheetTest, GoingOffLineReloadsTheHardwarePageInTheLastActiveSheet) {
     EXPECT_EQ(sheet->PageState(0), 2);
 }
 
+TEST_F(SetupSheetTest, GoingOffLineReloadsSystemPreferencesWhoseFrameModelsFollowTheOnLineState) {
+    CSetSystemSheet* sheet = OpenAllShown(2);
+    app->m_pLastActiveSheet = sheet;
+    app->SetOnLine(0);
+    EXPECT_EQ(logs[2].reloads, 1);
+    EXPECT_EQ(sheet->PageState(2), 2);
+}
+
 TEST_F(SetupSheetTest, ApplySendsWhenOnLineAndAFailedSendKeepsTheChanges) {
     View()->OnOnLine();
     app->m_pConfigSheet = &configure;

@@ -46,23 +46,40 @@ private:
     std::mt19937 m_engine;
 };
 
-// Questions get the answer the current action chose; every other box its
-// safe answer. Every box is recorded by the scripted service underneath.
+// Questions get the answer the current action chose, or each its own when
+// the action mixes them; every other box its safe answer. Every box is
+// recorded by the scripted service underneath, with the answer it got.
 class QuestionAnswers : public platform::MessageBoxService {
 public:
     explicit QuestionAnswers(platform::ScriptedMessageBoxes& scripted)
         : m_scripted(scripted), m_previous(platform::SetMessageBoxService(this)) {}
     ~QuestionAnswers() override { platform::SetMessageBoxService(m_previous); }
     int answer = platform::IDNO;
+    Dice* mixed = nullptr;  // draws each question's answer when set
     int Show(const platform::BoxRequest& request) override {
-        if (request.buttons == platform::BoxButtons::YesNo || request.buttons == platform::BoxButtons::YesNoCancel)
-            m_scripted.Answer(answer);
+        int given = 0;
+        if (IsQuestion(request)) {
+            given = mixed ? (mixed->Chance(50) ? platform::IDYES : mixed->Chance(70) ? platform::IDNO : platform::IDCANCEL)
+                          : answer;
+            if (given == platform::IDCANCEL && request.buttons == platform::BoxButtons::YesNo) given = platform::IDNO;
+            m_scripted.Answer(given);
+        }
+        m_given.resize(m_scripted.Shown().size());
+        m_given.push_back(given);
         return m_scripted.Show(request);
+    }
+    // The answer the question shown at this index of the record got; 0 for
+    // boxes that asked nothing.
+    int Given(std::size_t box) const { return box < m_given.size() ? m_given[box] : 0; }
+    void Clear() { m_given.clear(); }
+    static bool IsQuestion(const platform::BoxRequest& r) {
+        return r.buttons == platform::BoxButtons::YesNo || r.buttons == platform::BoxButtons::YesNoCancel;
     }
 
 private:
     platform::ScriptedMessageBoxes& m_scripted;
     platform::MessageBoxService* m_previous;
+    std::vector<int> m_given;
 };
 
 inline CEditorSheetBase* SheetOf(bool setup) {
@@ -101,6 +118,20 @@ struct Target {
     }
 };
 
+// The window the user worked in last (null: the main window). Going to
+// another sheet is a click into it, which activates it and so reloads its
+// active page when that is stale.
+inline CEditorSheetBase*& LastActiveSheet() {
+    static CEditorSheetBase* sheet = nullptr;
+    return sheet;
+}
+inline void ActivateSheet(CEditorSheetBase* sheet) {
+    if (!sheet || LastActiveSheet() == sheet) return;
+    LastActiveSheet() = sheet;
+    GetApp()->m_pLastActiveSheet = sheet;
+    sheet->RefreshActivePageIfStale();
+}
+
 // One of the open sheets' active page (a closed sheet is opened first).
 inline Target ActivePage(Dice& dice) {
     Target t;
@@ -113,6 +144,7 @@ inline Target ActivePage(Dice& dice) {
         Settle();
         t.sheet = SheetOf(t.setup);
     }
+    ActivateSheet(t.sheet);
     if (t.sheet) t.page = t.sheet->GetActivePage();
     return t;
 }

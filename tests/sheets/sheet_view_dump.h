@@ -52,8 +52,9 @@ inline void DumpGrid(const platform::GridControl* g, const std::string& at, View
     out.push_back({at + " size", std::to_string(m.Rows()) + "x" + std::to_string(m.Columns())});
     for (int c = 0; c < m.Columns(); ++c) {
         const platform::GridColumnSpec& s = m.Column(c);
-        std::string items;
-        for (const std::string& i : s.listItems) items += i + "|";
+        std::string items;  // a grid without rows has no cell that could open the list
+        if (m.Rows() > 0)
+            for (const std::string& i : s.listItems) items += i + "|";
         out.push_back({at + " column " + std::to_string(c),
                        "heading \"" + s.heading + "\" hidden " + std::to_string(s.hidden) + " edit " +
                            std::to_string(s.editMode) + " kind " + std::to_string(int(s.kind)) + " colour " +

@@ -84,6 +84,49 @@ public:
         }
     }
 
+    // A page that does not sort at a fill shows its rows in fill order until
+    // a heading is clicked. Where the live grid stands in the order of its
+    // last sort and the fresh one was not sorted, the fresh rows are put in
+    // the live order, provided both hold the same rows.
+    void SortedRows() {
+        auto fresh = Index(m_fresh);
+        for (auto& [path, w] : Controls(m_live)) {
+            auto* l = qobject_cast<platform::GridControl*>(w);
+            if (!l || !l->isVisibleTo(m_live) || l->SortKey(0).column < 0 || !l->RowsInSortOrder(-1)) continue;
+            auto* f = qobject_cast<platform::GridControl*>(Find(fresh, path));
+            if (!f || f->RowCount() != l->RowCount() || f->ColumnCount() != l->ColumnCount()) continue;
+            if (f->SortKey(0).column >= 0) continue;  // the page sorted at its fill: compare as it stands
+            std::vector<std::vector<platform::GridValue>> rows(std::size_t(f->RowCount()));
+            std::vector<bool> taken(rows.size());
+            for (int r = 0; r < f->RowCount(); ++r)
+                for (int c = 0; c < f->ColumnCount(); ++c) rows[std::size_t(r)].push_back(f->CellValue(r, c));
+            std::vector<std::size_t> order;
+            for (int r = 0; r < l->RowCount(); ++r) {
+                std::vector<platform::GridValue> row;
+                for (int c = 0; c < l->ColumnCount(); ++c) row.push_back(l->CellValue(r, c));
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    if (!taken[i] && rows[i] == row) {
+                        taken[i] = true;
+                        order.push_back(i);
+                        break;
+                    }
+            }
+            if (order.size() != rows.size()) continue;  // other rows: the comparison shows them
+            bool same = true;
+            for (std::size_t i = 0; i < order.size(); ++i) same = same && order[i] == i;
+            if (same) continue;
+            const int current = f->CurrentRow();
+            f->SetRedraw(false);
+            f->RemoveAll();
+            for (std::size_t i : order) f->AddRow(-2, rows[i]);
+            f->SetRedraw(true);
+            // The row now under the position is told to the page, as the
+            // live page is told after its sort.
+            f->SetCurrentRow(current == 0 ? 1 : 0);
+            f->SetCurrentRow(current);
+        }
+    }
+
 private:
     static std::vector<std::pair<std::string, QWidget*>> Controls(QWidget* page) {
         std::vector<std::pair<std::string, QWidget*>> out;
@@ -134,6 +177,14 @@ inline void MirrorView(CPropertyPage& live, CPropertyPage& fresh) {
             bool cancel = false;
             f.OnListDoubleClick(1, row, 0, platform::kGridAreaCell, cancel);
         }
+        if (l->KeyEditMode() == 0 && l->List().GetRows().GetCount() == 0 && f.List().GetRows().GetCount() == 0 &&
+            f.m_nStation != l->ShownStation()) {
+            // With no station listed the page goes on showing the number of
+            // the last one it showed.
+            f.m_nStation = l->ShownStation();
+            f.StationPanel().ShowStation(f.m_nStation, -1, "", "");
+            f.RebuildStrips();
+        }
         m.Radios();
         m.Rows();
         return;
@@ -166,6 +217,7 @@ inline void MirrorView(CPropertyPage& live, CPropertyPage& fresh) {
         dynamic_cast<CCtlDtmfSeq&>(fresh).OnEditSourceDestination();
     }
     m.Radios();
+    m.SortedRows();
     m.Rows();
 }
 
