@@ -54,7 +54,7 @@ CCfgKeyAsgnPg720::PreviewFactory& CCfgKeyAsgnPg720::LabelStripPreviewFactory() {
 
 CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
     : CPropertyPage(kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
-    setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
+    setProperty(help::kHelpIdProperty, help::kResourceBase + kHelpKey);
     const DialogUnits du(this);
     resize(du.Size(533, 246));
     m_pCaption = new QLabel("Station for Selector Assignments:", this);

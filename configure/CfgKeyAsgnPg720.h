@@ -20,6 +20,8 @@ class CCfgKeyAsgnPg720 : public CPropertyPage, public CKeyStripHost {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 288;
+    // Help names the page by the id its dialog had before it was redrawn.
+    static constexpr int kHelpKey = 184;
     static constexpr int kPageIndex = 3;
     // Controls of the page.
     static constexpr int kIdList = 1144;

@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "app/EditorSheetBase.h"
+#include "app/HelpContexts.h"
 #include "configure/ConfigureInstall.h"
 #include "platform/gui/PropertyPage.h"
 #include "setup/SetupInstall.h"
@@ -113,6 +114,27 @@ TEST_P(SheetInstalled, EveryRealPageMarksItselfCurrentAndReloadsWhenStale) {
     sheet->resize(sheet->width() + 80, sheet->height() + 40);
     Settle();
     EXPECT_EQ(sheet->GetActivePage()->geometry(), sheet->PageRect());
+}
+
+// Context help on a page and F1 over the main window with that page shown
+// name the same topic.
+TEST_P(SheetInstalled, ContextHelpOnEachPageGivesThePagesTopic) {
+    Show(0);
+    Settle();
+    CEditorSheetBase* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    for (const MenuPage& c : GetParam().pages) {
+        SCOPED_TRACE(c.page);
+        const unsigned pageKey = GetParam().setup ? help::SetupPageKey(c.page) : help::ConfigurePageKey(c.page);
+        const std::optional<int> topic = help::ContextForKey(pageKey);
+        // Setup's Linking page has no key of its own.
+        if (pageKey == help::kSetupSheetKey) continue;
+        ASSERT_TRUE(topic.has_value());
+        sheet->SetActivePage(c.page);
+        const unsigned id = help::HelpIdForWidget(sheet->GetActivePage(), {});
+        EXPECT_EQ(help::ResolveHelp(id, help::CurrentSheetState(), true),
+                  (help::HelpTarget {help::HelpAction::Context, *topic}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSheets, SheetInstalled, ::testing::ValuesIn(kSheets),
