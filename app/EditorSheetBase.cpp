@@ -58,6 +58,20 @@ void CEditorSheetBase::ActivePageSetActive() {
     RefreshActivePageIfStale();
 }
 
+void CEditorSheetBase::NotifyModified() {
+    CORVEDITApp* app = GetApp();
+    const int active = GetActiveIndex();
+    if (app) app->m_bModified = 1;
+    EnableApply(true);
+    for (int page : OwnPagesMarkedBy(active)) MarkPageStale(page);
+    if (CEditorSheet* other = OtherSheet()) {
+        other->EnableApply(true);
+        for (int page : OtherPagesMarkedBy(active)) other->MarkPageStale(page);
+        other->RefreshActivePageIfStale();
+    }
+    MarkPageCurrent(active);
+}
+
 void CEditorSheetBase::ClearModified() {
     if (CORVEDITApp* app = GetApp()) app->m_bModified = 0;
     EnableApply(false);
