@@ -53,8 +53,8 @@ void CEditorSheetBase::RefreshActivePageIfStale() {
 
 void CEditorSheetBase::ActivePageSetActive() {
     if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
-    // Key Assignments has no reload of its own on activation; a page left
-    // stale here would go on taking clicks on what the image no longer holds.
+    // A page left stale here would go on taking clicks on what the image no
+    // longer holds.
     RefreshActivePageIfStale();
 }
 

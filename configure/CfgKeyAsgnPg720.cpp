@@ -53,7 +53,7 @@ CCfgKeyAsgnPg720::PreviewFactory& CCfgKeyAsgnPg720::LabelStripPreviewFactory() {
 }
 
 CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
-    : CPropertyPage(kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
+    : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(533, 246));
@@ -147,7 +147,7 @@ bool CCfgKeyAsgnPg720::OnInitDialog() {
     m_pFilter->SelectClass(LabelFilterFirstRadio());
     FillLabelList(0);
     OnRelayout();
-    if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     m_nMode = mode;
     // A station that is no longer listed cannot stay in editing. One that is
     // gets strips of its model and panel counts as they are now: the old
@@ -437,10 +437,6 @@ void CCfgKeyAsgnPg720::OnPreviewClosed() {
         if (app->m_pLastPrintView == m_pPreview) app->m_pLastPrintView = nullptr;
     }
     m_pPreview = nullptr;
-}
-
-void CCfgKeyAsgnPg720::NotifyModified() {
-    if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->NotifyModified();
 }
 
 namespace {
