@@ -14,6 +14,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kInterframeTrunk = 50;
 // No label's list can be longer than the shared attachment table.
 constexpr int kMaxListLength = 600;
 enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kColKind = 5, kColumnCount = 6 };
@@ -251,7 +251,7 @@ void CCfgControlsPg::FillLabelGrid(int classMask) {
     for (int id = 1; id <= labelid::kLast; ++id) {
         if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & m_nLabelMask) == 0) continue;
         if (m_bHideUnattached && g_pConfig->GetAttachment(id, 0) == 0) continue;
-        if (g_pConfig->GetPortFunction(id) == kInterframeTrunk) continue;
+        if (g_pConfig->GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColName] = GridValue::Text(g_pConfig->GetLabelText(id, 1));

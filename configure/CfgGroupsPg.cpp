@@ -13,6 +13,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kInterframeTrunk = 50;
 // Columns of the groups grid; the port grids share the first four.
 enum { kColNumber = 0, kColType = 1, kColLabel = 2, kColDescription = 3, kColId = 4, kColGroupTypeCode = 5 };
 constexpr int kPortTypeCodeColumn = 4;
@@ -254,7 +254,8 @@ void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool member
         if (members) {
             if (!IsMember(port) || (!fixedGroup && cls != LabelClassInterface)) continue;
         } else {
-            if ((cls & classMask) == 0 || IsMember(port) || g_pConfig->GetPortFunction(port) == kInterframeTrunk)
+            if ((cls & classMask) == 0 || IsMember(port) ||
+                g_pConfig->GetPortFunction(port) == model::portfn::InterframeTrunk)
                 continue;
         }
         values[kColNumber] = GridValue::I2(std::int16_t(port));

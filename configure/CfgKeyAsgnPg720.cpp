@@ -24,6 +24,7 @@
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr unsigned kIdsCopyPrefix = 40227;
 constexpr unsigned kIdsPastePrefix = 40228;
 constexpr unsigned kIdsKeyAssignmentsSuffix = 40229;
-constexpr int kInterframeTrunk = 50;
 constexpr int kListWidthDlu = 158;
 // LabelClass masks of the filter's radio buttons, in class-index order.
 constexpr std::array<int, 6> kFilterClasses{1, 2, 8, 4, 64, 79};
@@ -232,7 +232,7 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
             // The edited station's own row stays, or a reload would end editing.
             if (m_nMode == 1 && id != m_nStation && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth)
                 continue;
-            if (image.GetPortFunction(id) == kInterframeTrunk) continue;
+            if (image.GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
         }
         AddLabelRows(id, remote);
     }

@@ -12,6 +12,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -19,8 +20,6 @@
 #include "res/gui/TypePictures.h"
 
 namespace {
-
-constexpr int kInterframeTrunk = 50;
 
 // "(None)", "Talk", "Listen", "Both": the hide modes in order.
 constexpr unsigned kHideModeStrings[4] = {58174, 58194, 58195, 58196};
@@ -248,9 +247,10 @@ void CGlobalAdvPg::FillLabelGrid(int firstId, int lastId, bool interfaceMode, bo
         if (!g_pConfig->IsLabelDefined(id)) continue;
         if (portFilter) {
             const int cls = g_pConfig->GetLabelClassMask(id);
-            const bool wanted = interfaceMode
-                                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != kInterframeTrunk
-                                    : cls == LabelClassStation;
+            const bool wanted =
+                interfaceMode
+                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != model::portfn::InterframeTrunk
+                    : cls == LabelClassStation;
             if (!wanted) continue;
         }
         values.assign(kColumnCount, GridValue());
