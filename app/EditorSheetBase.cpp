@@ -53,9 +53,23 @@ void CEditorSheetBase::RefreshActivePageIfStale() {
 
 void CEditorSheetBase::ActivePageSetActive() {
     if (CPropertyPage* page = GetActivePage()) page->OnSetActive();
-    // Key Assignments has no reload of its own on activation; a page left
-    // stale here would go on taking clicks on what the image no longer holds.
+    // A page left stale here would go on taking clicks on what the image no
+    // longer holds.
     RefreshActivePageIfStale();
+}
+
+void CEditorSheetBase::NotifyModified() {
+    CORVEDITApp* app = GetApp();
+    const int active = GetActiveIndex();
+    if (app) app->m_bModified = 1;
+    EnableApply(true);
+    for (int page : OwnPagesMarkedBy(active)) MarkPageStale(page);
+    if (CEditorSheet* other = OtherSheet()) {
+        other->EnableApply(true);
+        for (int page : OtherPagesMarkedBy(active)) other->MarkPageStale(page);
+        other->RefreshActivePageIfStale();
+    }
+    MarkPageCurrent(active);
 }
 
 void CEditorSheetBase::ClearModified() {

@@ -24,6 +24,10 @@ public:
     void RefreshAfterLoad() override;
     QWidget* Window() override { return this; }
     void CloseWithMainWindow() override;
+    // The flag set, Apply enabled on both sheets, the pages the marking tables
+    // name for the active page marked stale on both (the other's active page
+    // reloaded when that made it stale), the active page current.
+    void NotifyModified() override;
     void EnableApply(bool enable) override { EnableApplyButton(enable); }
     void MarkAllPagesStale() override;
     bool IsActivePageStale() const override;
@@ -41,6 +45,10 @@ public:
 protected:
     // The other sheet of the pair, when it is open.
     virtual CEditorSheet* OtherSheet() const = 0;
+    // The marking tables: pages of this sheet and of the other one that a
+    // change on the given active page makes stale.
+    virtual std::vector<int> OwnPagesMarkedBy(int activePage) const = 0;
+    virtual std::vector<int> OtherPagesMarkedBy(int activePage) const = 0;
     // This sheet's placement in the settings: left, top, width, height, show code.
     virtual std::array<int*, 5> PlacementFields(CPcSettings& settings) const = 0;
     // The application's pointer to this sheet.

@@ -23,8 +23,6 @@ enum Column { kColPort = 0, kColType = 1, kColLabel = 2, kColDescription = 3, kC
 
 constexpr int kFnPartyLine2W = 20, kFnIfbOut = 22, kFnTelephone = 30, kFnTelephoneIfb = 31, kFnRadio = 40;
 
-CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
-
 QLabel* MakeStatic(QWidget* parent, int id, const QRect& rect, const QString& text = {}) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(rect);
@@ -47,7 +45,7 @@ bool IsApplicationPort(int port) {
 }
 
 CCfgApplicationPg::CCfgApplicationPg(QWidget* parent)
-    : CPropertyPage(IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kApplications) {
+    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kApplications) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
     const DialogUnits du(this);
     resize(du.Size(413, 234));
@@ -88,6 +86,7 @@ CCfgApplicationPg::CCfgApplicationPg(QWidget* parent)
         }
     };
     m_layout = PageLayoutTable(LayoutPage::Applications);
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CCfgApplicationPg::~CCfgApplicationPg() = default;
@@ -98,30 +97,10 @@ bool CCfgApplicationPg::OnInitDialog() {
     SetGridHeadings();
     HideOptionControls();
     FillInterfaceGrid();
-    if (!m_bRectsRecorded) {
-        RecordControlRects(this, m_layout);
-        m_bRectsRecorded = true;
-    }
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
-    if (m_pApp && m_pApp->m_pKatakanaFont) {
-        m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
-        m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
-    }
+    RecordLayout();
+    MarkCurrent();
+    UseKatakanaFont();
     return true;
-}
-
-bool CCfgApplicationPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CCfgApplicationPg::OnRelayout() {
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    for (QWidget* w : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pLabel),
-                       static_cast<QWidget*>(m_pDescription)})
-        w->repaint();
 }
 
 void CCfgApplicationPg::OnDestroy() {
@@ -213,7 +192,7 @@ void CCfgApplicationPg::OnOptionClicked(int box) {
     if (option == Option::None) return;
     // The box already shows the new state; a stale page would flip the wrong way.
     StoreOption(option, m_nPort, m_boxes[std::size_t(box)]->isChecked());
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 std::array<CCfgApplicationPg::Option, 5> CCfgApplicationPg::OptionsForFunction(int portFunction) {

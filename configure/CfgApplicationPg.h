@@ -10,7 +10,7 @@
 #include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +19,7 @@ class CORVEDITApp;
 // Port functions that the page lists.
 bool IsApplicationPort(int port);
 
-class CCfgApplicationPg : public CPropertyPage {
+class CCfgApplicationPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int IDD = 186;
@@ -33,8 +33,6 @@ public:
     ~CCfgApplicationPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
 
     void ShowSelectedInterface();
@@ -67,8 +65,6 @@ private:
     QLabel* m_pDescription = nullptr;
     QLabel* m_pInfo = nullptr;
     std::array<QCheckBox*, 5> m_boxes{};
-    std::vector<LayoutEntry> m_layout;
-    bool m_bRectsRecorded = false;
     int m_nPort = 0;
     int m_nPortFunction = 0;
 };

@@ -14,6 +14,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
@@ -23,12 +24,9 @@
 
 namespace {
 
-constexpr int kInterframeTrunk = 50;
 // No label's list can be longer than the shared attachment table.
 constexpr int kMaxListLength = 600;
 enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kColKind = 5, kColumnCount = 6 };
-
-CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
 
 // Radios of a group box: three columns, two rows.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column, int row) {
@@ -82,7 +80,7 @@ GridValues AttachmentRow(int id) {
 }  // namespace
 
 CCfgControlsPg::CCfgControlsPg(QWidget* parent)
-    : CPropertyPage(IDD, parent),
+    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
       m_pApp(GetApp()),
       m_labelSorter(gridno::kAttachLabels),
       m_availableSorter(gridno::kAttachments),
@@ -163,6 +161,7 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
             return HandleKey(*grid, key);
         };
     m_layout = PageLayoutTable(LayoutPage::ConfigureAttachments);
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CCfgControlsPg::~CCfgControlsPg() = default;
@@ -174,7 +173,7 @@ bool CCfgControlsPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const int remembered = m_nLabel;
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -182,10 +181,7 @@ bool CCfgControlsPg::OnInitDialog() {
     if (first) {
         m_pAllLabels->setChecked(true);
         m_pAllKinds->setChecked(true);
-        if (m_pApp && m_pApp->m_pKatakanaFont) {
-            m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
-            m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
         m_bInitDone = true;
     }
     if (m_pAllLabels->isChecked()) FillLabelGrid(LabelClassAll);
@@ -211,23 +207,8 @@ bool CCfgControlsPg::OnInitDialog() {
             EnterChooseMode();
         }
     }
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
-}
-
-bool CCfgControlsPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CCfgControlsPg::OnRelayout() {
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp))
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    m_pPicture->repaint();
-    m_pLabel->repaint();
-    m_pDescription->repaint();
 }
 
 void CCfgControlsPg::OnDestroy() {
@@ -270,7 +251,7 @@ void CCfgControlsPg::FillLabelGrid(int classMask) {
     for (int id = 1; id <= labelid::kLast; ++id) {
         if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & m_nLabelMask) == 0) continue;
         if (m_bHideUnattached && g_pConfig->GetAttachment(id, 0) == 0) continue;
-        if (g_pConfig->GetPortFunction(id) == kInterframeTrunk) continue;
+        if (g_pConfig->GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColName] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
@@ -385,7 +366,7 @@ void CCfgControlsPg::OnAttachmentClick(int row, int column, int area) {
     }
     m_available.GetRows().DeleteRow(row);
     FillAssignedGrid();
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 void CCfgControlsPg::OnAssignedClick(int row, int column, int area) {
@@ -399,7 +380,7 @@ void CCfgControlsPg::OnAssignedClick(int row, int column, int area) {
     g_pConfig->RemoveAttachment(m_nLabel, attachment);
     m_assigned.GetRows().DeleteRow(row);
     FillAttachmentGrid(0);
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 void CCfgControlsPg::OnHideUnattached() {

@@ -8,7 +8,7 @@
 #include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class CORVEDITApp;
 
-class CCfgControlsPg : public CPropertyPage {
+class CCfgControlsPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int IDD = 188;
@@ -38,8 +38,6 @@ public:
     ~CCfgControlsPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
 
     // mask or kind 0 keeps the last one.
@@ -87,7 +85,6 @@ private:
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
-    std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
     int m_nLabel = 0;
     int m_nMode = kChooseMode;

@@ -13,6 +13,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -21,12 +22,9 @@
 
 namespace {
 
-constexpr int kInterframeTrunk = 50;
 // Columns of the groups grid; the port grids share the first four.
 enum { kColNumber = 0, kColType = 1, kColLabel = 2, kColDescription = 3, kColId = 4, kColGroupTypeCode = 5 };
 constexpr int kPortTypeCodeColumn = 4;
-
-CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
 
 // Radios of a group box, in one row of three columns.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column) {
@@ -55,7 +53,7 @@ void ColourMemberGrid(CDatatbl& grid, platform::ColorRef colour) {
 }  // namespace
 
 CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
-    : CPropertyPage(IDD, parent),
+    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
       m_pApp(GetApp()),
       m_groupSorter(gridno::kGroups),
       m_memberSorter(gridno::kGroupMembers),
@@ -129,6 +127,7 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
             return HandleKey(*grid, key);
         };
     m_layout = PageLayoutTable(LayoutPage::Groups);
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CCfgGroupsPg::~CCfgGroupsPg() = default;
@@ -140,7 +139,7 @@ bool CCfgGroupsPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const int remembered = m_nGroup;
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -150,10 +149,7 @@ bool CCfgGroupsPg::OnInitDialog() {
     }
     if (first) {
         m_pPartyLines->setChecked(true);
-        if (m_pApp && m_pApp->m_pKatakanaFont) {
-            m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
-            m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
         m_bInitDone = true;
     }
     if (m_pFixedGroups->isChecked()) FillGroupGrid(LabelClassFixedGroup);
@@ -176,23 +172,8 @@ bool CCfgGroupsPg::OnInitDialog() {
     if (m_pInterface->isChecked()) FillCandidateGrid(LabelClassInterface);
     else if (m_pStations->isChecked()) FillCandidateGrid(LabelClassStation);
     else if (m_pAllPorts->isChecked()) FillCandidateGrid(LabelClassStation | LabelClassInterface);
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
-}
-
-bool CCfgGroupsPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CCfgGroupsPg::OnRelayout() {
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp))
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    m_pPicture->repaint();
-    m_pLabel->repaint();
-    m_pDescription->repaint();
 }
 
 void CCfgGroupsPg::OnDestroy() {
@@ -273,7 +254,8 @@ void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool member
         if (members) {
             if (!IsMember(port) || (!fixedGroup && cls != LabelClassInterface)) continue;
         } else {
-            if ((cls & classMask) == 0 || IsMember(port) || g_pConfig->GetPortFunction(port) == kInterframeTrunk)
+            if ((cls & classMask) == 0 || IsMember(port) ||
+                g_pConfig->GetPortFunction(port) == model::portfn::InterframeTrunk)
                 continue;
         }
         values[kColNumber] = GridValue::I2(std::int16_t(port));
@@ -345,7 +327,7 @@ void CCfgGroupsPg::OnCandidateClick(int row, int column, int area) {
     else g_pConfig->AddPartyLineMember(m_nGroup, port);
     m_candidates.GetRows().DeleteRow(row);
     FillMemberGrid();
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 void CCfgGroupsPg::OnMemberClick(int row, int column, int area) {
@@ -360,7 +342,7 @@ void CCfgGroupsPg::OnMemberClick(int row, int column, int area) {
     else g_pConfig->RemovePartyLineMember(m_nGroup, port);
     FillCandidateGrid(0);
     m_members.GetRows().DeleteRow(row);
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 bool CCfgGroupsPg::HandleKey(CDatatbl& grid, int key) {

@@ -9,7 +9,7 @@
 #include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QGroupBox;
 class QLabel;
@@ -17,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class CORVEDITApp;
 
-class CCfgGroupsPg : public CPropertyPage {
+class CCfgGroupsPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int IDD = 190;
@@ -34,8 +34,6 @@ public:
     ~CCfgGroupsPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
 
     void FillGroupGrid(int classMask);
@@ -78,7 +76,6 @@ private:
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
-    std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
     int m_nGroup = 0;
     int m_nCandidateMask = 0;

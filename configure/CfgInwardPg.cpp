@@ -37,8 +37,6 @@ constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelCla
                                 LabelClassFixedGroup, LabelClassControl, LabelClassAll};
 
 
-CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
-
 template <class W>
 W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) {
     W* w = nullptr;
@@ -54,11 +52,11 @@ W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) 
 }  // namespace
 
 CCfgInwardPg::CCfgInwardPg(QWidget* parent)
-    : CPropertyPage(kDialogId, parent),
+    : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
       m_interfaceSorter(gridno::kDtmfInterfaces),
       m_pickerSorter(gridno::kDtmfDestinations),
-      m_codeSorter(gridno::kDtmfCodes),
-      m_layout(PageLayoutTable(LayoutPage::DtmfAccess)) {
+      m_codeSorter(gridno::kDtmfCodes) {
+    m_layout = PageLayoutTable(LayoutPage::DtmfAccess);
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(384, 163));
@@ -219,6 +217,7 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         rules.lastEditableColumn = 4;
         return EditGridKeys(m_codeGrid, rules, key, m);
     };
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CCfgInwardPg::~CCfgInwardPg() = default;
@@ -230,16 +229,13 @@ bool CCfgInwardPg::OnInitDialog() {
     WaitCursor wait;
     const int previous = m_nPort;
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     if (m_nMode == 0) SetGridHeadings();
     FillInterfaceGrid();
     if (first) {
         m_classRadios[0]->setChecked(true);
         ShowChooseControls();
-        if (CORVEDITApp* app = GetApp(); app && app->m_pKatakanaFont) {
-            m_pLabel->setFont(*app->m_pKatakanaFont);
-            m_pDescription->setFont(*app->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
     }
     m_bInitDone = true;
     RunSelectedClassRadio();
@@ -255,24 +251,12 @@ bool CCfgInwardPg::OnInitDialog() {
             OnSelectNew();
         }
     }
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
 }
 
-bool CCfgInwardPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheet();
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
 void CCfgInwardPg::OnRelayout() {
-    CEditorSheet* sheet = ConfigSheet();
-    if (!sheet || sheet->PageLayoutRect().isNull()) return;
-    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    for (QWidget* w : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pLabel),
-                       static_cast<QWidget*>(m_pDescription)})
-        w->repaint();
+    CEditorPage::OnRelayout();
     if (QWidget* quick = FindControl(this, IDC_QUICK_GROUP)) repaint(QRect(quick->x(), 0, width() - quick->x(), height()));
 }
 
@@ -624,6 +608,3 @@ void CCfgInwardPg::SelectDestination() {
     m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), 4).GetValue().ToInt16();
 }
 
-void CCfgInwardPg::NotifyModified() {
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
-}

@@ -10,7 +10,7 @@
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "controls/LayoutTables.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
-class CCfgInwardPg : public CPropertyPage {
+class CCfgInwardPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 185;
@@ -63,7 +63,6 @@ public:
     ~CCfgInwardPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     void OnRelayout() override;
     void OnDestroy() override;
 
@@ -104,7 +103,6 @@ private:
     void CodeCellsStored(int row, int column);
     void OnCodeGridKeyDown(int& key);
     void OnCodeGridContextMenu(int row, int area);
-    void NotifyModified();
     void ShowSelectedTexts(const std::string& label, const std::string& description, int picture);
 
     QLabel* m_pTitle = nullptr;
@@ -127,7 +125,6 @@ private:
 
     CDatatbl m_interfaceGrid, m_pickerGrid, m_codeGrid;
     CGridSorter m_interfaceSorter, m_pickerSorter, m_codeSorter;
-    std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
 
     int m_nPort = 0;         // selected interface, 0 none

@@ -24,6 +24,7 @@
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr unsigned kIdsCopyPrefix = 40227;
 constexpr unsigned kIdsPastePrefix = 40228;
 constexpr unsigned kIdsKeyAssignmentsSuffix = 40229;
-constexpr int kInterframeTrunk = 50;
 constexpr int kListWidthDlu = 158;
 // LabelClass masks of the filter's radio buttons, in class-index order.
 constexpr std::array<int, 6> kFilterClasses{1, 2, 8, 4, 64, 79};
@@ -53,7 +53,7 @@ CCfgKeyAsgnPg720::PreviewFactory& CCfgKeyAsgnPg720::LabelStripPreviewFactory() {
 }
 
 CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
-    : CPropertyPage(kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
+    : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent), m_sorter(gridno::kKeyAssignments) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kHelpKey);
     const DialogUnits du(this);
     resize(du.Size(533, 246));
@@ -147,7 +147,7 @@ bool CCfgKeyAsgnPg720::OnInitDialog() {
     m_pFilter->SelectClass(LabelFilterFirstRadio());
     FillLabelList(0);
     OnRelayout();
-    if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     m_nMode = mode;
     // A station that is no longer listed cannot stay in editing. One that is
     // gets strips of its model and panel counts as they are now: the old
@@ -232,7 +232,7 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
             // The edited station's own row stays, or a reload would end editing.
             if (m_nMode == 1 && id != m_nStation && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth)
                 continue;
-            if (image.GetPortFunction(id) == kInterframeTrunk) continue;
+            if (image.GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
         }
         AddLabelRows(id, remote);
     }
@@ -439,10 +439,6 @@ void CCfgKeyAsgnPg720::OnPreviewClosed() {
         if (app->m_pLastPrintView == m_pPreview) app->m_pLastPrintView = nullptr;
     }
     m_pPreview = nullptr;
-}
-
-void CCfgKeyAsgnPg720::NotifyModified() {
-    if (CEditorSheet* sheet = GetApp() ? GetApp()->m_pConfigSheet : nullptr) sheet->NotifyModified();
 }
 
 namespace {

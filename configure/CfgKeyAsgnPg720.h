@@ -7,7 +7,7 @@
 #include "configure/KeyStripHost.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class CLabelFilterDlg;
 class CSelectedStationDlg;
@@ -16,7 +16,7 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 
-class CCfgKeyAsgnPg720 : public CPropertyPage, public CKeyStripHost {
+class CCfgKeyAsgnPg720 : public CEditorPage, public CKeyStripHost {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 288;
@@ -63,7 +63,7 @@ public:
     int KeyEditMode() const override { return m_nMode; }
     int ShownStation() const override { return m_nStation; }
     int ChosenLabel() const override { return m_nChosenLabel; }
-    void NotifyModified() override;
+    void NotifyModified() override { CEditorPage::NotifyModified(); }
     ModifiedState SaveModifiedState() const override;
     void RestoreModifiedState(const ModifiedState& state) override;
 

@@ -25,16 +25,14 @@ constexpr std::int32_t kGrey = 0xC0C0C0;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 
 
-CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
-
 }  // namespace
 
 CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
-    : CPropertyPage(kDialogId, parent),
+    : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
       m_portSorter(gridno::kLocalPrefPorts),
       m_optionSorter(gridno::kLocalPrefOptions),
-      m_settingSorter(gridno::kLocalPrefSettings),
-      m_layout(PageLayoutTable(LayoutPage::LocalPreferences)) {
+      m_settingSorter(gridno::kLocalPrefSettings) {
+    m_layout = PageLayoutTable(LayoutPage::LocalPreferences);
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(384, 163));
@@ -117,7 +115,7 @@ bool CCfgLocalPrefPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     SetGridHeadings();
     if (first) m_pStations->setChecked(true);
     m_bInitDone = true;
@@ -125,22 +123,9 @@ bool CCfgLocalPrefPg::OnInitDialog() {
         OnStations();
     else if (m_pInterfaces->isChecked())
         OnInterfaces();
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     m_dropDown.Reset();
     return true;
-}
-
-bool CCfgLocalPrefPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheet();
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CCfgLocalPrefPg::OnRelayout() {
-    CEditorSheet* sheet = ConfigSheet();
-    if (!sheet || sheet->PageLayoutRect().isNull()) return;
-    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
 }
 
 void CCfgLocalPrefPg::OnDestroy() {
@@ -294,6 +279,3 @@ void CCfgLocalPrefPg::OnDropDownOpened(int row, int column) { PlaceDropDownList(
 
 void CCfgLocalPrefPg::OnDropDownClosed() { m_dropDown.RecordCloseUp(); }
 
-void CCfgLocalPrefPg::NotifyModified() {
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
-}

@@ -9,12 +9,12 @@
 #include "controls/GridSorter.h"
 #include "controls/LayoutTables.h"
 #include "model/CodeTables.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QPushButton;
 class QRadioButton;
 
-class CCfgLocalPrefPg : public CPropertyPage {
+class CCfgLocalPrefPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 192;
@@ -33,8 +33,6 @@ public:
     ~CCfgLocalPrefPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
 
     void OnStations();
@@ -58,14 +56,12 @@ private:
     void OnOptionToggled(int row);
     void OnDropDownOpened(int row, int column);
     void OnDropDownClosed();
-    void NotifyModified();
 
     QRadioButton* m_pStations = nullptr;
     QRadioButton* m_pInterfaces = nullptr;
     QPushButton* m_pRestore = nullptr;
     CDatatbl m_portGrid, m_optionGrid, m_settingGrid;
     CGridSorter m_portSorter, m_optionSorter, m_settingSorter;
-    std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
 
     int m_nPort = 0;

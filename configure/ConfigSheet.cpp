@@ -128,23 +128,6 @@ const PageImageUse& CConfigSheet::ImageUse(int page) {
     return page >= 0 && page < kPageCount ? kUse[std::size_t(page)] : kNone;
 }
 
-// ---- the modified flag -----------------------------------------------------------------------
-
-void CConfigSheet::NotifyModified() {
-    CORVEDITApp* app = GetApp();
-    int active = GetActiveIndex();
-    if (app) app->m_bModified = 1;
-    EnableApply(true);
-    for (int page : PagesMarkedBy(active)) MarkPageStale(page);
-    if (app && app->m_pSetupSheet) {
-        CEditorSheet* setup = app->m_pSetupSheet;
-        setup->EnableApply(true);
-        for (int page : SetupPagesMarkedBy(active)) setup->MarkPageStale(page);
-        setup->RefreshActivePageIfStale();
-    }
-    MarkPageCurrent(active);
-}
-
 // ---- window ---------------------------------------------------------------------------------
 
 CEditorSheet* CConfigSheet::OtherSheet() const {

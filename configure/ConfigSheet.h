@@ -31,9 +31,6 @@ public:
     CConfigSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages);
     ~CConfigSheet() override;
 
-    // ---- CEditorSheet ---------------------------------------------------------------
-    void NotifyModified() override;
-
     // ---- buttons --------------------------------------------------------------------
     void OkAndClose() { ApplyAndClose(); }
     void DiscardConfigure() { DiscardChanges(); }
@@ -51,6 +48,8 @@ protected:
     void OnCancel() override { DiscardConfigure(); }
     void OnApply() override { ApplyConfigure(); }
     CEditorSheet* OtherSheet() const override;
+    std::vector<int> OwnPagesMarkedBy(int activePage) const override { return PagesMarkedBy(activePage); }
+    std::vector<int> OtherPagesMarkedBy(int activePage) const override { return SetupPagesMarkedBy(activePage); }
     std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
     CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 

@@ -12,6 +12,7 @@
 #include "controls/DialogUnits.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -20,12 +21,8 @@
 
 namespace {
 
-constexpr int kInterframeTrunk = 50;
-
 // "(None)", "Talk", "Listen", "Both": the hide modes in order.
 constexpr unsigned kHideModeStrings[4] = {58174, 58194, 58195, 58196};
-
-CEditorSheet* ConfigSheetOf(CORVEDITApp* app) { return app ? app->m_pConfigSheet : nullptr; }
 
 struct KindRange {
     int first, last;
@@ -86,7 +83,7 @@ bool IsGlobalOptionApplicable(int labelId, int column) {
 }
 
 CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
-    : CPropertyPage(IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kGlobalAdvanced) {
+    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kGlobalAdvanced) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
     const DialogUnits du(this);
     resize(du.Size(480, 246));
@@ -153,6 +150,7 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
         return EditGridKeys(m_grid, m_keyRules, key, modifiers);
     };
     m_layout = PageLayoutTable(LayoutPage::GlobalAdvanced);
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CGlobalAdvPg::~CGlobalAdvPg() = default;
@@ -171,34 +169,16 @@ bool CGlobalAdvPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     SetGridHeadings();
     if (first) {
         Radio(LabelKind::Station)->setChecked(true);
-        if (m_pApp && m_pApp->m_pKatakanaFont) {
-            m_pLabel->setFont(*m_pApp->m_pKatakanaFont);
-            m_pDescription->setFont(*m_pApp->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
         m_bInitDone = true;
     }
     FillSelectedKind();
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
-}
-
-bool CGlobalAdvPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheetOf(m_pApp);
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CGlobalAdvPg::OnRelayout() {
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp))
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    m_pPicture->repaint();
-    m_pLabel->repaint();
-    m_pDescription->repaint();
 }
 
 void CGlobalAdvPg::OnDestroy() {
@@ -267,9 +247,10 @@ void CGlobalAdvPg::FillLabelGrid(int firstId, int lastId, bool interfaceMode, bo
         if (!g_pConfig->IsLabelDefined(id)) continue;
         if (portFilter) {
             const int cls = g_pConfig->GetLabelClassMask(id);
-            const bool wanted = interfaceMode
-                                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != kInterframeTrunk
-                                    : cls == LabelClassStation;
+            const bool wanted =
+                interfaceMode
+                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != model::portfn::InterframeTrunk
+                    : cls == LabelClassStation;
             if (!wanted) continue;
         }
         values.assign(kColumnCount, GridValue());
@@ -335,7 +316,7 @@ void CGlobalAdvPg::OnCellChanged(int row, int column) {
         const KindRange range = RangeOf(SelectedKind());
         FillLabelGrid(range.first, range.last, range.interfaceMode, range.portFilter);
     });
-    if (CEditorSheet* sheet = ConfigSheetOf(m_pApp)) sheet->NotifyModified();
+    NotifyModified();
 }
 
 void CGlobalAdvPg::OnGridClick(int, int column, int area) {

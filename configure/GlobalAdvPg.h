@@ -9,7 +9,7 @@
 #include "controls/Datatbl.h"
 #include "controls/GridKeys.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QLabel;
 class QRadioButton;
@@ -19,7 +19,7 @@ class CORVEDITApp;
 // hold no option; otherwise by the label's class.
 bool IsGlobalOptionApplicable(int labelId, int column);
 
-class CGlobalAdvPg : public CPropertyPage {
+class CGlobalAdvPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int IDD = 189;
@@ -41,8 +41,6 @@ public:
     ~CGlobalAdvPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
 
     // A radio button was clicked: show that class's columns and labels.
@@ -69,7 +67,6 @@ private:
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
-    std::vector<LayoutEntry> m_layout;
     EditGridRules m_keyRules;
     bool m_bInitDone = false;
     int m_nLabelId = -1;

@@ -52,8 +52,6 @@ constexpr unsigned kHideModeItems = 58114;
 constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
 
 
-CEditorSheet* ConfigSheet() { return GetApp() ? GetApp()->m_pConfigSheet : nullptr; }
-
 QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
     radio->setGeometry(r);
@@ -100,10 +98,10 @@ void StoreOption(CConfigImage& image, int column, int p, int n, bool on) {
 }  // namespace
 
 CLocalAdvPg::CLocalAdvPg(QWidget* parent)
-    : CPropertyPage(kDialogId, parent),
+    : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
       m_sourceSorter(gridno::kLocalAdvSource),
-      m_targetSorter(gridno::kLocalAdvTarget),
-      m_layout(PageLayoutTable(LayoutPage::LocalAdvanced)) {
+      m_targetSorter(gridno::kLocalAdvTarget) {
+    m_layout = PageLayoutTable(LayoutPage::LocalAdvanced);
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(384, 163));
@@ -199,6 +197,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         rules.lastEditableColumn = StationSource() ? kHideLabel : kPresetListen;
         return EditGridKeys(m_targetGrid, rules, key, m);
     };
+    ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
 CLocalAdvPg::~CLocalAdvPg() = default;
@@ -207,17 +206,14 @@ bool CLocalAdvPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
     const bool first = !m_bInitDone;
-    if (first) RecordControlRects(this, m_layout);
+    if (first) RecordLayout();
     SetSourceHeadings();
     SetTargetHeadings();
     if (first) {
         m_nTargetMask = LabelClassStation;
         m_pSourceStation->setChecked(true);
         m_targetRadios[0].first->setChecked(true);
-        if (CORVEDITApp* app = GetApp(); app && app->m_pKatakanaFont) {
-            m_pLabel->setFont(*app->m_pKatakanaFont);
-            m_pDescription->setFont(*app->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
     }
     m_bInitDone = true;
     if (m_pSourceStation->isChecked())
@@ -226,24 +222,12 @@ bool CLocalAdvPg::OnInitDialog() {
         OnSourceInterface();
     ShowApplicableColumns();
     RunTargetRadio();
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
 }
 
-bool CLocalAdvPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    CEditorSheet* sheet = ConfigSheet();
-    if (sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
 void CLocalAdvPg::OnRelayout() {
-    CEditorSheet* sheet = ConfigSheet();
-    if (!sheet || sheet->PageLayoutRect().isNull()) return;
-    ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
-    for (QWidget* w : {static_cast<QWidget*>(m_pPicture), static_cast<QWidget*>(m_pLabel),
-                       static_cast<QWidget*>(m_pDescription)})
-        w->repaint();
+    CEditorPage::OnRelayout();
     if (QWidget* group = FindControl(this, IDC_TARGET_GROUP))
         repaint(QRect(QPoint(0, 0), group->geometry().bottomRight()));
 }
@@ -452,6 +436,3 @@ void CLocalAdvPg::ShowApplicableColumns() {
     if (m_targetGrid.GetRows().GetCount() > 0) m_targetGrid.GetCells().GetCell(0, firstShown).EnsureVisible();
 }
 
-void CLocalAdvPg::NotifyModified() {
-    if (CEditorSheet* sheet = ConfigSheet()) sheet->NotifyModified();
-}

@@ -7,7 +7,7 @@
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "controls/LayoutTables.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QLabel;
 class QRadioButton;
@@ -34,7 +34,7 @@ enum Column : int {
 bool IsColumnApplicable(int column, bool stationSource, int targetMask);
 }  // namespace localadv
 
-class CLocalAdvPg : public CPropertyPage {
+class CLocalAdvPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 191;
@@ -61,7 +61,6 @@ public:
     ~CLocalAdvPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     void OnRelayout() override;
     void OnDestroy() override;
 
@@ -86,7 +85,6 @@ private:
     void ShowApplicableColumns();
     bool StationSource() const;
     void RunTargetRadio();
-    void NotifyModified();
 
     QRadioButton* m_pSourceStation = nullptr;
     QRadioButton* m_pSourceInterface = nullptr;
@@ -97,7 +95,6 @@ private:
 
     CDatatbl m_sourceGrid, m_targetGrid;
     CGridSorter m_sourceSorter, m_targetSorter;
-    std::vector<LayoutEntry> m_layout;
     bool m_bInitDone = false;
     bool m_bFillingSource = false;  // the fill selects the source once, at its end
 

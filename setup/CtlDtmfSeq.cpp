@@ -35,17 +35,6 @@ constexpr unsigned kInvalidSourceMessage = 40060;
 constexpr int kFilterMasks[] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine, LabelClassFixedGroup,
                                 LabelClassAll};
 
-CEditorSheet* SetupSheet() { return GetApp() ? GetApp()->m_pSetupSheet : nullptr; }
-
-// While the sheet that creates the page is not reachable yet (the first
-// page's initialisation) a change still counts as made.
-void NotifyModified() {
-    if (CEditorSheet* sheet = SetupSheet())
-        sheet->NotifyModified();
-    else if (GetApp())
-        GetApp()->m_bModified = 1;
-}
-
 bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
 
 template <class T>
@@ -92,7 +81,7 @@ void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.Get
 }  // namespace
 
 CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
-    : CPropertyPage(kDialogId, parent),
+    : CEditorPage(SheetKind::Setup, kPageIndex, kDialogId, parent),
       m_relaysSorter(gridno::kSetupRelays),
       m_routesSorter(gridno::kSetupRoutes),
       m_labelsSorter(gridno::kSetupAttachLabels),
@@ -211,7 +200,7 @@ bool CCtlDtmfSeq::OnInitDialog() {
     FillRelaysGrid();
     if (!m_bFirstInitDone) {
         m_bFirstInitDone = true;
-        RecordControlRects(this, m_layout);
+        RecordLayout();
         m_pMarkerRoutes->hide();
         m_pMarkerLabels->hide();
         m_pRelays->setChecked(true);
@@ -225,21 +214,13 @@ bool CCtlDtmfSeq::OnInitDialog() {
     } else if (!m_bEditRoutes) {
         m_pEnterKatakana->show();
     }
-    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     return true;
-}
-
-bool CCtlDtmfSeq::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    if (CEditorSheet* sheet = SetupSheet(); sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
 }
 
 void CCtlDtmfSeq::OnRelayout() {
     SetRoutesGridReference(m_layout, m_bEditRoutes != 0);
-    CEditorSheet* sheet = SetupSheet();
-    if (sheet && m_bFirstInitDone && !sheet->PageLayoutRect().isEmpty())
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    FollowPageArea();
     if (m_bEditRoutes) {
         m_pFilterGroup->update();
         for (QRadioButton* r : m_filterRadios) r->update();

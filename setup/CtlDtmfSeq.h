@@ -10,7 +10,7 @@
 #include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 #include "setup/Katakana.h"
 
 class QCheckBox;
@@ -19,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class CCtlDtmfSeq : public CPropertyPage {
+class CCtlDtmfSeq : public CEditorPage {
     Q_OBJECT
 public:
     enum ControlId : int {
@@ -51,7 +51,6 @@ public:
     ~CCtlDtmfSeq() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     void OnRelayout() override;
     void OnDestroy() override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
@@ -123,5 +122,4 @@ private:
     QLabel* m_pMarkerRoutes = nullptr;
     QLabel* m_pMarkerLabels = nullptr;
 
-    std::vector<LayoutEntry> m_layout;
 };

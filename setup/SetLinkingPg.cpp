@@ -40,17 +40,6 @@ constexpr unsigned kLabelTakenMessage = 40183;
 constexpr unsigned kSplitLabelWarning = 40203;
 constexpr int kFrameNameChars = 20;
 
-CEditorSheet* SetupSheet() { return GetApp() ? GetApp()->m_pSetupSheet : nullptr; }
-
-// While the sheet that creates the page is not reachable yet (the first
-// page's initialisation) a change still counts as made.
-void NotifyModified() {
-    if (CEditorSheet* sheet = SetupSheet())
-        sheet->NotifyModified();
-    else if (GetApp())
-        GetApp()->m_bModified = 1;
-}
-
 bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
 
 template <class T>
@@ -67,7 +56,7 @@ void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.Get
 
 }  // namespace
 
-CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CPropertyPage(kDialogId, parent), m_sorter(gridno::kLinking) {
+CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kPageIndex, kDialogId, parent), m_sorter(gridno::kLinking) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(427, 215));
@@ -121,6 +110,7 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CPropertyPage(kDialogId, parent)
         const EditGridRules rules{kColAvailable, false, {}};
         return EditGridKeys(m_grid, rules, key, m);
     };
+    ShowsLabel(m_pPicture, m_pTalk, m_pDescription);
 }
 
 CSetLinkingPg::~CSetLinkingPg() = default;
@@ -143,15 +133,12 @@ bool CSetLinkingPg::OnInitDialog() {
     BuildGrid();
     if (!m_bFirstInitDone) {
         m_bFirstInitDone = true;
-        RecordControlRects(this, m_layout);
+        RecordLayout();
         m_radios.front()->setChecked(true);
-        if (GetApp() && GetApp()->m_pKatakanaFont) {
-            m_pTalk->setFont(*GetApp()->m_pKatakanaFont);
-            m_pDescription->setFont(*GetApp()->m_pKatakanaFont);
-        }
+        UseKatakanaFont();
     }
     ShowView(SelectedView());
-    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     if (KatakanaSettingOn()) {
         m_pEnterKatakana->show();
     } else {
@@ -164,20 +151,9 @@ bool CSetLinkingPg::OnInitDialog() {
     return true;
 }
 
-bool CSetLinkingPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    if (CEditorSheet* sheet = SetupSheet(); sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
 void CSetLinkingPg::OnRelayout() {
-    CEditorSheet* sheet = SetupSheet();
-    if (sheet && m_bFirstInitDone && !sheet->PageLayoutRect().isEmpty())
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    CEditorPage::OnRelayout();
     update();
-    m_pPicture->update();
-    m_pTalk->update();
-    m_pDescription->update();
 }
 
 void CSetLinkingPg::OnDestroy() {
@@ -289,7 +265,7 @@ bool CSetLinkingPg::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
             m_bNameHasFocus = false;
             // A sheet being discarded (or gone) stores nothing more.
-            if (CEditorSheet* sheet = SetupSheet(); sheet && !sheet->IsDiscarding()) CommitFrameName();
+            if (CEditorSheet* sheet = EditorSheet(); sheet && !sheet->IsDiscarding()) CommitFrameName();
         }
     }
     return CPropertyPage::eventFilter(watched, event);

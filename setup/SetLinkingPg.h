@@ -9,7 +9,7 @@
 #include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 #include "setup/Katakana.h"
 #include "setup/SetLinkingPgRows.h"
 
@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-class CSetLinkingPg : public CPropertyPage {
+class CSetLinkingPg : public CEditorPage {
     Q_OBJECT
 public:
     enum ControlId : int {
@@ -48,7 +48,6 @@ public:
     ~CSetLinkingPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     void OnRelayout() override;
     void OnDestroy() override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
@@ -106,5 +105,4 @@ private:
     QLabel* m_pDescription = nullptr;
     QCheckBox* m_pEnterKatakana = nullptr;
 
-    std::vector<LayoutEntry> m_layout;
 };

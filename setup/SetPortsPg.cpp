@@ -58,11 +58,11 @@ bool IsStationCode(int function) { return function != 0 && !IsInterface(function
 }  // namespace
 
 CSetPortsPg::CSetPortsPg(QWidget* parent)
-    : CPropertyPage(kDialogId, parent),
+    : CEditorPage(SheetKind::Setup, kPageIndex, kDialogId, parent),
       m_pApp(GetApp()),
       m_portsSorter(gridno::kHardwarePorts),
-      m_labelsSorter(gridno::kHardwareLabels),
-      m_layout(PageLayoutTable(LayoutPage::HardwareLabels)) {
+      m_labelsSorter(gridno::kHardwareLabels) {
+    m_layout = PageLayoutTable(LayoutPage::HardwareLabels);
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     resize(DialogUnits(this).Size(400, 222));
     CreateControls();
@@ -164,7 +164,7 @@ bool CSetPortsPg::OnInitDialog() {
         }
         ApplyOverrideToColumns();
     } else {
-        RecordControlRects(this, m_layout);
+        RecordLayout();
         BuildPortsGrid();
         m_pHardwareOverride->setEnabled(!onLine);
         BuildLabelsGrid();
@@ -191,22 +191,12 @@ bool CSetPortsPg::OnInitDialog() {
         FillPortsGrid();
         showView();
     }
-    if (m_pApp && m_pApp->m_pSetupSheet) m_pApp->m_pSetupSheet->MarkPageCurrent(kPageIndex);
+    MarkCurrent();
     PlaceCheckBoxes();
     m_dropDown.Reset();
     return true;
 }
 
-bool CSetPortsPg::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    if (m_pApp && m_pApp->m_pSetupSheet && m_pApp->m_pSetupSheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
-void CSetPortsPg::OnRelayout() {
-    if (!m_pApp || !m_pApp->m_pSetupSheet) return;
-    ApplyControlLayout(m_pApp->m_pSetupSheet->PageLayoutRect(), m_pApp->m_pSetupSheet->PageRect(), this, m_layout);
-}
 
 void CSetPortsPg::OnDestroy() {
     if (!m_bBuilt) return;
@@ -374,12 +364,6 @@ void CSetPortsPg::OnInputModulesChanged() {
     NotifyModified();
 }
 
-void CSetPortsPg::NotifyModified() {
-    if (m_pApp && m_pApp->m_pSetupSheet)
-        m_pApp->m_pSetupSheet->NotifyModified();
-    else if (m_pApp)
-        m_pApp->m_bModified = 1;
-}
 
 // ---- ports grid ---------------------------------------------------------------------------
 

@@ -14,7 +14,7 @@
 #include "controls/DropDownPlacement.h"
 #include "controls/GridKeys.h"
 #include "controls/GridSorter.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 #include "setup/Katakana.h"
 
 class QCheckBox;
@@ -24,7 +24,7 @@ class QLabel;
 class QRadioButton;
 class CORVEDITApp;
 
-class CSetPortsPg : public CPropertyPage {
+class CSetPortsPg : public CEditorPage {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 194;
@@ -50,8 +50,6 @@ public:
     ~CSetPortsPg() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
-    void OnRelayout() override;
     void OnDestroy() override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
 
@@ -121,7 +119,6 @@ private:
     void ChangeListenLabel(int port, const std::string& typed);
     int LabelIdOfRow(int row) const;
     void WriteLabelRow(int row, int id);
-    void NotifyModified();
 
     CORVEDITApp* m_pApp;
     CGridSorter m_portsSorter;
@@ -132,7 +129,6 @@ private:
     EditGridRules m_labelsKeys;
     DropDownGuard m_dropDown;
     RomajiEntryState m_katakana;
-    std::vector<LayoutEntry> m_layout;
     bool m_bBuilt = false;
     int m_nLabelFirst = 0;  // first and last id of the class the labels grid shows
     int m_nLabelLast = 0;

@@ -108,23 +108,6 @@ const PageImageUse& CSetSystemSheet::ImageUse(int page) {
     return page >= 0 && page < kPageCount ? kUse[std::size_t(page)] : kNone;
 }
 
-// ---- the modified flag -----------------------------------------------------------------------
-
-void CSetSystemSheet::NotifyModified() {
-    CORVEDITApp* app = GetApp();
-    int active = GetActiveIndex();
-    if (app) app->m_bModified = 1;
-    EnableApply(true);
-    for (int page : SetupPagesMarkedBy(active)) MarkPageStale(page);
-    if (app && app->m_pConfigSheet) {
-        CEditorSheet* configure = app->m_pConfigSheet;
-        configure->EnableApply(true);
-        for (int page : ConfigurePagesMarkedBy(active)) configure->MarkPageStale(page);
-        configure->RefreshActivePageIfStale();
-    }
-    MarkPageCurrent(active);
-}
-
 // ---- window ---------------------------------------------------------------------------------
 
 CEditorSheet* CSetSystemSheet::OtherSheet() const {

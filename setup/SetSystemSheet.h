@@ -21,9 +21,6 @@ public:
     CSetSystemSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages);
     ~CSetSystemSheet() override;
 
-    // ---- CEditorSheet ---------------------------------------------------------------
-    void NotifyModified() override;
-
     // ---- buttons --------------------------------------------------------------------
     void OkAndClose() { ApplyAndClose(); }
     void DiscardSetup() { DiscardChanges(); }
@@ -40,6 +37,8 @@ protected:
     void OnCancel() override { DiscardSetup(); }
     void OnApply() override { ApplySetup(); }
     CEditorSheet* OtherSheet() const override;
+    std::vector<int> OwnPagesMarkedBy(int activePage) const override { return SetupPagesMarkedBy(activePage); }
+    std::vector<int> OtherPagesMarkedBy(int activePage) const override { return ConfigurePagesMarkedBy(activePage); }
     std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
     CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 

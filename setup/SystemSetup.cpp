@@ -28,12 +28,12 @@ constexpr int kAccessCodeLength = 4;
 struct OptionBox {
     int id;
     const char* caption;
-    int (*get)(const CConfigImage&);
+    bool (*get)(const CConfigImage&);
     void (*store)(CConfigImage&, bool on);
 };
 
 #define ORVEDIT_OPTION(id, caption, Name)                                      \
-    {id, caption, [](const CConfigImage& i) { return i.Get##Name(); },        \
+    {id, caption, [](const CConfigImage& i) { return i.Get##Name() != 0; },   \
      [](CConfigImage& i, bool on) { i.Set##Name(on); }}
 
 // In the order of the controls; each stores one bit of the option byte.
@@ -46,17 +46,6 @@ const OptionBox kOptions[CSystemSetup::kOptionCount] = {
     ORVEDIT_OPTION(1227, "Disable Listen Level Adjust Psycho Acoustics", PsychoacousticsDisabled),
 };
 #undef ORVEDIT_OPTION
-
-CEditorSheet* SetupSheet() { return GetApp() ? GetApp()->m_pSetupSheet : nullptr; }
-
-// While the sheet that creates the page is not reachable yet (the first
-// page's initialisation) a change still counts as made.
-void NotifyModified() {
-    if (CEditorSheet* sheet = SetupSheet())
-        sheet->NotifyModified();
-    else if (GetApp())
-        GetApp()->m_bModified = 1;
-}
 
 template <class T>
 T* Place(T* w, int id, const QRect& r) {
@@ -74,7 +63,7 @@ QLineEdit* MakeCodeEdit(QWidget* parent, int id, const QRect& r) {
 
 }  // namespace
 
-CSystemSetup::CSystemSetup(QWidget* parent) : CPropertyPage(kDialogId, parent) {
+CSystemSetup::CSystemSetup(QWidget* parent) : CEditorPage(SheetKind::Setup, kPageIndex, kDialogId, parent) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + kDialogId);
     const DialogUnits du(this);
     resize(du.Size(400, 206));
@@ -84,11 +73,15 @@ CSystemSetup::CSystemSetup(QWidget* parent) : CPropertyPage(kDialogId, parent) {
     for (int i = 0; i < kOptionCount; ++i) {
         const QRect r = du.Rect(13 + (i % 2) * 190, 15 + (i / 2) * 14, 186, 12);
         m_pOption[std::size_t(i)] = Place(new QCheckBox(kOptions[i].caption, this), kOptions[i].id, r);
-        connect(m_pOption[std::size_t(i)], &QCheckBox::clicked, this, [this, i] { OnOptionClicked(i); });
+        BindCheck(m_pOption[std::size_t(i)], kOptions[i].get, kOptions[i].store);
     }
     Place(new QLabel("Frame Model", this), kIdFrameModelStatic, du.Rect(13, 58, 60, 12));
     m_pFrameModel = Place(new QComboBox(this), kIdFrameModel, du.Rect(77, 57, 107, 13));
-    connect(m_pFrameModel, &QComboBox::activated, this, [this](int) { OnFrameModelChanged(); });
+    BindList(m_pFrameModel, [](const CConfigImage& image) { return image.GetFrameModel(); },
+             [](CConfigImage& image, int m) {
+                 image.SetFrameModel(m);
+                 return true;
+             });
 
     Place(new QGroupBox("System Access Codes", this), kIdAccessGroup, du.Rect(7, 80, 386, 122));
     for (int i = 0; i < kDtmfCodes; ++i) {
@@ -113,34 +106,17 @@ bool CSystemSetup::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
     LoadFromImage();
-    if (!m_bRectsRecorded) {
-        RecordControlRects(this, m_layout);
-        m_bRectsRecorded = true;
-    }
-    if (CEditorSheet* sheet = SetupSheet()) sheet->MarkPageCurrent(kPageIndex);
+    RecordLayout();
+    MarkCurrent();
     return true;
 }
 
-bool CSystemSetup::OnSetActive() {
-    const bool result = CPropertyPage::OnSetActive();
-    if (CEditorSheet* sheet = SetupSheet(); sheet && sheet->IsActivePageStale()) OnInitDialog();
-    return result;
-}
-
 void CSystemSetup::OnRelayout() {
-    CEditorSheet* sheet = SetupSheet();
-    if (sheet && m_bRectsRecorded && !sheet->PageLayoutRect().isEmpty())
-        ApplyControlLayout(sheet->PageLayoutRect(), sheet->PageRect(), this, m_layout);
+    CEditorPage::OnRelayout();
     update();
 }
 
 void CSystemSetup::UpdateData(bool save) {
-    for (int i = 0; i < kOptionCount; ++i) {
-        if (save)
-            m_bOption[std::size_t(i)] = m_pOption[std::size_t(i)]->isChecked();
-        else
-            m_pOption[std::size_t(i)]->setChecked(m_bOption[std::size_t(i)]);
-    }
     for (int i = 0; i < kDtmfCodes; ++i) {
         if (save)
             m_strDtmf[std::size_t(i)] = m_pDtmf[std::size_t(i)]->text().left(kAccessCodeLength);
@@ -162,7 +138,6 @@ void CSystemSetup::LoadFromImage() {
         m_strDtmf[std::size_t(i)] = QString::fromLatin1(image.GetDtmfAccessCode(i)).left(kAccessCodeLength);
     for (int i = 0; i < kMenuCodes; ++i)
         m_strMenu[std::size_t(i)] = QString::fromLatin1(image.GetMenuAccessCode(i)).left(kAccessCodeLength);
-    for (int i = 0; i < kOptionCount; ++i) m_bOption[std::size_t(i)] = kOptions[i].get(image) != 0;
 
     // Each entry carries its model code: on-line the list may lack entries,
     // so a position is no model.
@@ -179,17 +154,8 @@ void CSystemSetup::LoadFromImage() {
     } else if (onLine) {
         m_pFrameModel->removeItem(model::kMiniFrame);
     }
-    m_pFrameModel->setCurrentIndex(m_pFrameModel->findData(m));
     UpdateData(false);
-}
-
-void CSystemSetup::OnOptionClicked(int i) {
-    UpdateData(true);
-    if (!g_pConfig || i < 0 || i >= kOptionCount) return;
-    const auto& box = kOptions[i];
-    // The box shows the state to store; flipping would invert a stale page.
-    box.store(*g_pConfig, m_pOption[std::size_t(i)]->isChecked());
-    NotifyModified();
+    RefreshBindings();
 }
 
 void CSystemSetup::ValidateAccessCode(const QString& text, bool menu, int index) {
@@ -221,17 +187,6 @@ void CSystemSetup::ValidateMenuAccessCode(int index) {
     ValidateAccessCode(m_strMenu[std::size_t(index)], true, index);
 }
 
-void CSystemSetup::OnFrameModelChanged() {
-    UpdateData(true);
-    if (!g_pConfig) return;
-    const QVariant chosen = m_pFrameModel->currentData();
-    if (!chosen.isValid()) return;
-    const int m = chosen.toInt();
-    if (m == g_pConfig->GetFrameModel()) return;
-    g_pConfig->SetFrameModel(m);
-    NotifyModified();
-}
-
 void CSystemSetup::DiscardPendingEdits() {
     CPropertyPage::DiscardPendingEdits();
     LoadFromImage();
@@ -240,7 +195,7 @@ void CSystemSetup::DiscardPendingEdits() {
 bool CSystemSetup::eventFilter(QObject* watched, QEvent* event) {
     // A context menu of the edit takes the focus only for a moment. A sheet
     // being discarded (or gone) stores nothing more.
-    CEditorSheet* sheet = SetupSheet();
+    CEditorSheet* sheet = EditorSheet();
     if (event->type() == QEvent::FocusOut && sheet && !sheet->IsDiscarding() &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         for (int i = 0; i < kDtmfCodes; ++i)

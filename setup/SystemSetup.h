@@ -4,16 +4,14 @@
 #include <QString>
 
 #include <array>
-#include <vector>
 
-#include "controls/ControlLayout.h"
-#include "platform/gui/PropertyPage.h"
+#include "app/EditorPage.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class CSystemSetup : public CPropertyPage {
+class CSystemSetup : public CEditorPage {
     Q_OBJECT
 public:
     enum ControlId : int {
@@ -36,13 +34,11 @@ public:
     ~CSystemSetup() override;
 
     bool OnInitDialog() override;
-    bool OnSetActive() override;
     void OnRelayout() override;
 
     void LoadFromImage();
     void ValidateDtmfAccessCode(int index);
     void ValidateMenuAccessCode(int index);
-    void OnFrameModelChanged();
 
     // Controls, for the sheet's tests and the help.
     QCheckBox* OptionBox(int i) const { return m_pOption[std::size_t(i)]; }
@@ -58,7 +54,6 @@ protected:
 private:
     // Members and controls in both directions (true: controls to members).
     void UpdateData(bool save);
-    void OnOptionClicked(int i);
     // Stores text as code slot when it is a whole code and differs from what
     // is stored; refuses 1-3 digits with a message.
     void ValidateAccessCode(const QString& text, bool menu, int index);
@@ -68,10 +63,6 @@ private:
     std::array<QLineEdit*, kMenuCodes> m_pMenu{};
     QComboBox* m_pFrameModel = nullptr;
 
-    std::array<bool, kOptionCount> m_bOption{};
     std::array<QString, kDtmfCodes> m_strDtmf;
     std::array<QString, kMenuCodes> m_strMenu;
-
-    std::vector<LayoutEntry> m_layout;
-    bool m_bRectsRecorded = false;
 };
