@@ -2,6 +2,7 @@
 // for byte; every value read, written back and read again is the same; and
 // the PC settings read, written and read again are the same.
 #include <fstream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -100,12 +101,18 @@ void CheckSettingsRoundTrip(const std::string& text) {
     }
     const DesktopSize desktop{1920, 1080};
     CPcSettings first;
-    first.LoadFromIni(dir, desktop);
+    const bool loaded = first.LoadFromIni(dir, desktop);
     FUZZ_CHECK(first.m_nNetworkDelay >= 0 && first.m_nNetworkDelay <= kMaxNetworkDelayMs);
     std::string reason;
     const bool fits = text.size() <= platform::IniFile::kMaxFileSize;
     FUZZ_CHECK(first.SaveIfRead(&reason) == true);
-    if (!fits) return;  // refused, and so left as it was
+    if (!fits || !loaded) {
+        // Refused (too large, or not text this program reads): left as it was.
+        std::ifstream in(dir + "ORVEDIT.INI", std::ios::binary);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FUZZ_CHECK(kept == text);
+        return;
+    }
     CPcSettings second;
     FUZZ_CHECK(second.LoadFromIni(dir, desktop) == true);
     second.m_bRead = false;
