@@ -169,10 +169,7 @@ bool CReportView::PrintTo(QPrinter& printer) {
     const bool selection = printer.printRange() == QPrinter::Selection && textCursor().hasSelection();
     const QString text = selection ? textCursor().selection().toPlainText() : toPlainText();
 
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
     const QFont font = PrinterFont(printer);
-    painter.setFont(font);
     const QFontMetrics metrics(font, &printer);
     const QSize area = printer.pageRect(QPrinter::DevicePixel).size().toSize();
     const int lineHeight = std::max(1, metrics.lineSpacing());
@@ -184,6 +181,12 @@ bool CReportView::PrintTo(QPrinter& printer) {
         first = printer.fromPage();
         last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
     }
+    // A range that starts past the last page prints nothing: no blank sheet.
+    if (first > last) return false;
+
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    painter.setFont(font);
 
     QProgressDialog progress(tr("Printing"), tr("Cancel"), first - 1, last, this);
     progress.setWindowTitle(windowTitle().trimmed());

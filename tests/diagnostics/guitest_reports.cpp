@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -218,6 +219,45 @@ TEST_F(Reports, APrintedReportRunsOverPagesAtTheWindowsFontSize) {
     const int fewest = static_cast<int>(std::ceil(lines * points / paper));
     EXPECT_GE(int(pdf.pages.size()), fewest);
     EXPECT_LE(int(pdf.pages.size()), 2 * fewest + 1) << "pages are filled";
+}
+
+TEST_F(Reports, APageRangePrintsItsPagesAndOnePastTheEndPrintsNothing) {
+    FillFullFrame(*g_pConfig);
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    dlg.OnDeselectAll();
+    dlg.CheckBox(kReportFrameAndSystem)->setChecked(true);
+    CReportView* view = dlg.GenerateReport(0);
+    ASSERT_NE(view, nullptr);
+
+    auto print = [&](int from, int to, const std::string& name, bool& printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.file(name)));
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        printed = view->PrintTo(printer);
+    };
+    bool printed = false;
+    print(0, 0, "all.pdf", printed);
+    ASSERT_TRUE(printed);
+    const int pages = int(pdfcheck::Read(dir.file("all.pdf")).pages.size());
+    ASSERT_GE(pages, 3) << "the section runs over a few pages";
+
+    struct Case {
+        int from, to;
+        int expected;  // pages printed; 0: nothing, and the print says so
+    };
+    for (const Case& c : {Case{2, 3, 2}, Case{pages, pages + 4, 1}, Case{pages + 1, pages + 4, 0}}) {
+        SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+        const std::string name = "range" + std::to_string(c.from) + ".pdf";
+        print(c.from, c.to, name, printed);
+        EXPECT_EQ(printed, c.expected > 0);
+        if (c.expected > 0) EXPECT_EQ(int(pdfcheck::Read(dir.file(name)).pages.size()), c.expected);
+        else EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.file(name)))) << "no blank page";
+    }
 }
 
 TEST_F(Reports, MenuCommandRunsTheDialog) {
