@@ -24,6 +24,7 @@
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "bench/BenchSendSetup.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ double ThreadCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-class BenchHost : public ILinkHost {
-public:
-    explicit BenchHost(std::string port) { m_settings.portName = std::move(port); m_settings.baudRate = kBaud; }
-    LinkPortSettings PortSettings() const override { return m_settings; }
-
-private:
-    LinkPortSettings m_settings;
-};
 
 struct SendRun {
     double wall = 0, cpu = 0, line = 0, ideal = 0;
@@ -58,19 +51,7 @@ struct SendRun {
 SendRun SendAll(int turnaroundMs) {
     framesim::FrameSimulator frame;
     frame.SetLinePace(kBaud, turnaroundMs);
-    BenchHost host(frame.PortPath());
-    ILinkHost* previousHost = SetLinkHost(&host);
-    CSerialLink link;
-    CFrameExchange exchange(&link);
-    CSerialLink* previousLink = g_pSerialLink;
-    CFrameExchange* previousExchange = g_pFrameExchange;
-    g_pSerialLink = &link;
-    g_pFrameExchange = &exchange;
-    auto image = std::make_unique<CConfigImage>(1);
-    for (int port = 1; port <= 200; ++port) image->SetPortFunction(port, model::portfn::Vks880);
-    CConfigImage* previousImage = g_pConfig;
-    g_pConfig = image.get();
-    InitMessageTable();
+    SendSetup setup(frame, 200, kBaud);
 
     SendRun run;
     const double cpuBefore = ThreadCpuSeconds();
@@ -80,11 +61,6 @@ SendRun SendAll(int turnaroundMs) {
     run.cpu = ThreadCpuSeconds() - cpuBefore;
     run.line = static_cast<double>(frame.LineBytes()) * 10.0 / kBaud;
     run.ideal = run.line + static_cast<double>(frame.ReceivedCount()) * turnaroundMs / 1000.0;
-
-    g_pConfig = previousImage;
-    g_pSerialLink = previousLink;
-    g_pFrameExchange = previousExchange;
-    SetLinkHost(previousHost);
     return run;
 }
 

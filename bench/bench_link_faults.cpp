@@ -22,6 +22,7 @@
 #include "model/ConfigImage.h"
 #include "platform/MessageBox.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "bench/BenchSendSetup.h"
 
 namespace {
 
@@ -53,49 +54,6 @@ void BM_SilentFrameGivesUpAfterThreeTimeOuts(benchmark::State& state) {
 }
 BENCHMARK(BM_SilentFrameGivesUpAfterThreeTimeOuts)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class BenchHost : public ILinkHost {
-public:
-    explicit BenchHost(std::string port) { m_settings.portName = std::move(port); m_settings.baudRate = kBaud; }
-    LinkPortSettings PortSettings() const override { return m_settings; }
-
-private:
-    LinkPortSettings m_settings;
-};
-
-// The program's link, exchange and working image set up for a send to the
-// frame, and put back afterwards.
-class SendSetup {
-public:
-    explicit SendSetup(framesim::FrameSimulator& frame, int ports)
-        : m_host(frame.PortPath()), m_exchange(&m_link), m_image(std::make_unique<CConfigImage>(1)) {
-        m_previousHost = SetLinkHost(&m_host);
-        m_previousLink = g_pSerialLink;
-        m_previousExchange = g_pFrameExchange;
-        m_previousImage = g_pConfig;
-        g_pSerialLink = &m_link;
-        g_pFrameExchange = &m_exchange;
-        for (int port = 1; port <= ports; ++port) m_image->SetPortFunction(port, model::portfn::Vks880);
-        g_pConfig = m_image.get();
-        InitMessageTable();
-    }
-    ~SendSetup() {
-        g_pConfig = m_previousImage;
-        g_pSerialLink = m_previousLink;
-        g_pFrameExchange = m_previousExchange;
-        SetLinkHost(m_previousHost);
-    }
-    CSerialLink& Link() { return m_link; }
-
-private:
-    BenchHost m_host;
-    CSerialLink m_link;
-    CFrameExchange m_exchange;
-    std::unique_ptr<CConfigImage> m_image;
-    ILinkHost* m_previousHost;
-    CSerialLink* m_previousLink;
-    CFrameExchange* m_previousExchange;
-    CConfigImage* m_previousImage;
-};
 
 // A file sent to stored configuration #2 of a frame that answers nothing from
 // command frame `silentFrom` on.
@@ -107,7 +65,7 @@ void BM_FileSendToAFrameFallingSilent(benchmark::State& state) {
         framesim::FrameSimulator frame;
         frame.SetLinePace(kBaud);
         frame.InjectFaultOnCommands(silentFrom, INT_MAX, {framesim::FaultKind::Silence, 0, {}});
-        SendSetup setup(frame, 40);
+        SendSetup setup(frame, 40, kBaud);
         platform::ScriptedMessageBoxes shown;
         const auto start = Clock::now();
         failed = failed && SendConfiguration(1, SendScope::FileContents) == 0;
@@ -145,28 +103,11 @@ double SendAll(bool corrupt, bool* ok) {
             frame.InjectFault({framesim::FaultKind::BadCheck, 0, {}});
         }
     }
-    BenchHost host(frame.PortPath());
-    ILinkHost* previousHost = SetLinkHost(&host);
-    CSerialLink link;
-    CFrameExchange exchange(&link);
-    CSerialLink* previousLink = g_pSerialLink;
-    CFrameExchange* previousExchange = g_pFrameExchange;
-    g_pSerialLink = &link;
-    g_pFrameExchange = &exchange;
-    auto image = std::make_unique<CConfigImage>(1);
-    for (int port = 1; port <= 40; ++port) image->SetPortFunction(port, model::portfn::Vks880);
-    CConfigImage* previousImage = g_pConfig;
-    g_pConfig = image.get();
-    InitMessageTable();
+    SendSetup setup(frame, 40, kBaud);
 
     const auto start = Clock::now();
     *ok = SendConfiguration(1) == 1;
     const double seconds = Seconds(start);
-
-    g_pConfig = previousImage;
-    g_pSerialLink = previousLink;
-    g_pFrameExchange = previousExchange;
-    SetLinkHost(previousHost);
     return seconds;
 }
 

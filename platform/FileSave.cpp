@@ -162,22 +162,7 @@ SaveResult SaveThroughTemporary(const std::string& path, const fs::path& target,
 }
 
 bool WriteAllAt(int fd, const std::uint8_t* data, std::size_t size) {
-    off_t at = 0;
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        at += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, data, size);
 }
 
 // The new content written into the file itself, which keeps its inode, links,
