@@ -199,6 +199,10 @@ public:
         m_env.Stop();
         m_env.boxes.Clear();
         m_answers.Clear();
+        // Sort orders and widths left by an earlier run would make a replay
+        // of the same actions sort otherwise.
+        std::remove(m_env.dir.file("SortOrders.Dat").c_str());
+        std::remove(m_env.dir.file("ColumnSizes.Dat").c_str());
         m_env.Create(false);
         m_env.app->SetFrameSequences(&m_env.sequences);
         if (!m_env.Start({"/K"})) return false;
