@@ -773,9 +773,8 @@ std::string FileSaveAs(Session& s, Dice& dice) {
     const bool stayed = s.Shown(boxes, "Should this file name become the new default for this configuration?") &&
                         s.AnswerOf(s.BoxCount() - 1) == platform::IDYES;
     if (!stayed) s.Expect(GetApp()->m_bOnLine == 0, "Save As stayed on-line without being asked to");
-    // Save As counts the changes as applied without sending them.
-    if (GetApp()->m_bOnLine && !SentRegionDiffers(was.image, FrameImage(s.Env().frame)).empty())
-        s.FrameMayDiffer(true);
+    // Staying on-line, the frame names the file and holds it: the check after
+    // every action compares them.
     return said;
 }
 
