@@ -167,12 +167,19 @@ void CORVEDITView::OnFileSaveAs() {
         ReportSaveFailure();
         return;
     }
-    m_pApp->MarkChangesApplied();
     if (m_pApp->m_bOnLine &&
         platform::AppMessageBox(S(kNewDefaultName), BoxButtons::YesNo, BoxIcon::Warning) == platform::IDYES) {
-        if (SendFileName() == 1) return;
+        // A frame that names the file must hold what it holds: the changes
+        // go first, or they would count as applied without ever reaching it.
+        const bool sent = m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) == 1;
+        if (sent && SendFileName() == 1) {
+            m_pApp->MarkChangesApplied();
+            return;
+        }
         platform::AppMessageBox(S(kNameNotSent), BoxButtons::Ok, BoxIcon::Error);
     }
+    // Off-line the saved file is what the changes are applied to.
+    m_pApp->MarkChangesApplied();
     m_pApp->SetOnLine(0);
     m_pApp->UpdateTitle();
 }

@@ -224,6 +224,10 @@ void CCfgGroupsPg::ShowSelectedGroup() {
         m_pLabel->clear();
         m_pDescription->clear();
         m_pPicture->clear();
+        // No group is listed, so none has members to show: the rows left
+        // would belong to a group that may no longer exist.
+        m_nGroup = 0;
+        FillMemberGrid();
         return;
     }
     const int row = m_groups.GetPosition().GetRow();

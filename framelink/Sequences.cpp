@@ -304,9 +304,13 @@ void QueueChangedBlocks() {
     if (Differs(L::FixedGroupMembers)) QueueGroupMembers();
     if (Differs(L::AttachmentTable)) QueueAttachmentLists();
     for (int port = 1; port <= model::kMaxPort; ++port) {
-        if (SliceDiffers(L::StationKeys, port)) QueuePortKeys(port);
-        if (SliceDiffers(L::PortLabelRelation, port)) QueuePortRelations(port);
-        if (SliceDiffers(L::PortSettings, port)) QueuePortSettings(port);
+        // Going on-line reads no blocks of a port without a function, so what
+        // the image holds for it came from the file, not from the frame: a
+        // port taken into use sends all of them.
+        const bool takenIntoUse = g_pConfigSnapshot->GetPortFunction(port) == 0 && g_pConfig->GetPortFunction(port) != 0;
+        if (takenIntoUse || SliceDiffers(L::StationKeys, port)) QueuePortKeys(port);
+        if (takenIntoUse || SliceDiffers(L::PortLabelRelation, port)) QueuePortRelations(port);
+        if (takenIntoUse || SliceDiffers(L::PortSettings, port)) QueuePortSettings(port);
     }
     if (LinkHost().IsLinking()) {
         if (Differs(L::AliasTalkLabels)) QueueAliasTalkLabels();

@@ -187,12 +187,16 @@ TEST_F(FileCommands, SaveOnLineSendsTheFileNameAndReportsAFailedSend) {
 }
 
 TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
-    struct Case { const char* name; int answer; int sendResult; int staysOnLine; int nameSends; std::vector<std::string> texts; } cases[] = {
-        {"No goes off-line", platform::IDNO, 1, 0, 0,
+    // With Yes the changes go to the frame before the name that says it holds them.
+    struct Case { const char* name; int answer; int changesResult; int sendResult; int staysOnLine; int changeSends; int nameSends; std::vector<std::string> texts; } cases[] = {
+        {"No goes off-line", platform::IDNO, 1, 1, 0, 0, 0,
          {"Should this file name become the new default for this configuration?"}},
-        {"Yes and a good answer stays on-line", platform::IDYES, 1, 1, 1,
+        {"Yes and a good answer stays on-line", platform::IDYES, 1, 1, 1, 1, 1,
          {"Should this file name become the new default for this configuration?"}},
-        {"Yes and a failed transfer goes off-line", platform::IDYES, 0, 0, 1,
+        {"Yes and a failed transfer goes off-line", platform::IDYES, 1, 0, 0, 1, 1,
+         {"Should this file name become the new default for this configuration?",
+          "Error: Could not transfer file name to frame!"}},
+        {"Yes and a failed send of the changes goes off-line without the name", platform::IDYES, 0, 1, 0, 1, 0,
          {"Should this file name become the new default for this configuration?",
           "Error: Could not transfer file name to frame!"}},
     };
@@ -204,11 +208,12 @@ TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
         ChangeImage("Changed");
         files.savePath = dir.file("as.cfg");
         link.fileNameResult = c.sendResult;
+        link.sendChangesResult = c.changesResult;
         boxes.Answer(c.answer);
         View()->OnFileSaveAs();
         EXPECT_EQ(app->m_bOnLine, c.staysOnLine);
         EXPECT_EQ(link.fileNameCalls, c.nameSends);
-        EXPECT_EQ(link.sendChangesCalls, 0);
+        EXPECT_EQ(link.sendChangesCalls, c.changeSends);
         EXPECT_EQ(app->m_bModified, 0);
         EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
         EXPECT_EQ(boxes.Texts(), c.texts);

@@ -232,4 +232,41 @@ TEST_F(GroupsTest, AReloadReturnsToChooseModeWhenTheEditedGroupIsGone) {
     }
 }
 
+// A reload or a filter that lists no group leaves no group chosen, so the
+// members of the one shown before are not listed under an empty name.
+TEST_F(GroupsTest, AGroupListLeftEmptyListsNoMembers) {
+    struct Case {
+        const char* name;
+        bool editing;
+        bool byFilter;  // "Fixed Groups" chosen with none defined, instead of a reload
+    } cases[] = {{"reload while choosing", false, false},
+                 {"reload while editing", true, false},
+                 {"filter with nothing to list", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_pConfig->SetLabelDefined(kPl1);
+        g_pConfig->ClearLabelDefined(kPl2);
+        g_pConfig->SetLabelDefined(kGroup1);
+        OpenPage();
+        if (c.editing) Edit(kPl1);
+        ASSERT_EQ(Column(page->MemberGrid(), 0), (std::vector<int>{kFourWire}));
+        if (c.byFilter) {
+            g_pConfig->ClearLabelDefined(kGroup1);
+            ClickRadio(G::kFixedGroupsId);
+        } else {
+            Activate(CConfigSheet::kApplications);
+            g_pConfig->ClearLabelDefined(kPl1);
+            sheet->MarkPageStale(CConfigSheet::kGroups);
+            Activate(CConfigSheet::kGroups);
+        }
+        EXPECT_EQ(Rows(page->GroupGrid()), 0);
+        EXPECT_EQ(Rows(page->MemberGrid()), 0);
+        EXPECT_EQ(page->ChosenGroup(), 0);
+        EXPECT_EQ(page->GetMode(), G::kChooseMode);
+        delete sheet;
+        sheet = nullptr;
+        app->m_pConfigSheet = nullptr;
+    }
+}
+
 }  // namespace

@@ -512,6 +512,8 @@ TEST_F(SendChangesTest, OnlyTheBlocksThatDifferFromTheSnapshotGoOutInTheirOrder)
              std::vector<std::string> w = {"blk 10/0"};
              Append(w, Series("blk", 11, 1, 4));
              w.push_back("blk 35/0");
+             // Port 3 had no function: its blocks go with it.
+             Append(w, {"blk 21/3", "blk 20/3", "blk 22/3"});
              return w;
          }()},
         {"an alias without linking", false, [](CConfigImage& i) { i.SetAliasText(5, "ALIAS"); }, {}},
@@ -558,6 +560,44 @@ TEST_F(SendChangesTest, AFailedSendReportsZeroAndLeavesTheSnapshotAlone) {
     EXPECT_TRUE(snapshot == before);
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
     g_CommandQueue.DiscardAll();
+}
+
+// Going on-line reads nothing of a port without a function, so its blocks in
+// the image are the file's. Once the port gets a function the frame must
+// operate it with what the program shows, changed since or not.
+TEST_F(SendChangesTest, APortTakenIntoUseSendsItsBlocksTheFrameWasNeverAskedFor) {
+    constexpr int kPort = 19;
+    Image().SetPortFunction(kPort, 0);
+    Image().SetExpansionPanelCount(kPort, 2);
+    Image().SetRowKeyTalkLabel(kPort, 0, 0, 1, 12);
+    Image().SetForceListen(kPort, 3);
+    for (const auto& region : {L::PortSettings, L::StationKeys, L::PortLabelRelation})
+        frame.SetImageBytes(0, region.at(kPort), Bytes(region.elementSize, 0));
+    SetFramePortFunction(frame, 0, kPort, 0);
+    snapshot.CopyFrom(Image());
+
+    Image().SetPortFunction(kPort, 1);
+    EXPECT_EQ(SendChanges(), 1);
+    std::vector<std::string> wire = {"cmd 2/0", "blk 10/0"};
+    Append(wire, {"blk 21/19", "blk 20/19", "blk 22/19"});
+    EXPECT_EQ(Wire(), wire);
+    for (const auto& region : {L::PortSettings, L::StationKeys, L::PortLabelRelation})
+        EXPECT_EQ(FrameBytes(0, region.at(kPort), region.elementSize), ImageBytes(region.at(kPort), region.elementSize))
+            << region.name;
+
+    // A port leaving use, or changing from one function to another, sends
+    // only what changed: its blocks were read while it was in use.
+    frame.ClearReceived();
+    snapshot.CopyFrom(Image());
+    Image().SetPortFunction(kPort, 2);
+    EXPECT_EQ(SendChanges(), 1);
+    EXPECT_EQ(Wire(), (std::vector<std::string> {"cmd 2/0", "blk 10/0"}));
+    frame.ClearReceived();
+    snapshot.CopyFrom(Image());
+    Image().SetPortFunction(kPort, 0);
+    EXPECT_EQ(SendChanges(), 1);
+    EXPECT_EQ(Wire(), (std::vector<std::string> {"cmd 2/0", "blk 10/0"}));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // A send-all whose last SelectConfig went unanswered leaves the frame working

@@ -129,16 +129,25 @@ inline CConfigImage FrameImage(const framesim::FrameSimulator& frame) {
 }
 
 // The first byte, in the regions that sending the changes covers, where the
-// two images differ; empty when they agree.
-inline std::string SentRegionDiffers(const CConfigImage& a, const CConfigImage& b) {
+// two images differ; empty when they agree. Unless asked for all ports, the
+// blocks of a port without a function in either are left out: going on-line
+// does not read them, and the frame does not operate them.
+inline std::string SentRegionDiffers(const CConfigImage& a, const CConfigImage& b, bool allPorts = false) {
     namespace L = model::layout;
+    auto unused = [&](const model::Region& r, std::size_t i) {
+        if (allPorts) return false;
+        if (r.first != L::StationKeys.first && r.first != L::PortLabelRelation.first && r.first != L::PortSettings.first)
+            return false;
+        const int port = int((i - r.base()) / r.elementSize);
+        return a.GetPortFunction(port) == 0 && b.GetPortFunction(port) == 0;
+    };
     for (const model::Region& r :
          {L::LabelKinds, L::SystemBlock, L::TalkLabels, L::ListenLabels, L::AttachmentFlags, L::AutoDialSequences,
           L::Routes, L::GlobalLabelOptions, L::PortPriorities, L::FixedGroupMembers, L::AttachmentTable,
           L::StationKeys, L::PortLabelRelation, L::PortSettings, L::AliasTalkLabels, L::AliasListenLabels,
           L::LinkAvailability, L::LinkingSetup})
         for (std::size_t i = r.first; i < r.end(); ++i)
-            if (a.Byte(i) != b.Byte(i)) {
+            if (a.Byte(i) != b.Byte(i) && !unused(r, i)) {
                 char text[120];
                 std::snprintf(text, sizeof text, "%s byte %zu is 0x%02X, expected 0x%02X", std::string(r.name).c_str(),
                               i, a.Byte(i), b.Byte(i));
@@ -190,6 +199,10 @@ public:
         m_env.Stop();
         m_env.boxes.Clear();
         m_answers.Clear();
+        // Sort orders and widths left by an earlier run would make a replay
+        // of the same actions sort otherwise.
+        std::remove(m_env.dir.file("SortOrders.Dat").c_str());
+        std::remove(m_env.dir.file("ColumnSizes.Dat").c_str());
         m_env.Create(false);
         m_env.app->SetFrameSequences(&m_env.sequences);
         if (!m_env.Start({"/K"})) return false;
@@ -760,9 +773,8 @@ std::string FileSaveAs(Session& s, Dice& dice) {
     const bool stayed = s.Shown(boxes, "Should this file name become the new default for this configuration?") &&
                         s.AnswerOf(s.BoxCount() - 1) == platform::IDYES;
     if (!stayed) s.Expect(GetApp()->m_bOnLine == 0, "Save As stayed on-line without being asked to");
-    // Save As counts the changes as applied without sending them.
-    if (GetApp()->m_bOnLine && !SentRegionDiffers(was.image, FrameImage(s.Env().frame)).empty())
-        s.FrameMayDiffer(true);
+    // Staying on-line, the frame names the file and holds it: the check after
+    // every action compares them.
     return said;
 }
 
@@ -852,7 +864,7 @@ std::string ApplyFrameSilent(Session& s, Dice& dice) {
     Settle();
     frame.ClearFaults();
     s.ChecksItself();
-    if (SentRegionDiffers(was.image, was.snapshot).empty()) return "Apply on-line, nothing to send";
+    if (SentRegionDiffers(was.image, was.snapshot, true).empty()) return "Apply on-line, nothing to send";
     s.Expect(s.BoxCount() > boxes, "an Apply whose send failed said nothing");
     s.Expect(FileBytesDiffer(*g_pConfig, was.image).empty(), "a failed Apply changed the image",
              FileBytesDiffer(*g_pConfig, was.image));
@@ -860,7 +872,7 @@ std::string ApplyFrameSilent(Session& s, Dice& dice) {
         s.Expect(s.Shown(boxes, kSendFailed), "a failed send was not reported");
         s.Expect(GetApp()->m_bModified == was.modified && *g_pConfigSnapshot == was.snapshot,
                  "a failed send marked the changes applied");
-        const std::string differs = SentRegionDiffers(FrameImage(frame), held);
+        const std::string differs = SentRegionDiffers(FrameImage(frame), held, true);
         s.Expect(differs.empty(), "the frame's configuration changed though the send failed", differs);
     }
     return std::string(t.setup ? "Setup" : "Configure") + " Apply on-line, the frame falls silent" +

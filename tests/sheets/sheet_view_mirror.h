@@ -217,7 +217,12 @@ inline void MirrorView(CPropertyPage& live, CPropertyPage& fresh) {
         dynamic_cast<CCtlDtmfSeq&>(fresh).OnEditSourceDestination();
     }
     m.Radios();
-    m.SortedRows();
+    // Twice: a grid's rows may follow the current row of another (the
+    // settings of the port chosen), which the first pass puts in place.
+    for (int pass = 0; pass < 2; ++pass) {
+        m.Rows();
+        m.SortedRows();
+    }
     m.Rows();
 }
 
