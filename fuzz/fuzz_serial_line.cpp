@@ -29,6 +29,7 @@
 #include "model/ImageLayout.h"
 #include "model/LinkedFrameDirectory.h"
 #include "platform/MessageBox.h"
+#include "tests/framelink/LinkTestSupport.h"
 
 namespace {
 
@@ -164,17 +165,6 @@ const std::string& ProgramDir() {
     return dir;
 }
 
-void ResetCodec() {
-    InitMessageTable();
-    g_CommandQueue.DiscardAll();
-    g_LongReply.fill(0);
-    g_ShortReply.fill(0);
-    g_StationStatus.fill(0);
-    g_LinkBuffer.fill(0);
-    g_FrameStatus = 0;
-    g_LinkChanged = 0;
-    g_pOpenEventStore = nullptr;
-}
 
 }  // namespace
 
@@ -199,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_pConfig = working.get();
     g_pConfigSnapshot = snapshot.get();
     g_pLinkedFrames = directory.get();
-    ResetCodec();
+    linktest::ResetCodec();
     // With an Event Log open, event answers land in its store.
     events->count = 0;
     if (scene & 0x80) g_pOpenEventStore = events.get();

@@ -44,21 +44,27 @@ private:
     ILinkHost* m_previous;
 };
 
+// The message table built, the queue empty and every reply buffer cleared,
+// as at the start of a run.
+inline void ResetCodec() {
+    InitMessageTable();
+    g_CommandQueue.DiscardAll();
+    g_LongReply.fill(0);
+    g_ShortReply.fill(0);
+    g_StationStatus.fill(0);
+    g_LinkBuffer.fill(0);
+    g_FrameStatus = 0;
+    g_LinkChanged = 0;
+    g_pOpenEventStore = nullptr;
+}
+
 // A working image of defaults in g_pConfig, an empty open queue and cleared
 // reply buffers for the length of a test.
 class CodecState {
 public:
     CodecState() : m_image(std::make_unique<CConfigImage>(1)), m_previous(g_pConfig) {
         g_pConfig = m_image.get();
-        InitMessageTable();
-        g_CommandQueue.DiscardAll();
-        g_LongReply.fill(0);
-        g_ShortReply.fill(0);
-        g_StationStatus.fill(0);
-        g_LinkBuffer.fill(0);
-        g_FrameStatus = 0;
-        g_LinkChanged = 0;
-        g_pOpenEventStore = nullptr;
+        ResetCodec();
     }
     ~CodecState() {
         g_CommandQueue.DiscardAll();
