@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/ImageLayout.h"
 #include "model/PortSettings.h"
@@ -124,6 +125,10 @@ public:
     void SetPortFunction(int port, int code);         // ignored outside ports
     ORVEDIT_ID_FLAGS(LabelDefined)                    // ids 201-400 only
     int IsLabelDefined(int id) const;
+    // The labels a list offers: ids first-last that are defined and whose
+    // class is in classMask, in id order. Interframe trunk ports are left
+    // out: they are the way to another frame, not a label of their own.
+    std::vector<int> ListedLabels(int classMask, int first = 1, int last = 400) const;
 
     // hardware found in the frame
     int GetCardType(int port) const;

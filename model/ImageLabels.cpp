@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/CodeTables.h"
 #include "model/FieldAccess.h"
 #include "model/LabelIds.h"
 
@@ -120,6 +121,16 @@ ORVEDIT_DEFINE_ID_FLAGS(LabelDefined, F::LabelDefined)
 int CConfigImage::IsLabelDefined(int id) const {
     if (labelid::IsPort(id)) return GetPortFunction(id) != 0 ? 1 : 0;
     return GetLabelDefined(id);
+}
+
+std::vector<int> CConfigImage::ListedLabels(int classMask, int first, int last) const {
+    std::vector<int> ids;
+    for (int id = std::max(first, 1); id <= std::min(last, labelid::kLast); ++id) {
+        if (!IsLabelDefined(id) || !(GetLabelClassMask(id) & classMask)) continue;
+        if (GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
+        ids.push_back(id);
+    }
+    return ids;
 }
 
 // ---- hardware -------------------------------------------------------------------

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
+#include "model/LabelIds.h"
 #include "tests/model/ImageDiff.h"
 
 namespace {
@@ -195,6 +198,32 @@ TEST_F(LabelTest, PortFunctionOnlyForPortsAndDefinedFlagOnlyForOthers) {
     img.ClearLabelDefined(230);
     EXPECT_EQ(img.IsLabelDefined(230), 0);
     EXPECT_EQ(img.GetPortFunction(0x1005), 0);
+}
+
+TEST_F(LabelTest, ListedLabelsAreTheDefinedOnesOfTheClassesWithoutInterframeTrunks) {
+    img.SetPortFunction(3, 1);                                  // a station
+    img.SetPortFunction(4, model::portfn::InterframeTrunk);     // an interface, but the way to another frame
+    img.SetPortFunction(7, model::portfn::ExternalIfbCtl);      // an interface
+    img.SetLabelDefined(201);                                   // a party line
+    img.SetLabelDefined(266);                                   // a fixed group
+    img.SetLabelDefined(300);                                   // a control
+    struct Case {
+        int mask, first, last;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {LabelClassStation, 1, 400, {3}},
+        {LabelClassInterface, 1, 400, {7}},
+        {LabelClassStation | LabelClassInterface, 1, 400, {3, 7}},
+        {LabelClassPartyLine | LabelClassFixedGroup, 1, 400, {201, 266}},
+        {LabelClassControl, 1, 400, {300}},
+        {LabelClassStation | LabelClassInterface | LabelClassPartyLine, 1, 200, {3, 7}},
+        {LabelClassStation | LabelClassInterface, 5, 200, {7}},
+        {~0, -5, 9999, {3, 7, 201, 266, 300}},  // a range beyond the ids reads nothing outside them
+        {0, 1, 400, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(img.ListedLabels(c.mask, c.first, c.last), c.ids) << "mask " << c.mask << " " << c.first << "-" << c.last;
 }
 
 TEST_F(LabelTest, DefinedFlagIsOnlyBitZero) {
