@@ -16,9 +16,9 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridColumnSetUp.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
-#include "controls/GridColumnSetUp.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
@@ -76,15 +76,15 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
     m_routes.Create(this, kIdRoutesGrid, grids);
     m_labels.Create(this, kIdLabelsGrid, du.Rect(253, 48, 168, 171));
 
-    m_pEditSourceDestination =
-        PlaceControl(new QPushButton("Edit Source-Destination", this), kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
+    m_pEditSourceDestination = PlaceControl(new QPushButton("Edit Source-Destination", this),
+                                            kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
     m_pEndEdits = PlaceControl(new QPushButton("End Edits", this), kIdEndEdits, du.Rect(179, 9, 92, 15));
     connect(m_pEditSourceDestination, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEditSourceDestination);
     connect(m_pEndEdits, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEndEdits);
 
     m_pFilterStatic = PlaceControl(new QLabel(this), kIdFilterStatic, du.Rect(275, 0, 146, 33));
-    m_pFilterGroup =
-        PlaceControl(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup, du.Rect(275, 0, 146, 33));
+    m_pFilterGroup = PlaceControl(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup,
+                                  du.Rect(275, 0, 146, 33));
     const struct {
         int id;
         const char* caption;
