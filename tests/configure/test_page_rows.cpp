@@ -1,0 +1,116 @@
+// What the Configure pages list and show, read from the image without a
+// page: the rows of each grid and the option behind each cell.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "configure/GlobalAdvPgRows.h"
+#include "model/CodeTables.h"
+#include "model/ConfigImage.h"
+#include "model/LabelIds.h"
+
+namespace {
+
+namespace fn = model::portfn;
+
+int ChangedBits(const CConfigImage& a, const CConfigImage& b) {
+    int bits = 0;
+    for (std::size_t i = 0; i < CConfigImage::Size(); ++i)
+        bits += std::popcount(unsigned(a.Data()[i] ^ b.Data()[i]));
+    return bits;
+}
+
+// One label of every class, an interframe trunk, an undefined port and a
+// defined spare id, which belongs to no class.
+struct PageRowsTest : ::testing::Test {
+    static constexpr int kStation = 2, kUndefinedPort = 3, kIfb = 8, kTrunk = 9;
+    static constexpr int kPartyLine = 203, kFixedGroup = 270, kControl = 300, kSpare = 360;
+
+    std::unique_ptr<CConfigImage> image = std::make_unique<CConfigImage>(0);
+    CConfigImage& img = *image;
+
+    void SetUp() override {
+        img.SetPortFunction(kStation, 6);
+        img.SetPortFunction(kIfb, fn::IfbOutPgmIn);
+        img.SetPortFunction(kTrunk, fn::InterframeTrunk);
+        for (int id : {kPartyLine, kFixedGroup, kControl, kSpare}) img.SetLabelDefined(id);
+    }
+};
+
+// ---- Global Advanced ------------------------------------------------------------------------
+
+TEST_F(PageRowsTest, GlobalAdvancedListsTheDefinedLabelsOfTheKindWithoutTrunks) {
+    using globaladv::LabelKind;
+    const struct {
+        LabelKind kind;
+        std::vector<int> ids;
+    } cases[] = {
+        {LabelKind::Station, {kStation}},       {LabelKind::Interface, {kIfb}},
+        {LabelKind::PartyLine, {kPartyLine}},   {LabelKind::FixedGroup, {kFixedGroup}},
+        {LabelKind::Control, {kControl}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(globaladv::LabelIds(img, c.kind), c.ids) << int(c.kind);
+}
+
+TEST_F(PageRowsTest, GlobalAdvancedHidesTheOptionsAClassHasNoUseFor) {
+    using namespace globaladv;
+    const struct {
+        LabelKind kind;
+        std::vector<int> hidden;
+    } cases[] = {
+        {LabelKind::Station, {kColPageOverride, kColPriority}},
+        {LabelKind::Interface, {kColPageOverride, kColPriority}},
+        {LabelKind::PartyLine, {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority}},
+        {LabelKind::FixedGroup, {kColAutoSignal, kColGlobalIfb, kColGlobalIso, kColPriority}},
+        {LabelKind::Control, {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HiddenColumns(c.kind), c.hidden) << int(c.kind);
+    for (int c = kColNumber; c <= kColDescription; ++c) EXPECT_FALSE(IsOptionApplicable(LabelClassStation, c)) << c;
+    EXPECT_TRUE(IsOptionApplicable(LabelClassControl, kColHideLabel));
+}
+
+// Each option cell a label shows reads and stores its own field of the
+// label: one bit for a toggle, the mode for Hide Label; label columns store
+// nothing.
+TEST_F(PageRowsTest, GlobalAdvancedCellsStoreTheirOwnFieldOfTheLabel) {
+    using namespace globaladv;
+    const struct {
+        int column;
+        int value;
+        int (CConfigImage::*get)(int) const;
+    } cases[] = {
+        {kColAutoListen, 1, &CConfigImage::GetAutoListen},
+        {kColLatchDisable, 1, &CConfigImage::GetGlobalLatchDisable},
+        {kColAutoSignal, 1, &CConfigImage::GetAutoSignal},
+        {kColPageOverride, 1, &CConfigImage::GetPageOverride},
+        {kColGlobalIfb, 1, &CConfigImage::GetGlobalIfb},
+        {kColGlobalIso, 1, &CConfigImage::GetGlobalIso},
+        {kColInUseTally, 1, &CConfigImage::GetInUseTally},
+        {kColHideLabel, 2, &CConfigImage::GetGlobalLabelHideMode},
+    };
+    for (int id : {kStation, kFixedGroup}) {
+        for (const auto& c : cases) {
+            if (!IsOptionApplicable(img.GetLabelClassMask(id), c.column)) continue;
+            SCOPED_TRACE("label " + std::to_string(id) + " column " + std::to_string(c.column));
+            const CConfigImage before(img);
+            StoreOption(img, id, c.column, c.value);
+            EXPECT_EQ((img.*c.get)(id), c.value);
+            EXPECT_EQ(OptionValue(img, id, c.column), c.value);
+            EXPECT_EQ(ChangedBits(before, img), 1);
+            StoreOption(img, id, c.column, 0);
+            EXPECT_EQ(OptionValue(img, id, c.column), 0);
+            EXPECT_EQ(ChangedBits(before, img), 0);
+        }
+    }
+    const CConfigImage before(img);
+    for (int c : {kColNumber, kColTalk, kColDescription, kColPriority, kColLabelId}) {
+        StoreOption(img, kStation, c, 1);
+        EXPECT_EQ(OptionValue(img, kStation, c), 0) << c;
+    }
+    EXPECT_EQ(ChangedBits(before, img), 0);
+}
+
+}  // namespace
