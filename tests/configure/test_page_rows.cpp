@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "configure/CfgApplicationPgRows.h"
 #include "configure/GlobalAdvPgRows.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -111,6 +112,45 @@ TEST_F(PageRowsTest, GlobalAdvancedCellsStoreTheirOwnFieldOfTheLabel) {
         EXPECT_EQ(OptionValue(img, kStation, c), 0) << c;
     }
     EXPECT_EQ(ChangedBits(before, img), 0);
+}
+
+// ---- Applications ---------------------------------------------------------------------------
+
+TEST_F(PageRowsTest, ApplicationsListOnlyDefinedApplicationInterfacesInPortOrder) {
+    const struct {
+        int port, function;
+        bool listed;
+    } ports[] = {
+        {40, fn::TwoWayRadio, true},      {11, fn::TwoWirePartyLine, true}, {12, fn::FourWire, false},
+        {13, fn::Telephone, true},        {14, fn::TelephoneIfb, true},     {15, fn::Camera, false},
+        {16, fn::ExternalIfbCtl, false},  {17, fn::SystemTrunk, false},
+    };
+    std::vector<int> expected;
+    for (const auto& p : ports) img.SetPortFunction(p.port, p.function);
+    for (int port = 1; port <= 200; ++port) {
+        if (port == kIfb) expected.push_back(port);
+        for (const auto& p : ports)
+            if (p.port == port && p.listed) expected.push_back(port);
+    }
+    EXPECT_EQ(applications::ApplicationPorts(img), expected);
+}
+
+// A box that its function does not show stores nothing; the two tallies of
+// telephone and radio are one bit.
+TEST_F(PageRowsTest, ApplicationBoxesStoreTheirOptionAndAnEmptyBoxNothing) {
+    using applications::Option;
+    for (int function = 0; function < 60; ++function) {
+        const auto options = applications::OptionsForFunction(function);
+        const bool shows = options[0] != Option::None;
+        EXPECT_EQ(shows, applications::IsApplicationFunction(function)) << function;
+    }
+    const CConfigImage before(img);
+    applications::StoreOption(img, Option::None, kIfb, true);
+    EXPECT_EQ(ChangedBits(before, img), 0);
+    applications::StoreOption(img, Option::OffHookTally, kIfb, true);
+    EXPECT_EQ(ChangedBits(before, img), 1);
+    EXPECT_EQ(applications::ReadOption(img, Option::ReceiverTally, kIfb), 1);
+    EXPECT_EQ(applications::ReadOption(img, Option::None, kIfb), 0);
 }
 
 }  // namespace
