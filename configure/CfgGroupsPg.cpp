@@ -6,14 +6,13 @@
 #include <QRadioButton>
 
 #include "app/HelpContexts.h"
-#include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/CfgGroupsPgRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -54,7 +53,6 @@ void ColourMemberGrid(CDatatbl& grid, platform::ColorRef colour) {
 
 CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
-      m_pApp(GetApp()),
       m_groupSorter(gridno::kGroups),
       m_memberSorter(gridno::kGroupMembers),
       m_candidateSorter(gridno::kGroupCandidates) {
@@ -138,8 +136,8 @@ bool CCfgGroupsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const int remembered = m_nGroup;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -150,7 +148,6 @@ bool CCfgGroupsPg::OnInitDialog() {
     if (first) {
         m_pPartyLines->setChecked(true);
         UseKatakanaFont();
-        m_bInitDone = true;
     }
     if (m_pFixedGroups->isChecked()) FillGroupGrid(LabelClassFixedGroup);
     else if (m_pPartyLines->isChecked()) FillGroupGrid(LabelClassPartyLine);
@@ -204,8 +201,7 @@ void CCfgGroupsPg::FillGroupGrid(int classMask) {
     CDatatblRows rows = m_groups.GetRows();
     rows.RemoveAll();
     GridValues values(6);
-    for (int id = 1; id <= labelid::kLast; ++id) {
-        if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & classMask) == 0) continue;
+    for (int id : groups::GroupIds(*g_pConfig, classMask)) {
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColLabel] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
@@ -239,29 +235,12 @@ void CCfgGroupsPg::ShowSelectedGroup() {
     FillMemberGrid();
 }
 
-bool CCfgGroupsPg::IsMember(int port) const {
-    if (labelid::IsFixedGroup(m_nGroup)) return g_pConfig->IsFixedGroupMember(m_nGroup, port) != 0;
-    return g_pConfig->GetPresetTalk(port, m_nGroup) != 0;
-}
-
-void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool members, int classMask) {
+void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, const std::vector<int>& ports) {
     grid.SetRedraw(false);
     CDatatblRows rows = grid.GetRows();
     rows.RemoveAll();
     GridValues values(5);
-    const bool fixedGroup = labelid::IsFixedGroup(m_nGroup);
-    // Only a party line or a fixed group has members to list or to offer.
-    const bool groupChosen = fixedGroup || labelid::IsPartyLine(m_nGroup);
-    for (int port = labelid::kFirstPort; groupChosen && port <= labelid::kLastPort; ++port) {
-        if (!g_pConfig->IsLabelDefined(port)) continue;
-        const int cls = g_pConfig->GetLabelClassMask(port);
-        if (members) {
-            if (!IsMember(port) || (!fixedGroup && cls != LabelClassInterface)) continue;
-        } else {
-            if ((cls & classMask) == 0 || IsMember(port) ||
-                g_pConfig->GetPortFunction(port) == model::portfn::InterframeTrunk)
-                continue;
-        }
+    for (int port : ports) {
         values[kColNumber] = GridValue::I2(std::int16_t(port));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(port));
         values[kColLabel] = GridValue::Text(g_pConfig->GetLabelText(port, 1));
@@ -273,12 +252,14 @@ void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool member
     grid.SetRedraw(true);
 }
 
-void CCfgGroupsPg::FillMemberGrid() { FillPortGrid(m_members, m_memberSorter, true, 0); }
+void CCfgGroupsPg::FillMemberGrid() {
+    FillPortGrid(m_members, m_memberSorter, groups::MemberPorts(*g_pConfig, m_nGroup));
+}
 
 void CCfgGroupsPg::FillCandidateGrid(int classMask) {
     WaitCursor wait;
     if (classMask != 0) m_nCandidateMask = classMask;
-    FillPortGrid(m_candidates, m_candidateSorter, false, m_nCandidateMask);
+    FillPortGrid(m_candidates, m_candidateSorter, groups::CandidatePorts(*g_pConfig, m_nGroup, m_nCandidateMask));
 }
 
 void CCfgGroupsPg::EnterChooseMode() {
@@ -327,8 +308,7 @@ void CCfgGroupsPg::OnCandidateClick(int row, int column, int area) {
     if (m_nMode != kMemberMode || row < 0 || row >= m_candidates.GetRows().GetCount()) return;
     WaitCursor wait;
     const int port = m_candidates.GetCells().GetCell(row, kColNumber).GetValue().ToInt16();
-    if (labelid::IsFixedGroup(m_nGroup)) g_pConfig->AddFixedGroupMember(m_nGroup, port);
-    else g_pConfig->AddPartyLineMember(m_nGroup, port);
+    groups::AddMember(*g_pConfig, m_nGroup, port);
     m_candidates.GetRows().DeleteRow(row);
     FillMemberGrid();
     NotifyModified();
@@ -342,8 +322,7 @@ void CCfgGroupsPg::OnMemberClick(int row, int column, int area) {
     }
     if (m_nMode != kMemberMode || row < 0 || row >= m_members.GetRows().GetCount()) return;
     const int port = m_members.GetCells().GetCell(row, kColNumber).GetValue().ToInt16();
-    if (labelid::IsFixedGroup(m_nGroup)) g_pConfig->RemoveFixedGroupMember(m_nGroup, port);
-    else g_pConfig->RemovePartyLineMember(m_nGroup, port);
+    groups::RemoveMember(*g_pConfig, m_nGroup, port);
     FillCandidateGrid(0);
     m_members.GetRows().DeleteRow(row);
     NotifyModified();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configure/CfgApplicationPgRows.h"
+#include "configure/CfgGroupsPgRows.h"
 #include "configure/GlobalAdvPgRows.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -151,6 +152,51 @@ TEST_F(PageRowsTest, ApplicationBoxesStoreTheirOptionAndAnEmptyBoxNothing) {
     EXPECT_EQ(ChangedBits(before, img), 1);
     EXPECT_EQ(applications::ReadOption(img, Option::ReceiverTally, kIfb), 1);
     EXPECT_EQ(applications::ReadOption(img, Option::None, kIfb), 0);
+}
+
+// ---- Groups ---------------------------------------------------------------------------------
+
+// Members are listed whatever their port became (a trunk member can still be
+// taken out); candidates are the listed ports that are not members yet.
+TEST_F(PageRowsTest, GroupsListMembersAndCandidatesOfTheGroupChosen) {
+    constexpr int kFourWire = 12, kStation2 = 20;
+    img.SetPortFunction(kFourWire, fn::FourWire);
+    img.SetPortFunction(kStation2, 6);
+    groups::AddMember(img, kPartyLine, kIfb);
+    groups::AddMember(img, kPartyLine, kTrunk);
+    img.SetPresetTalk(kStation, kPartyLine);  // a station talking to the line is no member of it
+    groups::AddMember(img, kFixedGroup, kStation);
+    groups::AddMember(img, kFixedGroup, kTrunk);
+    const int ports = LabelClassStation | LabelClassInterface;
+    const struct {
+        int group, mask;
+        std::vector<int> members, candidates;
+    } cases[] = {
+        {kPartyLine, LabelClassInterface, {kIfb, kTrunk}, {kFourWire}},
+        {kFixedGroup, LabelClassInterface, {kStation, kTrunk}, {kIfb, kFourWire}},
+        {kFixedGroup, LabelClassStation, {kStation, kTrunk}, {kStation2}},
+        {kFixedGroup, ports, {kStation, kTrunk}, {kIfb, kFourWire, kStation2}},
+        {kFixedGroup + 1, ports, {}, {kStation, kIfb, kFourWire, kStation2}},
+        {kControl, ports, {}, {}},
+        {0, ports, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("group " + std::to_string(c.group) + " mask " + std::to_string(c.mask));
+        EXPECT_EQ(groups::MemberPorts(img, c.group), c.members);
+        EXPECT_EQ(groups::CandidatePorts(img, c.group, c.mask), c.candidates);
+    }
+    groups::RemoveMember(img, kPartyLine, kTrunk);
+    groups::RemoveMember(img, kFixedGroup, kStation);
+    EXPECT_EQ(groups::MemberPorts(img, kPartyLine), std::vector<int>{kIfb});
+    EXPECT_EQ(groups::MemberPorts(img, kFixedGroup), std::vector<int>{kTrunk});
+}
+
+TEST_F(PageRowsTest, GroupFiltersListTheDefinedGroupsOfTheirClasses) {
+    img.SetLabelDefined(kPartyLine + 5);
+    EXPECT_EQ(groups::GroupIds(img, LabelClassPartyLine), (std::vector<int>{kPartyLine, kPartyLine + 5}));
+    EXPECT_EQ(groups::GroupIds(img, LabelClassFixedGroup), std::vector<int>{kFixedGroup});
+    EXPECT_EQ(groups::GroupIds(img, LabelClassPartyLine | LabelClassFixedGroup),
+              (std::vector<int>{kPartyLine, kPartyLine + 5, kFixedGroup}));
 }
 
 }  // namespace
