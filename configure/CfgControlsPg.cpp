@@ -7,14 +7,12 @@
 #include <QRadioButton>
 
 #include "app/HelpContexts.h"
-#include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
@@ -24,8 +22,6 @@
 
 namespace {
 
-// No label's list can be longer than the shared attachment table.
-constexpr int kMaxListLength = 600;
 enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kColKind = 5, kColumnCount = 6 };
 
 // Radios of a group box: three columns, two rows.
@@ -53,19 +49,6 @@ void ColourGrid(CDatatbl& grid, platform::ColorRef colour) {
     for (int c = 0; c < kColumnCount; ++c) grid.GetColumns().GetColumn(c).SetBackColor(colour);
 }
 
-struct AttachmentRange {
-    int first, last;
-};
-
-AttachmentRange RangeOfKind(int kind) {
-    switch (kind) {
-    case CCfgControlsPg::kRelays: return {attachid::kFirstPortRelay, attachid::kLastFrameRelay};
-    case CCfgControlsPg::kSequences: return {attachid::kFirstSequence, attachid::kLastSequence};
-    case CCfgControlsPg::kRoutes: return {attachid::kFirstRoute, attachid::kLastRoute};
-    default: return {1, attachid::kLastSlot};
-    }
-}
-
 GridValues AttachmentRow(int id) {
     GridValues values(kColumnCount);
     values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetAttachmentNumber(id)));
@@ -81,7 +64,6 @@ GridValues AttachmentRow(int id) {
 
 CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
-      m_pApp(GetApp()),
       m_labelSorter(gridno::kAttachLabels),
       m_availableSorter(gridno::kAttachments),
       m_assignedSorter(gridno::kAttachAssigned) {
@@ -172,8 +154,8 @@ bool CCfgControlsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const int remembered = m_nLabel;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -182,7 +164,6 @@ bool CCfgControlsPg::OnInitDialog() {
         m_pAllLabels->setChecked(true);
         m_pAllKinds->setChecked(true);
         UseKatakanaFont();
-        m_bInitDone = true;
     }
     if (m_pAllLabels->isChecked()) FillLabelGrid(LabelClassAll);
     else if (m_pControls->isChecked()) FillLabelGrid(LabelClassControl);
@@ -248,10 +229,7 @@ void CCfgControlsPg::FillLabelGrid(int classMask) {
     CDatatblRows rows = m_labels.GetRows();
     rows.RemoveAll();
     GridValues values(kColumnCount);
-    for (int id = 1; id <= labelid::kLast; ++id) {
-        if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & m_nLabelMask) == 0) continue;
-        if (m_bHideUnattached && g_pConfig->GetAttachment(id, 0) == 0) continue;
-        if (g_pConfig->GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
+    for (int id : cfgattach::LabelIds(*g_pConfig, m_nLabelMask, m_bHideUnattached)) {
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColName] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
@@ -286,13 +264,10 @@ void CCfgControlsPg::ShowSelectedLabel() {
 void CCfgControlsPg::FillAttachmentGrid(int kind) {
     WaitCursor wait;
     if (kind != 0) m_nKind = kind;
-    const AttachmentRange range = RangeOfKind(m_nKind);
     m_available.SetRedraw(false);
     CDatatblRows rows = m_available.GetRows();
     rows.RemoveAll();
-    for (int id = range.first; id <= range.last; ++id)
-        if (g_pConfig->GetAttachmentAvailable(id) && !g_pConfig->HasAttachment(m_nLabel, id))
-            rows.AddRow(kGridAppendRow, AttachmentRow(id));
+    for (int id : cfgattach::AvailableIds(*g_pConfig, m_nLabel, m_nKind)) rows.AddRow(kGridAppendRow, AttachmentRow(id));
     m_availableSorter.Reapply();
     m_available.SetRedraw(true);
 }
@@ -302,11 +277,7 @@ void CCfgControlsPg::FillAssignedGrid() {
     m_assigned.SetRedraw(false);
     CDatatblRows rows = m_assigned.GetRows();
     rows.RemoveAll();
-    for (int i = 0; i < kMaxListLength; ++i) {
-        const int id = g_pConfig->GetAttachment(m_nLabel, i);
-        if (id == 0) break;
-        rows.AddRow(kGridAppendRow, AttachmentRow(id));
-    }
+    for (int id : cfgattach::AssignedIds(*g_pConfig, m_nLabel)) rows.AddRow(kGridAppendRow, AttachmentRow(id));
     m_assignedSorter.Reapply();
     m_assigned.SetRedraw(true);
 }

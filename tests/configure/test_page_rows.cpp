@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "configure/CfgApplicationPgRows.h"
+#include "configure/CfgControlsPgRows.h"
 #include "configure/CfgGroupsPgRows.h"
 #include "configure/GlobalAdvPgRows.h"
 #include "model/CodeTables.h"
@@ -197,6 +198,35 @@ TEST_F(PageRowsTest, GroupFiltersListTheDefinedGroupsOfTheirClasses) {
     EXPECT_EQ(groups::GroupIds(img, LabelClassFixedGroup), std::vector<int>{kFixedGroup});
     EXPECT_EQ(groups::GroupIds(img, LabelClassPartyLine | LabelClassFixedGroup),
               (std::vector<int>{kPartyLine, kPartyLine + 5, kFixedGroup}));
+}
+
+// ---- Attachments ----------------------------------------------------------------------------
+
+TEST_F(PageRowsTest, AttachmentsListLabelsKindsAndTheLabelsOwnListInItsOrder) {
+    constexpr int kRelay = 5, kFrameRelay = 201, kSequence = 262, kRoute = 290, kSpareSlot = 350;
+    for (int id : {kRelay, kFrameRelay, kSequence, kRoute, kSpareSlot}) img.SetAttachmentAvailable(id);
+    ASSERT_TRUE(img.AddAttachment(kControl, kRoute));
+    ASSERT_TRUE(img.AddAttachment(kControl, kRelay));  // goes to the front
+    ASSERT_TRUE(img.AddAttachment(kTrunk, kSequence));
+    using namespace cfgattach;
+    EXPECT_EQ(LabelIds(img, LabelClassAll, false), (std::vector<int>{kStation, kIfb, kPartyLine, kFixedGroup, kControl}));
+    EXPECT_EQ(LabelIds(img, LabelClassAll, true), std::vector<int>{kControl});
+    EXPECT_EQ(LabelIds(img, LabelClassInterface, true), std::vector<int>{});
+    EXPECT_EQ(AssignedIds(img, kControl), (std::vector<int>{kRelay, kRoute}));
+    EXPECT_EQ(AssignedIds(img, kStation), std::vector<int>{});
+    const struct {
+        int label, kind;
+        std::vector<int> ids;
+    } cases[] = {
+        {kStation, kRelays, {kRelay, kFrameRelay}},
+        {kStation, kSequences, {kSequence}},
+        {kStation, kRoutes, {kRoute}},
+        {kStation, kAllKinds, {kRelay, kFrameRelay, kSequence, kRoute, kSpareSlot}},
+        {kControl, kAllKinds, {kFrameRelay, kSequence, kSpareSlot}},
+        {kControl, kRelays, {kFrameRelay}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AvailableIds(img, c.label, c.kind), c.ids) << "label " << c.label << " kind " << c.kind;
 }
 
 }  // namespace
