@@ -10,12 +10,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
-#include <array>
 
 #include "app/EditorSheet.h"
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/CfgKeyAsgnPg720Rows.h"
 #include "configure/KeyStripDlg.h"
 #include "configure/KeyStripListDlg.h"
 #include "configure/LabelFilterDlg.h"
@@ -24,7 +24,6 @@
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
@@ -39,8 +38,6 @@ constexpr unsigned kIdsCopyPrefix = 40227;
 constexpr unsigned kIdsPastePrefix = 40228;
 constexpr unsigned kIdsKeyAssignmentsSuffix = 40229;
 constexpr int kListWidthDlu = 158;
-// LabelClass masks of the filter's radio buttons, in class-index order.
-constexpr std::array<int, 6> kFilterClasses{1, 2, 8, 4, 64, 79};
 
 // Station models whose panels carry no designation strips of their own.
 bool HasNoOwnLabelStrips(int fn) { return fn == 6 || fn == 7 || (fn >= 12 && fn <= 15); }
@@ -216,29 +213,13 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
     m_list.GetRows().RemoveAll();
     const int frame = m_pFilter->GetSelectedFrame();
     const bool remote = frame > 0 && g_pLinkedFrames;
-    const int classes = kFilterClasses[std::clamp(classIndex, 0, int(kFilterClasses.size()) - 1)];
-    const CConfigImage& image = *g_pConfig;
-    for (int i = 1; i <= 400; ++i) {
-        const int id = remote ? (frame << 12 | i) : i;
-        if (remote) {
-            if (!g_pLinkedFrames->IsRemoteLabelDefined(id)) continue;
-            if (!(g_pLinkedFrames->GetRemoteClassMask(id) & classes)) continue;
-        } else {
-            if (!image.IsLabelDefined(id)) continue;
-            if (!(image.GetLabelClassMask(id) & classes)) continue;
-            if (image.GetGlobalLabelHideMode(id) == HideBoth) continue;
-            // Hiding towards a station matters only while its keys are edited;
-            // choosing a station must not depend on which one was shown last.
-            // The edited station's own row stays, or a reload would end editing.
-            if (m_nMode == 1 && id != m_nStation && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth)
-                continue;
-            if (image.GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
-        }
-        AddLabelRows(id, remote);
-    }
+    const int classes = keyasgn::ClassesOfFilter(classIndex);
+    const std::vector<int> ids = remote ? keyasgn::RemoteLabelIds(*g_pLinkedFrames, frame, classes)
+                                        : keyasgn::LocalLabelIds(*g_pConfig, classes, m_nMode == 1, m_nStation);
+    for (int id : ids) AddLabelRows(id, remote);
     m_sorter.Reapply();
     m_list.SetRedraw(true);
-    if (classes & 1) MarkStationRow(m_nStation);
+    if (classes & LabelClassStation) MarkStationRow(m_nStation);
     OnListRowChanged();
 }
 

@@ -10,10 +10,12 @@
 #include "configure/CfgApplicationPgRows.h"
 #include "configure/CfgControlsPgRows.h"
 #include "configure/CfgGroupsPgRows.h"
+#include "configure/CfgKeyAsgnPg720Rows.h"
 #include "configure/GlobalAdvPgRows.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
+#include "model/LinkedFrameDirectory.h"
 
 namespace {
 
@@ -227,6 +229,61 @@ TEST_F(PageRowsTest, AttachmentsListLabelsKindsAndTheLabelsOwnListInItsOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AvailableIds(img, c.label, c.kind), c.ids) << "label " << c.label << " kind " << c.kind;
+}
+
+// ---- Key Assignments ------------------------------------------------------------------------
+
+// Labels hidden both ways are never offered; those a station hides both ways
+// only while its keys are edited, and its own row stays.
+TEST_F(PageRowsTest, KeyAssignmentsOfferWhatIsNotHiddenTowardsTheEditedStation) {
+    constexpr int kStation2 = 20;
+    img.SetPortFunction(kStation2, 6);
+    img.SetGlobalLabelHideMode(kControl, HideBoth);
+    img.SetGlobalLabelHideMode(kFixedGroup, HideTalk);
+    img.SetLocalLabelHideMode(kStation, kPartyLine, HideBoth);
+    img.SetLocalLabelHideMode(kStation, kStation, HideBoth);
+    img.SetLocalLabelHideMode(kStation, kIfb, HideListen);
+    const struct {
+        int classes;
+        bool editing;
+        int station;
+        std::vector<int> ids;
+    } cases[] = {
+        {LabelClassAll, false, kStation, {kStation, kIfb, kStation2, kPartyLine, kFixedGroup}},
+        {LabelClassAll, true, kStation, {kStation, kIfb, kStation2, kFixedGroup}},
+        {LabelClassAll, true, kStation2, {kStation, kIfb, kStation2, kPartyLine, kFixedGroup}},
+        {LabelClassStation, false, kStation, {kStation, kStation2}},
+        {LabelClassControl, false, kStation, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keyasgn::LocalLabelIds(img, c.classes, c.editing, c.station), c.ids)
+            << "classes " << c.classes << " editing " << c.editing << " station " << c.station;
+}
+
+TEST_F(PageRowsTest, KeyAssignmentFiltersNameTheirClassesAndLinkedFramesTheirOwnLabels) {
+    const int expected[] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine, LabelClassFixedGroup,
+                            LabelClassControl, LabelClassAll};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(keyasgn::ClassesOfFilter(i), expected[i]) << i;
+    EXPECT_EQ(keyasgn::ClassesOfFilter(-1), LabelClassStation);
+    EXPECT_EQ(keyasgn::ClassesOfFilter(9), LabelClassAll);
+
+    CLinkedFrameDirectory frames;
+    frames.SetFramePresent(2);
+    frames.BeginCollection();
+    const struct {
+        int id, kind;
+    } entries[] = {{5, fn::FourWire}, {7, 6}, {201, 1}, {210, 0}};
+    for (const auto& e : entries) {
+        LinkedPortEntry* entry = frames.AddEntry();
+        ASSERT_NE(entry, nullptr);
+        entry->SetLocalId(e.id);
+        entry->kind = static_cast<std::uint8_t>(e.kind);
+    }
+    frames.StoreCollection(2);
+    const auto remote = [](int id) { return labelid::MakeRemote(2, id); };
+    EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 2, LabelClassAll), (std::vector<int>{remote(5), remote(7), remote(201)}));
+    EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 2, LabelClassStation), std::vector<int>{remote(7)});
+    EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 3, LabelClassAll), std::vector<int>{});
 }
 
 }  // namespace
