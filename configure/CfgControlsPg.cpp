@@ -267,7 +267,8 @@ void CCfgControlsPg::FillAttachmentGrid(int kind) {
     m_available.SetRedraw(false);
     CDatatblRows rows = m_available.GetRows();
     rows.RemoveAll();
-    for (int id : cfgattach::AvailableIds(*g_pConfig, m_nLabel, m_nKind)) rows.AddRow(kGridAppendRow, AttachmentRow(id));
+    for (int id : cfgattach::AvailableIds(*g_pConfig, m_nLabel, m_nKind))
+        rows.AddRow(kGridAppendRow, AttachmentRow(id));
     m_availableSorter.Reapply();
     m_available.SetRedraw(true);
 }

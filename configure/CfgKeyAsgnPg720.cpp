@@ -133,7 +133,7 @@ bool CCfgKeyAsgnPg720::OnInitDialog() {
         m_pVScroll->hide();
         m_pHScroll->hide();
         RestoreColumnWidths(gridno::kKeyAssignments, m_list);
-        m_bFirstInit = 0;
+        m_bFirstInit = false;
     }
     if (m_nMode == 0) {
         m_pFilter->FillFrameList();

@@ -211,7 +211,8 @@ TEST_F(PageRowsTest, AttachmentsListLabelsKindsAndTheLabelsOwnListInItsOrder) {
     ASSERT_TRUE(img.AddAttachment(kControl, kRelay));  // goes to the front
     ASSERT_TRUE(img.AddAttachment(kTrunk, kSequence));
     using namespace cfgattach;
-    EXPECT_EQ(LabelIds(img, LabelClassAll, false), (std::vector<int>{kStation, kIfb, kPartyLine, kFixedGroup, kControl}));
+    EXPECT_EQ(LabelIds(img, LabelClassAll, false),
+              (std::vector<int>{kStation, kIfb, kPartyLine, kFixedGroup, kControl}));
     EXPECT_EQ(LabelIds(img, LabelClassAll, true), std::vector<int>{kControl});
     EXPECT_EQ(LabelIds(img, LabelClassInterface, true), std::vector<int>{});
     EXPECT_EQ(AssignedIds(img, kControl), (std::vector<int>{kRelay, kRoute}));
@@ -281,7 +282,8 @@ TEST_F(PageRowsTest, KeyAssignmentFiltersNameTheirClassesAndLinkedFramesTheirOwn
     }
     frames.StoreCollection(2);
     const auto remote = [](int id) { return labelid::MakeRemote(2, id); };
-    EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 2, LabelClassAll), (std::vector<int>{remote(5), remote(7), remote(201)}));
+    EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 2, LabelClassAll),
+              (std::vector<int>{remote(5), remote(7), remote(201)}));
     EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 2, LabelClassStation), std::vector<int>{remote(7)});
     EXPECT_EQ(keyasgn::RemoteLabelIds(frames, 3, LabelClassAll), std::vector<int>{});
 }
