@@ -35,22 +35,15 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
                     {"Fixed Groups", kFixedGroupRadioId},
                     {"Controls", kControlRadioId}};
     for (int i = 0; i < 5; ++i) {
-        auto* radio = new QRadioButton(QString::fromLatin1(kRadios[i].caption), group);
-        radio->setGeometry(du.Rect(7 + i * 70, 11, 68, 12));
-        SetControlId(radio, kRadios[i].id);
+        auto* radio = PlaceControl(new QRadioButton(QString::fromLatin1(kRadios[i].caption), group), kRadios[i].id,
+                                   du.Rect(7 + i * 70, 11, 68, 12));
         const auto kind = static_cast<LabelKind>(i);
         connect(radio, &QRadioButton::clicked, this, [this, kind] { SelectKind(kind); });
         m_radios[std::size_t(i)] = radio;
     }
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(367, 6, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(381, 5, 93, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(381, 17, 93, 12));
-    SetControlId(m_pDescription, kDescriptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(367, 6, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(381, 5, 93, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(381, 17, 93, 12));
     m_grid.Create(this, kGridId, du.Rect(5, 33, 469, 208));
 
     CDatatblColumns columns = m_grid.GetColumns();
@@ -75,6 +68,15 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
     columns.GetColumn(kColTypeCode).SetHidden(true);
     columns.GetColumn(kColLabelId).SetEditMode(2);
     columns.GetColumn(kColTypeCode).SetEditMode(2);
+    std::vector<ToggleColumn> toggles;
+    for (int c = kColAutoListen; c <= kColInUseTally; ++c)
+        toggles.push_back({c, [c](const CConfigImage& image, int id) { return OptionValue(image, id, c) != 0; },
+                           [c](CConfigImage& image, int id, bool on) {
+                               StoreOption(image, id, c, on);
+                               return true;
+                           }});
+    BindToggles(m_grid, [this](int row) { return RowLabel(row); }, std::move(toggles),
+                [this](int, int) { ResortAfterChange(); });
 
     auto& events = m_grid.Events();
     events.RowChanged = [this](int) { ShowSelectedLabel(); };
@@ -179,8 +181,7 @@ void CGlobalAdvPg::FillLabelGrid() {
         values[kColLabelId] = GridValue::I2(std::int16_t(id));
         values[kColTypeCode] = GridValue::I2(std::int16_t(g_pConfig->GetLabelTypeCode(id)));
         for (int c = kColAutoListen; c <= kColInUseTally; ++c)
-            if (IsOptionApplicable(labelClass, c))
-                values[std::size_t(c)] = GridValue::I2(std::int16_t(OptionValue(*g_pConfig, id, c)));
+            if (IsOptionApplicable(labelClass, c)) values[std::size_t(c)] = ToggleValue(m_grid, c, id);
         if (IsOptionApplicable(labelClass, kColHideLabel))
             values[kColHideLabel] =
                 GridValue::Text(res::LoadString(kHideModeStrings[OptionValue(*g_pConfig, id, kColHideLabel)]));
@@ -206,22 +207,23 @@ void CGlobalAdvPg::ShowSelectedLabel() {
     m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabelId)));
 }
 
+int CGlobalAdvPg::RowLabel(int row) const {
+    return m_grid.GetCells().GetCell(row, kColLabelId).GetValue().ToInt16();
+}
+
 void CGlobalAdvPg::OnCellChanged(int row, int column) {
-    const CDatatblCell cell = m_grid.GetCells().GetCell(row, column);
-    if (column == kColHideLabel) {
-        const std::string text = cell.GetValue().ToText();
-        int mode = 3;
-        for (int m = 0; m < 3; ++m)
-            if (text == res::LoadString(kHideModeStrings[m])) mode = m;
-        StoreOption(*g_pConfig, m_nLabelId, column, mode);
-    } else {
-        // The cell shows the state to store; flipping would invert a stale page.
-        StoreOption(*g_pConfig, m_nLabelId, column, cell.IsOn() ? 1 : 0);
-    }
-    // Sorted on the column just changed, the row stands where a fill puts it.
-    ResortKeepingPlace(m_grid, kColLabelId, [this] { FillLabelGrid(); });
+    if (StoreToggle(m_grid, row, column) || column != kColHideLabel) return;
+    const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
+    int mode = 3;
+    for (int m = 0; m < 3; ++m)
+        if (text == res::LoadString(kHideModeStrings[m])) mode = m;
+    StoreOption(*g_pConfig, RowLabel(row), column, mode);
+    ResortAfterChange();
     NotifyModified();
 }
+
+// Sorted on the column just changed, the row stands where a fill puts it.
+void CGlobalAdvPg::ResortAfterChange() { ResortKeepingPlace(m_grid, kColLabelId, [this] { FillLabelGrid(); }); }
 
 void CGlobalAdvPg::OnGridClick(int, int column, int area) {
     if (area == platform::kGridAreaHeading && m_sorter.SortByColumn(column)) ShowSelectedLabel();

@@ -49,6 +49,8 @@ public:
 private:
     void SetGridHeadings();
     void FillSelectedKind();
+    int RowLabel(int row) const;
+    void ResortAfterChange();
 
     CGridSorter m_sorter;
     CDatatbl m_grid;
