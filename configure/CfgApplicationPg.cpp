@@ -20,13 +20,6 @@ namespace {
 
 enum Column { kColPort = 0, kColType = 1, kColLabel = 2, kColDescription = 3, kColFunction = 4, kColumnCount = 5 };
 
-QLabel* MakeStatic(QWidget* parent, int id, const QRect& rect, const QString& text = {}) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    SetControlId(label, id);
-    return label;
-}
-
 }  // namespace
 
 using namespace applications;
@@ -36,21 +29,19 @@ CCfgApplicationPg::CCfgApplicationPg(QWidget* parent)
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
     const DialogUnits du(this);
     resize(du.Size(413, 234));
-    MakeStatic(this, 0, du.Rect(5, 4, 213, 11), QStringLiteral("Select Interface to Setup:"));
+    PlaceControl(new QLabel(QStringLiteral("Select Interface to Setup:"), this), 0, du.Rect(5, 4, 213, 11));
     m_grid.Create(this, kGridId, du.Rect(5, 16, 220, 213));
-    m_pPicture = MakeStatic(this, kPictureId, du.Rect(233, 17, 11, 10));
-    m_pLabel = MakeStatic(this, kLabelId, du.Rect(248, 16, 60, 12));
-    m_pDescription = MakeStatic(this, kDescriptionId, du.Rect(248, 30, 160, 12));
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(233, 17, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(248, 16, 60, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(248, 30, 160, 12));
     for (std::size_t i = 0; i < m_boxes.size(); ++i) {
-        auto* box = new QCheckBox(this);
-        box->setGeometry(du.Rect(233, 50 + int(i) * 16, 173, 13));
-        SetControlId(box, kBoxIds[i]);
+        auto* box = PlaceControl(new QCheckBox(this), kBoxIds[i], du.Rect(233, 50 + int(i) * 16, 173, 13));
         BindCheck(
             box, [this, i](const CConfigImage& image) { return ReadOption(image, BoxOption(i), m_nPort) != 0; },
             [this, i](CConfigImage& image, bool on) { StoreOption(image, BoxOption(i), m_nPort, on); });
         m_boxes[i] = box;
     }
-    m_pInfo = MakeStatic(this, kInfoId, du.Rect(233, 135, 173, 92));
+    m_pInfo = PlaceControl(new QLabel(this), kInfoId, du.Rect(233, 135, 173, 92));
     m_pInfo->setWordWrap(true);
     m_pInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -26,10 +26,8 @@ enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kCo
 
 // Radios of a group box: three columns, two rows.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column, int row) {
-    auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(DialogUnits(box).Rect(7 + 83 * column, 11 + 13 * row, 80, 12));
-    SetControlId(radio, id);
-    return radio;
+    return PlaceControl(new QRadioButton(QString::fromLatin1(caption), box), id,
+                        DialogUnits(box).Rect(7 + 83 * column, 11 + 13 * row, 80, 12));
 }
 
 void SetUpListGrid(CDatatbl& grid) {
@@ -71,9 +69,8 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(480, 258));
 
-    m_pLabelBox = new QGroupBox(QStringLiteral("Select Label for Attachment"), this);
-    m_pLabelBox->setGeometry(du.Rect(5, 2, 260, 39));
-    SetControlId(m_pLabelBox, kLabelBoxId);
+    m_pLabelBox = PlaceControl(new QGroupBox(QStringLiteral("Select Label for Attachment"), this), kLabelBoxId,
+                               du.Rect(5, 2, 260, 39));
     m_pStation = MakeRadio(m_pLabelBox, kStationId, "Station", 0, 0);
     m_pInterface = MakeRadio(m_pLabelBox, kInterfaceId, "Interface", 1, 0);
     m_pPartyLines = MakeRadio(m_pLabelBox, kPartyLinesId, "Party Lines", 2, 0);
@@ -87,9 +84,8 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     for (const auto& [radio, mask] : labelRadios)
         connect(radio, &QRadioButton::clicked, this, [this, mask = mask] { FillLabelGrid(mask); });
 
-    m_pKindBox = new QGroupBox(QStringLiteral("Select Attachment to Assign"), this);
-    m_pKindBox->setGeometry(du.Rect(5, 2, 260, 39));
-    SetControlId(m_pKindBox, kKindBoxId);
+    m_pKindBox = PlaceControl(new QGroupBox(QStringLiteral("Select Attachment to Assign"), this), kKindBoxId,
+                              du.Rect(5, 2, 260, 39));
     m_pRelays = MakeRadio(m_pKindBox, kRelaysId, "Relays", 0, 0);
     m_pSequences = MakeRadio(m_pKindBox, kSequencesId, "DTMF Sequences", 1, 0);
     m_pRoutes = MakeRadio(m_pKindBox, kRoutesId, "Routes", 0, 1);
@@ -101,31 +97,19 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
 
     m_labels.Create(this, kLabelGridId, du.Rect(5, 46, 260, 191));
     m_available.Create(this, kAvailableGridId, du.Rect(5, 46, 260, 191));
-    auto* divider = new QLabel(this);
-    divider->setGeometry(du.Rect(267, 46, 3, 2));
-    divider->hide();
-    SetControlId(divider, kDividerId);
+    PlaceControl(new QLabel(this), kDividerId, du.Rect(267, 46, 3, 2))->hide();
 
-    m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(du.Rect(271, 5, 64, 16));
-    SetControlId(m_pSelectNew, kSelectNewId);
+    m_pSelectNew = PlaceControl(new QPushButton(QStringLiteral("Select New"), this), kSelectNewId,
+                                du.Rect(271, 5, 64, 16));
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(340, 7, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(355, 2, 53, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(355, 15, 120, 12));
-    SetControlId(m_pDescription, kDescriptionId);
-    auto* caption = new QLabel(QStringLiteral("Attachments Assigned:"), this);
-    caption->setGeometry(du.Rect(271, 32, 133, 11));
-    SetControlId(caption, kAssignedCaptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(340, 7, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(355, 2, 53, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(355, 15, 120, 12));
+    PlaceControl(new QLabel(QStringLiteral("Attachments Assigned:"), this), kAssignedCaptionId,
+                 du.Rect(271, 32, 133, 11));
     m_assigned.Create(this, kAssignedGridId, du.Rect(271, 46, 204, 191));
-    m_pHide = new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this);
-    m_pHide->setGeometry(du.Rect(5, 241, 200, 14));
-    SetControlId(m_pHide, kHideId);
+    m_pHide = PlaceControl(new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this), kHideId,
+                           du.Rect(5, 241, 200, 14));
     connect(m_pHide, &QCheckBox::clicked, this, [this] { OnHideUnattached(); });
 
     for (CDatatbl* grid : {&m_labels, &m_available, &m_assigned}) SetUpListGrid(*grid);

@@ -27,10 +27,8 @@ constexpr int kPortTypeCodeColumn = 4;
 
 // Radios of a group box, in one row of three columns.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column) {
-    auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(DialogUnits(box).Rect(7 + 72 * column, 11, 70, 12));
-    SetControlId(radio, id);
-    return radio;
+    return PlaceControl(new QRadioButton(QString::fromLatin1(caption), box), id,
+                        DialogUnits(box).Rect(7 + 72 * column, 11, 70, 12));
 }
 
 void SetUpListGrid(CDatatbl& grid, int columns, std::initializer_list<int> hidden) {
@@ -60,9 +58,8 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(467, 246));
 
-    m_pGroupBox = new QGroupBox(QStringLiteral("Groups to Modify"), this);
-    m_pGroupBox->setGeometry(du.Rect(5, 2, 223, 27));
-    SetControlId(m_pGroupBox, kGroupBoxId);
+    m_pGroupBox = PlaceControl(new QGroupBox(QStringLiteral("Groups to Modify"), this), kGroupBoxId,
+                               du.Rect(5, 2, 223, 27));
     m_pPartyLines = MakeRadio(m_pGroupBox, kPartyLinesId, "Party Lines", 0);
     m_pFixedGroups = MakeRadio(m_pGroupBox, kFixedGroupsId, "Fixed Groups", 1);
     m_pAllGroups = MakeRadio(m_pGroupBox, kAllGroupsId, "All", 2);
@@ -71,9 +68,8 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     connect(m_pAllGroups, &QRadioButton::clicked, this,
             [this] { FillGroupGrid(LabelClassPartyLine | LabelClassFixedGroup); });
 
-    m_pMemberBox = new QGroupBox(QStringLiteral("Select Group Members to Assign"), this);
-    m_pMemberBox->setGeometry(du.Rect(5, 2, 223, 27));
-    SetControlId(m_pMemberBox, kMemberBoxId);
+    m_pMemberBox = PlaceControl(new QGroupBox(QStringLiteral("Select Group Members to Assign"), this), kMemberBoxId,
+                                du.Rect(5, 2, 223, 27));
     m_pInterface = MakeRadio(m_pMemberBox, kInterfaceId, "Interface", 0);
     m_pStations = MakeRadio(m_pMemberBox, kStationsId, "Stations", 1);
     m_pAllPorts = MakeRadio(m_pMemberBox, kAllPortsId, "All", 2);
@@ -84,27 +80,15 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
 
     m_groups.Create(this, kGroupGridId, du.Rect(5, 33, 223, 208));
     m_candidates.Create(this, kCandidateGridId, du.Rect(5, 33, 223, 208));
-    auto* divider = new QLabel(this);
-    divider->setGeometry(du.Rect(229, 33, 3, 2));
-    divider->hide();
-    SetControlId(divider, kDividerId);
+    PlaceControl(new QLabel(this), kDividerId, du.Rect(229, 33, 3, 2))->hide();
 
-    m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(du.Rect(233, 5, 64, 16));
-    SetControlId(m_pSelectNew, kSelectNewId);
+    m_pSelectNew = PlaceControl(new QPushButton(QStringLiteral("Select New"), this), kSelectNewId,
+                                du.Rect(233, 5, 64, 16));
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(304, 7, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(319, 2, 53, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(319, 15, 143, 12));
-    SetControlId(m_pDescription, kDescriptionId);
-    auto* caption = new QLabel(QStringLiteral("Group Members:"), this);
-    caption->setGeometry(du.Rect(233, 21, 80, 11));
-    SetControlId(caption, kMembersCaptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(304, 7, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(319, 2, 53, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(319, 15, 143, 12));
+    PlaceControl(new QLabel(QStringLiteral("Group Members:"), this), kMembersCaptionId, du.Rect(233, 21, 80, 11));
     m_members.Create(this, kMemberGridId, du.Rect(233, 33, 228, 208));
 
     SetUpListGrid(m_groups, 6, {kColId, kColGroupTypeCode});

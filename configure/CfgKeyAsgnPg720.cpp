@@ -54,18 +54,11 @@ CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
     setProperty(help::kHelpIdProperty, help::kResourceBase + kHelpKey);
     const DialogUnits du(this);
     resize(du.Size(533, 246));
-    m_pCaption = new QLabel("Station for Selector Assignments:", this);
-    SetControlId(m_pCaption, kIdCaption);
-    m_pCaption->setGeometry(du.Rect(3, 3, 160, 11));
-    m_pFilterPlace = new QWidget(this);
-    SetControlId(m_pFilterPlace, kIdFilterPlace);
-    m_pFilterPlace->setGeometry(du.Rect(2, 0, 194, 57));
-    m_pStationPlace = new QWidget(this);
-    SetControlId(m_pStationPlace, kIdStationPlace);
-    m_pStationPlace->setGeometry(du.Rect(208, 0, 194, 57));
-    m_pStripPlace = new QWidget(this);
-    SetControlId(m_pStripPlace, kIdStripPlace);
-    m_pStripPlace->setGeometry(du.Rect(163, 63, 229, 116));
+    m_pCaption = PlaceControl(new QLabel("Station for Selector Assignments:", this), kIdCaption,
+                              du.Rect(3, 3, 160, 11));
+    m_pFilterPlace = PlaceControl(new QWidget(this), kIdFilterPlace, du.Rect(2, 0, 194, 57));
+    m_pStationPlace = PlaceControl(new QWidget(this), kIdStationPlace, du.Rect(208, 0, 194, 57));
+    m_pStripPlace = PlaceControl(new QWidget(this), kIdStripPlace, du.Rect(163, 63, 229, 116));
     m_pVScroll = new QScrollBar(Qt::Vertical, this);
     SetControlId(m_pVScroll, kIdVScroll);
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
