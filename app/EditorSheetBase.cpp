@@ -91,7 +91,8 @@ void CEditorSheetBase::ApplyChanges() {
     CORVEDITView* view = app ? app->ActiveView() : nullptr;
     if (!view) return;
     WaitCursor wait;
-    while (view->OnFileSave() != 1) {
+    // A file chosen for an untitled image is asked over the sheet.
+    while (view->OnFileSave(Window()) != 1) {
         int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
                                              platform::BoxIcon::Error);
         if (answer != platform::IDRETRY) return;

@@ -102,7 +102,7 @@ void CORVEDITView::CheckDirectory() {
 
 int CORVEDITView::OnFileOpen() {
     CheckDirectory();
-    std::string path = m_pFileDialogs->AskOpenPath();
+    std::string path = m_pFileDialogs->AskOpenPath(window());
     if (path.empty()) return 0;
     std::string reason;
     if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {
@@ -138,22 +138,22 @@ int SaveImage(const std::string& path, std::string* reason) {
 
 }  // namespace
 
-int CORVEDITView::OnFileSave() {
+int CORVEDITView::OnFileSave(QWidget* owner) {
     m_strLastSaveError.clear();
     int saved;
     if (!m_pApp->m_strFilePath.empty()) {
         saved = SaveImage(m_pApp->m_strFilePath, &m_strLastSaveError);
     } else {
-        saved = SaveFileAs();
+        saved = SaveFileAs(owner);
     }
     if (saved != 1 || !m_pApp->IsOnLine()) return saved;
     return SendFileName();
 }
 
-int CORVEDITView::SaveFileAs() {
+int CORVEDITView::SaveFileAs(QWidget* owner) {
     m_strLastSaveError.clear();
     CheckDirectory();
-    std::string path = m_pFileDialogs->AskSavePath();
+    std::string path = m_pFileDialogs->AskSavePath(owner ? owner : window());
     if (path.empty()) return 0;
     int saved = SaveImage(path, &m_strLastSaveError);
     // The program's path follows only a file that was really written.

@@ -81,15 +81,23 @@ private:
 
 class ScriptedFiles : public CFileDialogs {
 public:
-    std::string openPath, savePath;
-    int openAsked = 0, saveAsked = 0;
-    std::string AskOpenPath() override {
+    std::string openPath, savePath, deletePath;
+    int openAsked = 0, saveAsked = 0, deleteAsked = 0;
+    QWidget* lastOwner = nullptr;  // the window the last question was asked for
+    std::string AskOpenPath(QWidget* owner) override {
         ++openAsked;
+        lastOwner = owner;
         return openPath;
     }
-    std::string AskSavePath() override {
+    std::string AskSavePath(QWidget* owner) override {
         ++saveAsked;
+        lastOwner = owner;
         return savePath;
+    }
+    std::string AskDeletePath(QWidget* owner) override {
+        ++deleteAsked;
+        lastOwner = owner;
+        return deletePath;
     }
 };
 
