@@ -20,6 +20,7 @@
 #include "app/PcSettings.h"
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
+#include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempDir.h"
 
@@ -49,6 +50,8 @@ public:
     int SendChanges() override {
         ++sendChangesCalls;
         NoteBusy();
+        // As the real send, which tells its own failure.
+        if (sendChangesResult != 1) ShowError(58424);
         return sendChangesResult;
     }
     int SendFileNameBlock() override {

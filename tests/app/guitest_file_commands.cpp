@@ -198,9 +198,10 @@ TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
         {"Yes and a failed transfer goes off-line", platform::IDYES, 1, 0, 0, 1, 1,
          {"Should this file name become the new default for this configuration?",
           "Error: Could not transfer file name to frame!"}},
-        {"Yes and a failed send of the changes goes off-line without the name", platform::IDYES, 0, 1, 0, 1, 0,
+        {"Yes and a failed send of the changes goes off-line without the name, told once", platform::IDYES, 0, 1, 0, 1,
+         0,
          {"Should this file name become the new default for this configuration?",
-          "Error: Could not transfer file name to frame!"}},
+          "ERROR: Could not transfer Configuration to frame!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
