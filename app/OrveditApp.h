@@ -68,6 +68,10 @@ public:
     // installed or when the poll's own exchange is still running (possible
     // only from inside its message box): a command never waits for the poll.
     int RunExchange(const std::function<int()>& exchange);
+    // Sends the changes to the frame under RunExchange; 1 when they all went.
+    // A failure shows one message: the sequence's own, or here the one of a
+    // send that could not start.
+    int SendChangesToFrame();
     // The changes count as applied: modified flag cleared (through an open
     // sheet, which also disables Apply), the image copied into the snapshot.
     void MarkChangesApplied();

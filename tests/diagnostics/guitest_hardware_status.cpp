@@ -245,6 +245,29 @@ TEST_F(HardwareStatus, OpenedOffLineWithASilentFrameSaysSoOnceAndShowsPcMemory) 
     EXPECT_TRUE(g_pFrameExchange->ReportsErrors());
 }
 
+TEST_F(HardwareStatus, APortThatCannotBeOpenedIsReportedOnceByTheLink) {
+    InstallReportsAndStatus(*app);
+    for (const std::string port : {"", "/dev/no-such-orvedit-port"}) {
+        SCOPED_TRACE("port '" + port + "'");
+        app->m_pSettings->m_strSerialPort = port;
+        boxes.Clear();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dlg = qobject_cast<CHardwareStatusDlg*>(w); dlg && dlg->isVisible()) {
+                    opened = true;
+                    dlg->accept();
+                }
+        });
+        ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
+        EXPECT_TRUE(opened) << "the dialog still shows what PC memory holds";
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string> {"Error:  Specified Serial Comunications Port could not be initialized."});
+        EXPECT_EQ(app->m_bOnLine, 0);
+        EXPECT_EQ(app->m_bExchangeBusy, 0);
+    }
+}
+
 // From inside the status poll's own exchange (its message box) the dialogs
 // do not open and leave the transfer flag alone.
 class OpenedFromThePoll : public AppTest {};

@@ -25,6 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 class SequenceHost : public linktest::RecordingHost {
 public:
     int OperatingConfig() const override { return operatingConfig < 0 ? 0 : operatingConfig; }
+    bool IsOnLine() const override { return onLine; }
+    void SetOnLine(bool on) override { onLine = on; }
     bool IsTwoConfigFrame() const override { return twoConfig; }
     void SetTwoConfigFrame(bool two) override { twoConfig = two; }
     std::string FilePath() const override { return filePath; }
@@ -36,6 +38,7 @@ public:
     }
 
     bool twoConfig = false;
+    bool onLine = false;
     std::string filePath = "(not set)";
     std::vector<std::string> recent;
     int syncCalls = 0;
