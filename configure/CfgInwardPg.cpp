@@ -18,6 +18,7 @@
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/PortListRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
@@ -228,8 +229,8 @@ bool CCfgInwardPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
     const int previous = m_nPort;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == 0) SetGridHeadings();
     FillInterfaceGrid();
     if (first) {
@@ -237,7 +238,6 @@ bool CCfgInwardPg::OnInitDialog() {
         ShowChooseControls();
         UseKatakanaFont();
     }
-    m_bInitDone = true;
     RunSelectedClassRadio();
     if (m_nMode == 1 && m_nPort != previous) {
         int found = -1;
@@ -332,17 +332,12 @@ void CCfgInwardPg::FillInterfaceGrid() {
     const CConfigImage& image = *g_pConfig;
     m_interfaceGrid.SetRedraw(false);
     m_interfaceGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || image.GetLabelClassMask(p) != LabelClassInterface || !image.GetDtmfDecoding(p))
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
-        m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
+    // Every interface that decodes DTMF, interframe trunks too.
+    std::vector<int> ports;
+    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p)
+        if (image.IsLabelDefined(p) && image.GetLabelClassMask(p) == LabelClassInterface && image.GetDtmfDecoding(p))
+            ports.push_back(p);
+    for (const GridValues& row : portlist::Rows(image, ports, false)) m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
     m_interfaceSorter.Reapply();
     m_interfaceGrid.SetRedraw(true);
     SelectInterface();

@@ -114,11 +114,10 @@ CCfgLocalPrefPg::~CCfgLocalPrefPg() = default;
 bool CCfgLocalPrefPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     SetGridHeadings();
     if (first) m_pStations->setChecked(true);
-    m_bInitDone = true;
     if (m_pStations->isChecked())
         OnStations();
     else if (m_pInterfaces->isChecked())
@@ -158,31 +157,19 @@ void CCfgLocalPrefPg::SetGridHeadings() {
 
 void CCfgLocalPrefPg::OnStations() {
     m_nMode = localpref::kStations;
-    FillPortGrid(LabelClassStation);
+    FillPortGrid();
 }
 
 void CCfgLocalPrefPg::OnInterfaces() {
     m_nMode = localpref::kInterfaces;
-    FillPortGrid(LabelClassInterface);
+    FillPortGrid();
 }
 
-void CCfgLocalPrefPg::FillPortGrid(int classMask) {
+void CCfgLocalPrefPg::FillPortGrid() {
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     m_portGrid.SetRedraw(false);
     m_portGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
-            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
-        m_portGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
+    for (const GridValues& row : localpref::PortRows(*g_pConfig, m_nMode)) m_portGrid.GetRows().AddRow(kGridAppendRow, row);
     // Rows stay in port order until a heading is clicked.
     m_portGrid.SetRedraw(true);
     SelectCurrentPort();
@@ -191,29 +178,13 @@ void CCfgLocalPrefPg::FillPortGrid(int classMask) {
 void CCfgLocalPrefPg::SelectCurrentPort() {
     if (m_portGrid.GetRows().GetCount() > 0) {
         const int row = m_portGrid.GetPosition().GetRow();
-        m_nPort = m_portGrid.GetCells().GetCell(row, 0).GetValue().ToInt16();
+        m_nPort = m_portGrid.GetCells().GetCell(row, portlist::kId).GetValue().ToInt16();
         FillOptionGrids();
     } else {
         m_nPort = 0;
-        m_settingRows.clear();
-        m_optionRows.clear();
         m_optionGrid.GetRows().RemoveAll();
         m_settingGrid.GetRows().RemoveAll();
     }
-}
-
-void CCfgLocalPrefPg::BuildOptionRowLists() {
-    m_settingRows.clear();
-    m_optionRows.clear();
-    if (m_nPort == 0) return;
-    const int p = g_pConfig->GetPortFunction(m_nPort);
-    const int c = g_pConfig->GetCardType(m_nPort);
-    m_settingCaptions.assign(20, std::string());
-    m_optionCaptions.assign(28, std::string());
-    LoadNameList(localpref::SettingCaptionsId(m_nMode), m_settingCaptions, 0);
-    LoadNameList(localpref::OptionCaptionsId(m_nMode), m_optionCaptions, 0);
-    m_settingRows = localpref::SettingRowsFor(m_nMode, p, c);
-    m_optionRows = localpref::OptionRowsFor(m_nMode, p, c);
 }
 
 void CCfgLocalPrefPg::FillOptionGrids() {
@@ -221,21 +192,11 @@ void CCfgLocalPrefPg::FillOptionGrids() {
     m_settingGrid.SetRedraw(false);
     m_optionGrid.GetRows().RemoveAll();
     m_settingGrid.GetRows().RemoveAll();
-    BuildOptionRowLists();
     const CConfigImage& image = *g_pConfig;
-    GridValues row(3);
-    for (int r : m_settingRows) {
-        row[0] = GridValue::Text(m_settingCaptions[static_cast<std::size_t>(r)]);
-        row[1] = GridValue::Text(localpref::SettingText(image, m_nMode, r, m_nPort));
-        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+    for (const GridValues& row : localpref::SettingGridRows(image, m_nMode, m_nPort))
         m_settingGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
-    for (int r : m_optionRows) {
-        row[0] = GridValue::Text(m_optionCaptions[static_cast<std::size_t>(r)]);
-        row[1] = GridValue::I2(static_cast<std::int16_t>(localpref::ReadOption(image, m_nMode, r, m_nPort)));
-        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+    for (const GridValues& row : localpref::OptionGridRows(image, m_nMode, m_nPort))
         m_optionGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
     m_optionGrid.SetRedraw(true);
     m_settingGrid.SetRedraw(true);
     LoadSettingChoices();
@@ -244,15 +205,15 @@ void CCfgLocalPrefPg::FillOptionGrids() {
 void CCfgLocalPrefPg::LoadSettingChoices() {
     if (m_settingGrid.GetRows().GetCount() == 0) return;
     const int gridRow = m_settingGrid.GetPosition().GetRow();
-    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
     const unsigned id = localpref::SettingChoicesId(m_nMode, r);
     if (id) m_settingGrid.GetColumns().GetColumn(1).SetListItems(res::LoadString(id));
 }
 
 void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
     if (m_nPort == 0) return;
-    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
-    const std::string text = m_settingGrid.GetCells().GetCell(gridRow, 1).GetValue().ToText();
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
+    const std::string text = m_settingGrid.GetCells().GetCell(gridRow, localpref::kValue).GetValue().ToText();
     const int i = localpref::FindChoice(m_nMode, r, text);
     if (i < 0) return;
     if (!localpref::StoreSettingChoice(*g_pConfig, m_nMode, r, m_nPort, i, text)) return;
@@ -261,9 +222,9 @@ void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
 
 void CCfgLocalPrefPg::OnOptionToggled(int gridRow) {
     if (m_nPort == 0) return;
-    const int r = m_optionGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    const int r = m_optionGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
     // The cell shows the state to store; flipping would invert a stale page.
-    localpref::StoreOption(*g_pConfig, m_nMode, r, m_nPort, m_optionGrid.GetCells().GetCell(gridRow, 1).IsOn());
+    localpref::StoreOption(*g_pConfig, m_nMode, r, m_nPort, m_optionGrid.GetCells().GetCell(gridRow, localpref::kValue).IsOn());
     NotifyModified();
 }
 

@@ -13,34 +13,10 @@
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/GridPlace.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "res/StringTable.h"
 #include "res/gui/TypePictures.h"
 #include "platform/gui/GridText.h"
-
-namespace localadv {
-
-bool IsColumnApplicable(int column, bool station, int mask) {
-    const bool portTarget = mask == LabelClassStation || mask == LabelClassInterface;
-    switch (column) {
-        case kLatchDisable: return station;
-        case kNearbyStations: return station && mask == LabelClassStation;
-        case kForceListen:
-        case kBlockListen:
-        case kLocalIfb:
-        case kLocalIso: return portTarget;
-        case kMuteRelay: return station && mask != LabelClassStation;
-        case kHideLabel: return station;
-        case kPresetCall: return !station && portTarget;
-        case kPresetTalk:
-        case kPresetListen: return !station;
-    }
-    return false;
-}
-
-}  // namespace localadv
 
 namespace {
 
@@ -48,51 +24,12 @@ using namespace localadv;
 
 constexpr std::int32_t kGrey = 0xC0C0C0;
 constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr unsigned kHideModeItems = 58114;
-constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
-
 
 QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
     radio->setGeometry(r);
     SetControlId(radio, id);
     return radio;
-}
-
-// The relation bit of a 0/1 option column, read or stored.
-int ReadOption(const CConfigImage& image, int column, int p, int n) {
-    switch (column) {
-        case kLatchDisable: return image.GetLatchDisable(p, n);
-        case kNearbyStations: return image.GetNearbyStation(p, n);
-        case kForceListen: return image.GetForceListen(p, n);
-        case kBlockListen: return image.GetBlockListen(p, n);
-        case kLocalIfb: return image.GetLocalIfb(p, n);
-        case kLocalIso: return image.GetLocalIso(p, n);
-        case kMuteRelay: return image.GetMuteRelay(p, n);
-        case kPresetCall: return image.GetPresetCall(p, n);
-        case kPresetTalk: return image.GetPresetTalk(p, n);
-        case kPresetListen: return image.GetPresetListen(p, n);
-    }
-    return 0;
-}
-
-void StoreOption(CConfigImage& image, int column, int p, int n, bool on) {
-    switch (column) {
-        case kLatchDisable: image.SetLatchDisable(p, n, on); break;
-        case kNearbyStations: image.SetNearbyStation(p, n, on); break;
-        case kForceListen: image.SetForceListen(p, n, on); break;
-        case kBlockListen:
-            // Block Listen lives in the port's second 200 relation bytes,
-            // which exist only towards ports.
-            if (labelid::IsPort(n)) image.SetBlockListen(p, n, on);
-            break;
-        case kLocalIfb: image.SetLocalIfb(p, n, on); break;
-        case kLocalIso: image.SetLocalIso(p, n, on); break;
-        case kMuteRelay: image.SetMuteRelay(p, n, on); break;
-        case kPresetCall: image.SetPresetCall(p, n, on); break;
-        case kPresetTalk: image.SetPresetTalk(p, n, on); break;
-        case kPresetListen: image.SetPresetListen(p, n, on); break;
-    }
 }
 
 }  // namespace
@@ -205,8 +142,8 @@ CLocalAdvPg::~CLocalAdvPg() = default;
 bool CLocalAdvPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     SetSourceHeadings();
     SetTargetHeadings();
     if (first) {
@@ -215,7 +152,6 @@ bool CLocalAdvPg::OnInitDialog() {
         m_targetRadios[0].first->setChecked(true);
         UseKatakanaFont();
     }
-    m_bInitDone = true;
     if (m_pSourceStation->isChecked())
         OnSourceStation();
     else
@@ -262,7 +198,7 @@ void CLocalAdvPg::SetTargetHeadings() {
     m_targetSorter.SetKeyColumn(0, kLabelId);
     m_targetSorter.SetKeyColumn(1, kTypeCode);
     for (int c = kLatchDisable; c <= kPresetListen; ++c) m_targetSorter.SetReverseFirst(c);
-    tc.GetColumn(kHideLabel).SetListItems(res::LoadString(kHideModeItems));
+    tc.GetColumn(kHideLabel).SetListItems(HideModeItems());
     RestoreColumnWidths(gridno::kLocalAdvSource, m_sourceGrid);
     RestoreColumnWidths(gridno::kLocalAdvTarget, m_targetGrid);
 }
@@ -291,7 +227,6 @@ void CLocalAdvPg::OnSourceInterface() { FillSourceGrid(LabelClassInterface); }
 
 void CLocalAdvPg::FillSourceGrid(int classMask) {
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     // A refill (a reload after another page's change) keeps the user's
     // source: a click meant for it must not land in another port's bytes.
     const int keptPort = m_nSource;
@@ -301,22 +236,7 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     m_bFillingSource = true;
     m_sourceGrid.SetRedraw(false);
     m_sourceGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
-            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
-        m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
-        if (image.HasSplitLabel(p)) {
-            row[2] = GridValue::Text(image.GetLabelText(p, 2));
-            m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
+    for (const GridValues& row : SourceRows(*g_pConfig, classMask)) m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
     m_sourceSorter.Reapply();
     // The port's row with the label text chosen (a split-label port has two),
     // else its first row; a port no longer listed leaves the current row,
@@ -364,34 +284,11 @@ void CLocalAdvPg::SelectSource() {
 void CLocalAdvPg::FillTargetGrid(int classMask) {
     if (classMask) m_nTargetMask = classMask;
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     m_targetGrid.SetRedraw(false);
     m_targetGrid.GetRows().RemoveAll();
-    if (m_nSource) {
-        GridValues row(kColumnCount);
-        for (int n = 1; n <= labelid::kLast; ++n) {
-            if (!image.IsLabelDefined(n) || !(image.GetLabelClassMask(n) & m_nTargetMask)) continue;
-            if (labelid::IsPort(n) && image.GetPortFunction(n) == model::portfn::InterframeTrunk) continue;
-            row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(n)));
-            row[1] = GridValue::Picture(GetLabelBitmapIndex(image, n));
-            row[2] = GridValue::Text(image.GetLabelText(n, 1));
-            row[3] = GridValue::Text(image.GetLabelText(n, 2));
-            row[4] = GridValue::Text(image.GetLabelDescription(n));
-            for (int c = kLatchDisable; c <= kPresetListen; ++c) {
-                if (!IsColumnApplicable(c))
-                    row[static_cast<std::size_t>(c)] = GridValue();
-                else if (c == kHideLabel)
-                    row[static_cast<std::size_t>(c)] =
-                        GridValue::Text(res::LoadString(kHideModeTexts[image.GetLocalLabelHideMode(m_nSource, n) & 3]));
-                else
-                    row[static_cast<std::size_t>(c)] =
-                        GridValue::I2(static_cast<std::int16_t>(ReadOption(image, c, m_nSource, n)));
-            }
-            row[kLabelId] = GridValue::I2(static_cast<std::int16_t>(n));
-            row[kTypeCode] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(n)));
+    if (m_nSource)
+        for (const GridValues& row : TargetRows(*g_pConfig, m_nSource, StationSource(), m_nTargetMask))
             m_targetGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
     m_targetSorter.Reapply();
     m_targetGrid.SetRedraw(true);
     SelectTarget();
@@ -410,10 +307,7 @@ void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
     CConfigImage& image = *g_pConfig;
     if (column == kHideLabel) {
         const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
-        int mode = HideBoth;
-        for (int m = HideNone; m < HideBoth; ++m)
-            if (text == res::LoadString(kHideModeTexts[m])) mode = m;
-        image.SetLocalLabelHideMode(m_nSource, n, mode);
+        image.SetLocalLabelHideMode(m_nSource, n, HideModeOfText(text));
     } else {
         // The cell shows the state to store; flipping would invert a stale page.
         StoreOption(image, column, m_nSource, n, m_targetGrid.GetCells().GetCell(row, column).IsOn());
