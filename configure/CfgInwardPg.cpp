@@ -384,8 +384,9 @@ void CCfgInwardPg::ShowInterfaceOptions() {
     m_pMultiple->setChecked(image.GetMultipleCodes(p));
     for (int g = 0; g < 5; ++g) m_pCodeGroups[g]->setChecked(image.GetCodeGroupEnabled(p, g));
     for (int n = 0; n < 8; ++n) {
-        // A password the System Preferences do not define cannot be enabled.
-        m_pPasswords[n]->setEnabled(!image.GetDtmfAccessCode(n).empty());
+        // A password the System Preferences do not define cannot be enabled;
+        // without an interface there is nothing to enable it for.
+        m_pPasswords[n]->setEnabled(p != 0 && !image.GetDtmfAccessCode(n).empty());
         m_pPasswords[n]->setChecked(image.GetPasswordEnabled(p, n));
     }
     FillQuickCodeLists();
