@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <type_traits>
 
 #include "app/HelpContexts.h"
@@ -106,47 +105,35 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         const QByteArray caption = QByteArray::number(n + 1);
         m_pPasswords[n] = Make<QCheckBox>(this, IDC_PASSWORD_FIRST + n,
                                           du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10), caption.constData());
-        connect(m_pPasswords[n], &QCheckBox::clicked, this, [this, n] {
-            if (!m_nPort) return;
-            g_pConfig->SetPasswordEnabled(m_nPort, n, m_pPasswords[n]->isChecked());
-            NotifyModified();
-        });
+        BindCheck(m_pPasswords[n], [this, n](const CConfigImage& im) { return im.GetPasswordEnabled(m_nPort, n) != 0; },
+                  [this, n](CConfigImage& im, bool on) { im.SetPasswordEnabled(m_nPort, n, on); });
     }
     m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, du.Rect(315, 104, 65, 56), "Enable Codes");
     const char* groupCaptions[5] = {"10-19", "20-29", "30-39", "40-49", "50-59"};
     for (int g = 0; g < 5; ++g) {
         m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9), groupCaptions[g]);
-        connect(m_pCodeGroups[g], &QCheckBox::clicked, this, [this, g] {
-            if (!m_nPort) return;
-            g_pConfig->SetCodeGroupEnabled(m_nPort, g, m_pCodeGroups[g]->isChecked());
-            NotifyModified();
-        });
+        BindCheck(m_pCodeGroups[g], [this, g](const CConfigImage& im) { return im.GetCodeGroupEnabled(m_nPort, g) != 0; },
+                  [this, g](CConfigImage& im, bool on) { im.SetCodeGroupEnabled(m_nPort, g, on); });
     }
     auto* reference = Make<QLabel>(this, IDC_REFERENCE, du.Rect(190, 16, 7, 4));
     reference->hide();
 
-    // Every box stores the state it shows after the click: flipping the bit
-    // would invert it whenever the page was out of date.
-    const std::pair<QCheckBox*, std::function<void(int, bool)>> options[3] = {
-        {m_pMultiple, [](int p, bool on) { g_pConfig->SetMultipleCodes(p, on); }},
-        {m_pFirstOnly, [](int p, bool on) { g_pConfig->SetFirstCodeOnly(p, on); }},
-        {m_pPrompts, [](int p, bool on) { g_pConfig->SetAccessPromptsAutoClear(p, on); }},
-    };
-    for (const auto& [box, store] : options) {
-        connect(box, &QCheckBox::clicked, this, [this, box = box, store = store] {
-            if (!m_nPort) return;
-            store(m_nPort, box->isChecked());
-            NotifyModified();
-        });
-    }
-    connect(m_pOneDigit, &QCheckBox::clicked, this, [this] {
-        if (!m_nPort) return;
-        g_pConfig->SetOneDigitCodes(m_nPort, m_pOneDigit->isChecked());
-        m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
-        ShowInterfaceOptions();
-        FillCodeGrid();
-        NotifyModified();
-    });
+    // The boxes show and store the selected interface's options; they are
+    // disabled while no interface is selected.
+    BindCheck(m_pMultiple, [this](const CConfigImage& im) { return im.GetMultipleCodes(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetMultipleCodes(m_nPort, on); });
+    BindCheck(m_pFirstOnly, [this](const CConfigImage& im) { return im.GetFirstCodeOnly(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetFirstCodeOnly(m_nPort, on); });
+    BindCheck(m_pPrompts, [this](const CConfigImage& im) { return im.GetAccessPromptsAutoClear(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetAccessPromptsAutoClear(m_nPort, on); });
+    BindCheck(m_pOneDigit, [this](const CConfigImage& im) { return im.GetOneDigitCodes(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) {
+                  // The codes offered change with it: the quick codes and the code grid follow.
+                  im.SetOneDigitCodes(m_nPort, on);
+                  m_bOneDigit = im.GetOneDigitCodes(m_nPort) != 0;
+                  ShowInterfaceOptions();
+                  FillCodeGrid();
+              });
     connect(m_pStarCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pStarCode, 1, index); });
     connect(m_pHashCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pHashCode, 0, index); });
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
@@ -378,17 +365,10 @@ void CCfgInwardPg::ShowInterfaceOptions() {
     const int p = m_nPort;
     m_pCodesGroup->setVisible(!m_bOneDigit);
     for (QCheckBox* box : m_pCodeGroups) box->setVisible(!m_bOneDigit);
-    m_pOneDigit->setChecked(image.GetOneDigitCodes(p));
-    m_pFirstOnly->setChecked(image.GetFirstCodeOnly(p));
-    m_pPrompts->setChecked(image.GetAccessPromptsAutoClear(p));
-    m_pMultiple->setChecked(image.GetMultipleCodes(p));
-    for (int g = 0; g < 5; ++g) m_pCodeGroups[g]->setChecked(image.GetCodeGroupEnabled(p, g));
-    for (int n = 0; n < 8; ++n) {
-        // A password the System Preferences do not define cannot be enabled;
-        // without an interface there is nothing to enable it for.
-        m_pPasswords[n]->setEnabled(p != 0 && !image.GetDtmfAccessCode(n).empty());
-        m_pPasswords[n]->setChecked(image.GetPasswordEnabled(p, n));
-    }
+    RefreshBindings();
+    // A password the System Preferences do not define cannot be enabled;
+    // without an interface there is nothing to enable it for.
+    for (int n = 0; n < 8; ++n) m_pPasswords[n]->setEnabled(p != 0 && !image.GetDtmfAccessCode(n).empty());
     FillQuickCodeLists();
     ShowQuickCode(m_pStarCode, image.GetQuickCode(p, 1));
     ShowQuickCode(m_pHashCode, image.GetQuickCode(p, 0));

@@ -85,7 +85,19 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     };
 
     platform::GridEvents& oe = m_optionGrid.Events();
-    oe.CellChanged = [this](int row, int) { OnOptionToggled(row); };
+    oe.CellChanged = [this](int row, int column) { StoreToggle(m_optionGrid, row, column); };
+    // A row stands for its option's number plus one, so that the first
+    // option is a row like the others; no port, no option.
+    BindToggles(m_optionGrid,
+                [this](int row) {
+                    return m_nPort ? m_optionGrid.GetCells().GetCell(row, localpref::kRow).GetValue().ToInt16() + 1 : 0;
+                },
+                {{localpref::kValue,
+                  [this](const CConfigImage& im, int id) { return localpref::ReadOption(im, m_nMode, id - 1, m_nPort) != 0; },
+                  [this](CConfigImage& im, int id, bool on) {
+                      localpref::StoreOption(im, m_nMode, id - 1, m_nPort, on);
+                      return true;
+                  }}});
     oe.Click = [this](int, int, int column, int area, bool&) {
         if (area == platform::kGridAreaHeading) m_optionSorter.SortByColumn(column);
     };
@@ -217,14 +229,6 @@ void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
     const int i = localpref::FindChoice(m_nMode, r, text);
     if (i < 0) return;
     if (!localpref::StoreSettingChoice(*g_pConfig, m_nMode, r, m_nPort, i, text)) return;
-    NotifyModified();
-}
-
-void CCfgLocalPrefPg::OnOptionToggled(int gridRow) {
-    if (m_nPort == 0) return;
-    const int r = m_optionGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
-    // The cell shows the state to store; flipping would invert a stale page.
-    localpref::StoreOption(*g_pConfig, m_nMode, r, m_nPort, m_optionGrid.GetCells().GetCell(gridRow, localpref::kValue).IsOn());
     NotifyModified();
 }
 

@@ -49,7 +49,6 @@ private:
     void FillOptionGrids();
     void LoadSettingChoices();
     void OnSettingChanged(int row);
-    void OnOptionToggled(int row);
     void OnDropDownOpened(int row, int column);
     void OnDropDownClosed();
 

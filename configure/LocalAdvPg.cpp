@@ -134,6 +134,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         rules.lastEditableColumn = StationSource() ? kHideLabel : kPresetListen;
         return EditGridKeys(m_targetGrid, rules, key, m);
     };
+    BindOptionCells();
     ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
@@ -299,21 +300,41 @@ void CLocalAdvPg::SelectTarget() {
     m_nTarget = m_targetGrid.GetCells().GetCell(m_targetGrid.GetPosition().GetRow(), kLabelId).GetValue().ToInt16();
 }
 
-void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
-    if (!m_nSource || column < kLatchDisable || column > kPresetListen || !IsColumnApplicable(column)) return;
+int CLocalAdvPg::TargetOfRow(int row) const {
     const int n = m_targetGrid.GetCells().GetCell(row, kLabelId).GetValue().ToInt16();
-    if (!labelid::IsLocal(n)) return;
-    m_nTarget = n;
-    CConfigImage& image = *g_pConfig;
-    if (column == kHideLabel) {
-        const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
-        image.SetLocalLabelHideMode(m_nSource, n, HideModeOfText(text));
-    } else {
-        // The cell shows the state to store; flipping would invert a stale page.
-        StoreOption(image, column, m_nSource, n, m_targetGrid.GetCells().GetCell(row, column).IsOn());
+    return m_nSource && labelid::IsLocal(n) ? n : 0;
+}
+
+void CLocalAdvPg::BindOptionCells() {
+    std::vector<ToggleColumn> columns;
+    for (int c = kLatchDisable; c <= kPresetListen; ++c) {
+        if (c == kHideLabel) continue;
+        columns.push_back({c, [this, c](const CConfigImage& im, int n) { return ReadOption(im, c, m_nSource, n) != 0; },
+                           [this, c](CConfigImage& im, int n, bool on) {
+                               m_nTarget = n;
+                               StoreOption(im, c, m_nSource, n, on);
+                               return true;
+                           }});
     }
+    BindToggles(m_targetGrid, [this](int row) { return TargetOfRow(row); }, std::move(columns),
+                [this](int, int) { ResortTargets(); });
+}
+
+void CLocalAdvPg::ResortTargets() {
     // Sorted on the column just changed, the row stands where a fill puts it.
     ResortKeepingPlace(m_targetGrid, kLabelId, [this] { FillTargetGrid(0); });
+}
+
+void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
+    if (column < kLatchDisable || column > kPresetListen || !IsColumnApplicable(column)) return;
+    if (StoreToggle(m_targetGrid, row, column)) return;
+    // The Hide Label list.
+    const int n = TargetOfRow(row);
+    if (!n) return;
+    m_nTarget = n;
+    const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
+    g_pConfig->SetLocalLabelHideMode(m_nSource, n, HideModeOfText(text));
+    ResortTargets();
     NotifyModified();
 }
 

@@ -61,7 +61,11 @@ private:
     void SelectSource();
     void FillTargetGrid(int classMask);
     void SelectTarget();
+    // The id of the target label a row stands for; 0 without a source.
+    int TargetOfRow(int row) const;
+    void BindOptionCells();
     void OnTargetCellChanged(int row, int column);
+    void ResortTargets();
     void ShowApplicableColumns();
     bool StationSource() const;
     void RunTargetRadio();
