@@ -31,11 +31,8 @@
 
 namespace {
 
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
                                 LabelClassFixedGroup, LabelClassControl, LabelClassAll};
-
 
 template <class W>
 W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) {
@@ -148,14 +145,14 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
     connect(clearAll, &QAction::triggered, this, [this] { OnClearAll(); });
 
     // Columns.
-    m_interfaceGrid.GetColumns().SetCount(5);
+    m_interfaceGrid.GetColumns().SetCount(portlist::kColumns);
     m_pickerGrid.GetColumns().SetCount(6);
     m_codeGrid.GetColumns().SetCount(6);
     for (CDatatbl* g : {&m_interfaceGrid, &m_pickerGrid, &m_codeGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
-    m_interfaceGrid.GetColumns().GetColumn(4).SetHidden(true);
+    m_interfaceGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
     m_pickerGrid.GetColumns().GetColumn(4).SetHidden(true);
     m_pickerGrid.GetColumns().GetColumn(5).SetHidden(true);
     m_codeGrid.GetColumns().GetColumn(5).SetHidden(true);
@@ -229,7 +226,7 @@ bool CCfgInwardPg::OnInitDialog() {
     if (m_nMode == 1 && m_nPort != previous) {
         int found = -1;
         for (int r = 0; r < m_interfaceGrid.GetRows().GetCount(); ++r)
-            if (m_interfaceGrid.GetCells().GetCell(r, 0).GetValue().ToInt16() == previous) found = r;
+            if (m_interfaceGrid.GetCells().GetCell(r, portlist::kId).GetValue().ToInt16() == previous) found = r;
         if (found >= 0) {
             m_interfaceGrid.GetPosition().SetRow(found);
             SelectInterface();
@@ -267,13 +264,13 @@ void CCfgInwardPg::SetGridHeadings() {
     const char* codeHeadings[5] = {"DTMF Code", "Talk 1", "Talk 2", "Talk 3", "Listen"};
     for (int c = 0; c < 5; ++c) cc.GetColumn(c).SetHeading(codeHeadings[c]);
 
-    m_pickerGrid.SetBackColor(kGrey);
-    m_codeGrid.SetBackColor(kGrey);
-    for (int c = 1; c <= 3; ++c) pc.GetColumn(c).SetBackColor(kGrey);
-    for (int c = 0; c <= 4; ++c) cc.GetColumn(c).SetBackColor(kGrey);
+    m_pickerGrid.SetBackColor(platform::kColorGrey);
+    m_codeGrid.SetBackColor(platform::kColorGrey);
+    for (int c = 1; c <= 3; ++c) pc.GetColumn(c).SetBackColor(platform::kColorGrey);
+    for (int c = 0; c <= 4; ++c) cc.GetColumn(c).SetBackColor(platform::kColorGrey);
 
-    m_interfaceSorter.Attach(&m_interfaceGrid, 2, 3);
-    m_interfaceSorter.SetKeyColumn(1, 4);
+    m_interfaceSorter.Attach(&m_interfaceGrid, portlist::kLabel, portlist::kDescription);
+    m_interfaceSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
     m_pickerSorter.Attach(&m_pickerGrid, 2, 3);
     m_pickerSorter.SetKeyColumn(0, 4);
     m_pickerSorter.SetKeyColumn(1, 5);
@@ -351,8 +348,9 @@ void CCfgInwardPg::SelectInterface() {
     }
     const int row = m_interfaceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_interfaceGrid.GetCells();
-    m_nPort = cells.GetCell(row, 0).GetValue().ToInt16();
-    ShowSelectedTexts(cells.GetCell(row, 2).GetValue().ToText(), cells.GetCell(row, 3).GetValue().ToText(),
+    m_nPort = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
+    ShowSelectedTexts(cells.GetCell(row, portlist::kLabel).GetValue().ToText(),
+                      cells.GetCell(row, portlist::kDescription).GetValue().ToText(),
                       GetLabelBitmapIndex(*g_pConfig, m_nPort));
     m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
     EnableOptionControls(true);
@@ -436,7 +434,7 @@ void CCfgInwardPg::FillCodeGrid() {
 
 void CCfgInwardPg::SetCodeColumnsEditable(bool editable) {
     CDatatblColumns cc = m_codeGrid.GetColumns();
-    for (int c = 1; c <= 4; ++c) cc.GetColumn(c).SetBackColor(editable ? kWhite : kGrey);
+    for (int c = 1; c <= 4; ++c) cc.GetColumn(c).SetBackColor(editable ? platform::kColorWhite : platform::kColorGrey);
 }
 
 void CCfgInwardPg::EditCodes() {

@@ -14,18 +14,9 @@
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
-#include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
-
-namespace {
-
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
-
-}  // namespace
 
 CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
@@ -55,14 +46,14 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     reference->hide();
     SetControlId(reference, IDC_REFERENCE);
 
-    m_portGrid.GetColumns().SetCount(5);
+    m_portGrid.GetColumns().SetCount(portlist::kColumns);
     m_optionGrid.GetColumns().SetCount(3);
     m_settingGrid.GetColumns().SetCount(3);
     for (CDatatbl* g : {&m_portGrid, &m_optionGrid, &m_settingGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
-    m_portGrid.GetColumns().GetColumn(4).SetHidden(true);
+    m_portGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
     m_optionGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::Toggle);
     m_optionGrid.GetColumns().GetColumn(1).SetEditMode(0);
     m_optionGrid.GetColumns().GetColumn(2).SetHidden(true);
@@ -155,11 +146,11 @@ void CCfgLocalPrefPg::SetGridHeadings() {
         CDatatblColumns oc = g->GetColumns();
         oc.GetColumn(0).SetHeading("Option Description");
         oc.GetColumn(1).SetHeading("Setting");
-        oc.GetColumn(0).SetBackColor(kGrey);
-        oc.GetColumn(1).SetBackColor(kWhite);
+        oc.GetColumn(0).SetBackColor(platform::kColorGrey);
+        oc.GetColumn(1).SetBackColor(platform::kColorWhite);
     }
-    m_portSorter.Attach(&m_portGrid, 2, -1);
-    m_portSorter.SetKeyColumn(1, 4);
+    m_portSorter.Attach(&m_portGrid, portlist::kLabel, -1);
+    m_portSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
     m_optionSorter.Attach(&m_optionGrid, 0, -1);
     m_settingSorter.Attach(&m_settingGrid, 0, -1);
     RestoreColumnWidths(gridno::kLocalPrefPorts, m_portGrid);

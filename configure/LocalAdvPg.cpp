@@ -22,9 +22,6 @@ namespace {
 
 using namespace localadv;
 
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
 QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
     radio->setGeometry(r);
@@ -180,8 +177,8 @@ void CLocalAdvPg::SetSourceHeadings() {
     sc.GetColumn(1).SetHeading("Type");
     sc.GetColumn(2).SetHeading("Label");
     sc.GetColumn(3).SetHeading("Description");
-    m_sourceSorter.Attach(&m_sourceGrid, 2, 3);
-    m_sourceSorter.SetKeyColumn(1, 4);
+    m_sourceSorter.Attach(&m_sourceGrid, portlist::kLabel, portlist::kDescription);
+    m_sourceSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
 }
 
 void CLocalAdvPg::SetTargetHeadings() {
@@ -191,9 +188,9 @@ void CLocalAdvPg::SetTargetHeadings() {
         "Preset\nListen", "", ""};
     CDatatblColumns tc = m_targetGrid.GetColumns();
     for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetHeading(kHeadings[c]);
-    m_targetGrid.SetBackColor(kGrey);
+    m_targetGrid.SetBackColor(platform::kColorGrey);
     for (int c = 0; c < kColumnCount; ++c)
-        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? kWhite : kGrey);
+        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? platform::kColorWhite : platform::kColorGrey);
     m_targetSorter.Attach(&m_targetGrid, 2, 4);
     m_targetSorter.SetSecondaryColumn(3, 4);
     m_targetSorter.SetKeyColumn(0, kLabelId);
@@ -233,7 +230,7 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     const int keptPort = m_nSource;
     std::string keptLabel;
     if (keptPort && m_sourceGrid.GetRows().GetCount() > 0)
-        keptLabel = m_sourceGrid.GetCells().GetCell(m_sourceGrid.GetPosition().GetRow(), 2).GetValue().ToText();
+        keptLabel = m_sourceGrid.GetCells().GetCell(m_sourceGrid.GetPosition().GetRow(), portlist::kLabel).GetValue().ToText();
     m_bFillingSource = true;
     m_sourceGrid.SetRedraw(false);
     m_sourceGrid.GetRows().RemoveAll();
@@ -245,9 +242,9 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     int kept = -1;
     CDatatblCells cells = m_sourceGrid.GetCells();
     for (int r = 0; r < m_sourceGrid.GetRows().GetCount(); ++r) {
-        if (cells.GetCell(r, 0).GetValue().ToInt16() != keptPort) continue;
+        if (cells.GetCell(r, portlist::kId).GetValue().ToInt16() != keptPort) continue;
         if (kept < 0) kept = r;
-        if (cells.GetCell(r, 2).GetValue().ToText() == keptLabel) {
+        if (cells.GetCell(r, portlist::kLabel).GetValue().ToText() == keptLabel) {
             kept = r;
             break;
         }
@@ -256,7 +253,7 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     m_bFillingSource = false;
     m_sourceGrid.SetRedraw(true);
     if (m_sourceGrid.GetRows().GetCount() > 0)
-        cells.GetCell(m_sourceGrid.GetPosition().GetRow(), 2).EnsureVisible();
+        cells.GetCell(m_sourceGrid.GetPosition().GetRow(), portlist::kLabel).EnsureVisible();
     SelectSource();
 }
 
@@ -271,9 +268,9 @@ void CLocalAdvPg::SelectSource() {
     }
     const int row = m_sourceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_sourceGrid.GetCells();
-    m_nSource = cells.GetCell(row, 0).GetValue().ToInt16();
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, 2).GetValue().ToText()));
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, 3).GetValue().ToText()));
+    m_nSource = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
+    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kLabel).GetValue().ToText()));
+    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kDescription).GetValue().ToText()));
     const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
     if (picture == res::kEmptyTypePicture)
         m_pPicture->clear();
