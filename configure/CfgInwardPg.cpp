@@ -10,14 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
-#include <cstdlib>
 #include <type_traits>
 
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
-#include "configure/PortListRows.h"
+#include "configure/CfgInwardPgRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
@@ -146,16 +144,16 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
 
     // Columns.
     m_interfaceGrid.GetColumns().SetCount(portlist::kColumns);
-    m_pickerGrid.GetColumns().SetCount(6);
-    m_codeGrid.GetColumns().SetCount(6);
+    m_pickerGrid.GetColumns().SetCount(inward::kPickerColumns);
+    m_codeGrid.GetColumns().SetCount(inward::kCodeColumns);
     for (CDatatbl* g : {&m_interfaceGrid, &m_pickerGrid, &m_codeGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
     m_interfaceGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
-    m_pickerGrid.GetColumns().GetColumn(4).SetHidden(true);
-    m_pickerGrid.GetColumns().GetColumn(5).SetHidden(true);
-    m_codeGrid.GetColumns().GetColumn(5).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(inward::kPickId).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(inward::kPickTypeCode).SetHidden(true);
+    m_codeGrid.GetColumns().GetColumn(inward::kCode).SetHidden(true);
 
     // Grid events.
     platform::GridEvents& ie = m_interfaceGrid.Events();
@@ -271,11 +269,11 @@ void CCfgInwardPg::SetGridHeadings() {
 
     m_interfaceSorter.Attach(&m_interfaceGrid, portlist::kLabel, portlist::kDescription);
     m_interfaceSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
-    m_pickerSorter.Attach(&m_pickerGrid, 2, 3);
-    m_pickerSorter.SetKeyColumn(0, 4);
-    m_pickerSorter.SetKeyColumn(1, 5);
-    m_codeSorter.Attach(&m_codeGrid, 0, -1);
-    m_codeSorter.SetKeyColumn(0, 5);
+    m_pickerSorter.Attach(&m_pickerGrid, inward::kPickLabel, inward::kPickDescription);
+    m_pickerSorter.SetKeyColumn(inward::kPickNumber, inward::kPickId);
+    m_pickerSorter.SetKeyColumn(inward::kPickType, inward::kPickTypeCode);
+    m_codeSorter.Attach(&m_codeGrid, inward::kCodeName, -1);
+    m_codeSorter.SetKeyColumn(inward::kCodeName, inward::kCode);
     EnableOptionControls(true);
     RestoreColumnWidths(gridno::kDtmfInterfaces, m_interfaceGrid);
     RestoreColumnWidths(gridno::kDtmfDestinations, m_pickerGrid);
@@ -316,12 +314,8 @@ void CCfgInwardPg::FillInterfaceGrid() {
     const CConfigImage& image = *g_pConfig;
     m_interfaceGrid.SetRedraw(false);
     m_interfaceGrid.GetRows().RemoveAll();
-    // Every interface that decodes DTMF, interframe trunks too.
-    std::vector<int> ports;
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p)
-        if (image.IsLabelDefined(p) && image.GetLabelClassMask(p) == LabelClassInterface && image.GetDtmfDecoding(p))
-            ports.push_back(p);
-    for (const GridValues& row : portlist::Rows(image, ports, false)) m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
+    for (const GridValues& row : portlist::Rows(image, inward::InterfacePorts(image), false))
+        m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
     m_interfaceSorter.Reapply();
     m_interfaceGrid.SetRedraw(true);
     SelectInterface();
@@ -409,25 +403,10 @@ void CCfgInwardPg::StoreQuickCode(QComboBox* combo, int which, int index) {
 // ---- the code grid --------------------------------------------------------------------------------
 
 void CCfgInwardPg::FillCodeGrid() {
-    const CConfigImage& image = *g_pConfig;
     m_codeGrid.SetRedraw(false);
     m_codeGrid.GetRows().RemoveAll();
-    if (m_nPort) {
-        GridValues row(6);
-        const int first = 10, last = m_bOneDigit ? 19 : 59;
-        for (int c = first; c <= last; ++c) {
-            const int shown = m_bOneDigit ? c - 10 : c;
-            row[0] = GridValue::Text("Code   " + std::to_string(shown));
-            for (int s = 1; s <= 3; ++s) {
-                const int label = image.GetInwardCodeTalkLabel(m_nPort, c, s);
-                row[static_cast<std::size_t>(s)] = GridValue::Text(label ? image.GetLabelText(label, 1) : std::string());
-            }
-            const int listen = image.GetInwardCodeListenLabel(m_nPort, c);
-            row[4] = GridValue::Text(listen ? image.GetLabelText(listen, 2) : std::string());
-            row[5] = GridValue::I2(static_cast<std::int16_t>(c));
-            m_codeGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
+    for (const GridValues& row : inward::CodeRows(*g_pConfig, m_nPort, m_bOneDigit))
+        m_codeGrid.GetRows().AddRow(kGridAppendRow, row);
     m_codeSorter.Reapply();
     m_codeGrid.SetRedraw(true);
 }
@@ -462,11 +441,11 @@ void CCfgInwardPg::AssignCodeCell(int row, int column, int area) {
     if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
-    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    const int c = cells.GetCell(row, inward::kCode).GetValue().ToInt16();
     bool changed = false;
     if (column == 1 || column == 4) {
         image.SetInwardCodeListenLabel(m_nPort, c, m_nDestination);
-        cells.GetCell(row, 4).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 2)));
+        cells.GetCell(row, inward::kListen).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 2)));
         changed = true;
     }
     if (column >= 1 && column <= 3) {
@@ -485,11 +464,11 @@ void CCfgInwardPg::ClearCodeCell(int row, int column) {
     if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
-    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    const int c = cells.GetCell(row, inward::kCode).GetValue().ToInt16();
     bool changed = false;
     if ((column == 1 || column == 4) && image.GetInwardCodeListenLabel(m_nPort, c) != 0) {
         image.SetInwardCodeListenLabel(m_nPort, c, 0);
-        cells.GetCell(row, 4).SetValue(GridValue::Text(std::string()));
+        cells.GetCell(row, inward::kListen).SetValue(GridValue::Text(std::string()));
         changed = true;
     }
     if (column <= 3 && image.GetInwardCodeTalkLabel(m_nPort, c, column) != 0) {
@@ -507,7 +486,7 @@ void CCfgInwardPg::CodeCellsStored(int row, int column) {
     // fill puts it.
     m_codeGrid.GetPosition().SetRow(row);
     m_codeGrid.GetPosition().SetColumn(column);
-    ResortKeepingPlace(m_codeGrid, 5, [this] { FillCodeGrid(); });
+    ResortKeepingPlace(m_codeGrid, inward::kCode, [this] { FillCodeGrid(); });
     NotifyModified();
 }
 
@@ -530,7 +509,7 @@ void CCfgInwardPg::OnClearAll() {
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
     for (int r = 0; r < m_codeGrid.GetRows().GetCount(); ++r) {
-        const int c = cells.GetCell(r, 5).GetValue().ToInt16();
+        const int c = cells.GetCell(r, inward::kCode).GetValue().ToInt16();
         image.SetInwardCodeListenLabel(m_nPort, c, 0);
         for (int s = 1; s <= 3; ++s) image.SetInwardCodeTalkLabel(m_nPort, c, s, 0);
         for (int col = 1; col <= 4; ++col) cells.GetCell(r, col).SetValue(GridValue::Text(std::string()));
@@ -549,26 +528,10 @@ void CCfgInwardPg::RunSelectedClassRadio() {
 }
 
 void CCfgInwardPg::FillDestinationGrid(int classMask) {
-    const CConfigImage& image = *g_pConfig;
     m_pickerGrid.SetRedraw(false);
     m_pickerGrid.GetRows().RemoveAll();
-    GridValues row(6);
-    for (int i = 1; i <= labelid::kLast; ++i) {
-        if (!image.IsLabelDefined(i) || !(image.GetLabelClassMask(i) & classMask) || i == m_nPort) continue;
-        if (image.GetGlobalLabelHideMode(i) == HideBoth) continue;
-        if (m_nPort && image.GetLocalLabelHideMode(m_nPort, i) == HideBoth) continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(i)));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, i));
-        row[2] = GridValue::Text(image.GetLabelText(i, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(i));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(i));
-        row[5] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(i)));
+    for (const GridValues& row : inward::DestinationRows(*g_pConfig, classMask, m_nPort))
         m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
-        if (image.HasSplitLabel(i)) {
-            row[2] = GridValue::Text(image.GetLabelText(i, 2));
-            m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
     m_pickerSorter.Reapply();
     m_pickerGrid.SetRedraw(true);
     SelectDestination();
@@ -579,6 +542,6 @@ void CCfgInwardPg::SelectDestination() {
         m_nDestination = 0;
         return;
     }
-    m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), 4).GetValue().ToInt16();
+    m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), inward::kPickId).GetValue().ToInt16();
 }
 
