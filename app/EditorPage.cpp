@@ -137,6 +137,15 @@ bool CEditorPage::eventFilter(QObject* watched, QEvent* event) {
     return CPropertyPage::eventFilter(watched, event);
 }
 
+CEditorPage::ToggleColumn CEditorPage::FlagColumn(int column, int (CConfigImage::*get)(int) const,
+                                                  void (CConfigImage::*set)(int, bool)) {
+    return {column, [get](const CConfigImage& image, int id) { return (image.*get)(id) != 0; },
+            [set](CConfigImage& image, int id, bool on) {
+                (image.*set)(id, on);
+                return true;
+            }};
+}
+
 void CEditorPage::BindToggles(CDatatbl& grid, RowIdOf rowId, std::vector<ToggleColumn> columns, AfterToggle after) {
     m_toggles.push_back({&grid, std::move(rowId), std::move(columns), std::move(after)});
 }

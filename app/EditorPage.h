@@ -99,6 +99,9 @@ protected:
         ToggleGetter get;
         ToggleSetter set;
     };
+    // A column toggling one of the image's flags kept per id.
+    static ToggleColumn FlagColumn(int column, int (CConfigImage::*get)(int) const,
+                                   void (CConfigImage::*set)(int, bool));
     void BindToggles(CDatatbl& grid, RowIdOf rowId, std::vector<ToggleColumn> columns, AfterToggle after = {});
     bool StoreToggle(CDatatbl& grid, int row, int column);
     // The value a fill puts in a bound toggle cell for the row of id.

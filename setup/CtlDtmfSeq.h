@@ -98,7 +98,10 @@ private:
     void StoreName(CDatatbl& grid, int row, int n, bool activates, int talkColumn, int availableColumn);
     void PlaceChosenLabel(int row, int column);
     void ClearRouteCell(int row, int column);
+    // The attachment a row stands for; 0 for none.
+    int RelayOfRow(int row) const;
     int RouteOfRow(int row) const;
+    int SequenceOfRow(int row) const;
     int FilterMask() const;
     void SetKatakanaMode(bool on);
 

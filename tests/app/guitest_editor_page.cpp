@@ -90,7 +90,8 @@ public:
     void Announce() { NotifyModified(); }
     void AddLabelRow(int id) { grid.GetRows().AddRow(kGridAppendRow, {ToggleValue(grid, 0, id), GridValue::I2(std::int16_t(id))}); }
     void Refresh() { RefreshToggles(grid); }
-    using CEditorPage::DiscardPendingEdits;
+    using CEditorPage::FlagColumn;
+    using CEditorPage::ToggleColumn;
     void Choose(int index) {
         list->setCurrentIndex(index);
         emit list->activated(index);
@@ -324,4 +325,17 @@ TEST_F(EditorPageTest, ARefreshOrADiscardShowsTheImageInTheTextFieldAndStoresNot
     LeaveField(page.name);
     EXPECT_EQ(g_pConfig->GetFrameName(), "Hub");
     EXPECT_EQ(setup.notified, 0);
+}
+
+TEST_F(EditorPageTest, AFlagColumnReadsAndStoresTheImagesFlagOfTheRowsId) {
+    const ProbeEditorPage::ToggleColumn column =
+        ProbeEditorPage::FlagColumn(4, &CConfigImage::GetReverseListen, &CConfigImage::SetReverseListen);
+    EXPECT_EQ(column.column, 4);
+    constexpr int kRoute = 283;
+    for (bool on : {true, false}) {
+        EXPECT_TRUE(column.set(*g_pConfig, kRoute, on));
+        EXPECT_EQ(g_pConfig->GetReverseListen(kRoute) != 0, on);
+        EXPECT_EQ(column.get(*g_pConfig, kRoute), on);
+        EXPECT_EQ(g_pConfig->GetReverseListen(kRoute + 1), 0);
+    }
 }
