@@ -5,12 +5,9 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <type_traits>
 
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
@@ -31,19 +28,6 @@ namespace {
 
 constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
                                 LabelClassFixedGroup, LabelClassControl, LabelClassAll};
-
-template <class W>
-W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) {
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = text ? new W(QString::fromLatin1(text), parent) : new W(parent);
-    else
-        w = new W(parent);
-    w->setGeometry(rect);
-    SetControlId(w, id);
-    return w;
-}
-
 }  // namespace
 
 CCfgInwardPg::CCfgInwardPg(QWidget* parent)
@@ -57,14 +41,16 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
     resize(du.Size(384, 163));
 
     // Left half, choose mode.
-    m_pTitle = Make<QLabel>(this, IDC_INTERFACE_TITLE, du.Rect(7, 3, 120, 9), "Interface for Inward Access");
-    m_pOneDigit = Make<QCheckBox>(this, IDC_ONE_DIGIT, du.Rect(7, 13, 72, 11), "One Digit Codes");
-    m_pMultiple = Make<QCheckBox>(this, IDC_MULTIPLE, du.Rect(82, 13, 70, 11), "Multiple Codes");
-    m_pFirstOnly = Make<QCheckBox>(this, IDC_FIRST_ONLY, du.Rect(7, 24, 72, 11), "First Code Only");
-    m_pPrompts = Make<QCheckBox>(this, IDC_PROMPTS, du.Rect(82, 24, 112, 11), "Access Prompts / Auto Clear");
+    m_pTitle =
+        PlaceControl(new QLabel("Interface for Inward Access", this), IDC_INTERFACE_TITLE, du.Rect(7, 3, 120, 9));
+    m_pOneDigit = PlaceControl(new QCheckBox("One Digit Codes", this), IDC_ONE_DIGIT, du.Rect(7, 13, 72, 11));
+    m_pMultiple = PlaceControl(new QCheckBox("Multiple Codes", this), IDC_MULTIPLE, du.Rect(82, 13, 70, 11));
+    m_pFirstOnly = PlaceControl(new QCheckBox("First Code Only", this), IDC_FIRST_ONLY, du.Rect(7, 24, 72, 11));
+    m_pPrompts =
+        PlaceControl(new QCheckBox("Access Prompts / Auto Clear", this), IDC_PROMPTS, du.Rect(82, 24, 112, 11));
     m_interfaceGrid.Create(this, IDC_INTERFACE_GRID, du.Rect(7, 37, 183, 123));
     // Left half, edit mode.
-    m_pClassGroup = Make<QGroupBox>(this, IDC_CLASS_GROUP, du.Rect(7, 2, 133, 44), "Select One of:");
+    m_pClassGroup = PlaceControl(new QGroupBox("Select One of:", this), IDC_CLASS_GROUP, du.Rect(7, 2, 133, 44));
     const struct { int id; const char* text; QRect r; } radios[6] = {
         {IDC_CLASS_STATION, "Station", du.Rect(11, 11, 40, 11)},
         {IDC_CLASS_INTERFACE, "Interface", du.Rect(66, 11, 48, 11)},
@@ -74,44 +60,45 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         {IDC_CLASS_ALL, "All", du.Rect(66, 33, 26, 11)},
     };
     for (int i = 0; i < 6; ++i) {
-        auto* radio = Make<QRadioButton>(this, radios[i].id, radios[i].r, radios[i].text);
+        auto* radio = PlaceControl(new QRadioButton(radios[i].text, this), radios[i].id, radios[i].r);
         m_classRadios.push_back(radio);
         const int mask = kClassMasks[i];
         connect(radio, &QRadioButton::clicked, this, [this, mask] { FillDestinationGrid(mask); });
     }
     m_pickerGrid.Create(this, IDC_PICKER_GRID, du.Rect(7, 48, 183, 112));
-    m_pSelectNew = Make<QPushButton>(this, IDC_SELECT_NEW, du.Rect(143, 12, 47, 14), "Select New");
+    m_pSelectNew = PlaceControl(new QPushButton("Select New", this), IDC_SELECT_NEW, du.Rect(143, 12, 47, 14));
     // Right half, both modes.
-    m_pPicture = Make<QLabel>(this, IDC_PICTURE, du.Rect(197, 3, 11, 10));
-    m_pLabel = Make<QLabel>(this, IDC_LABEL, du.Rect(212, 3, 40, 9));
-    m_pDescription = Make<QLabel>(this, IDC_DESCRIPTION, du.Rect(255, 3, 120, 9));
+    m_pPicture = PlaceControl(new QLabel(this), IDC_PICTURE, du.Rect(197, 3, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), IDC_LABEL, du.Rect(212, 3, 40, 9));
+    m_pDescription = PlaceControl(new QLabel(this), IDC_DESCRIPTION, du.Rect(255, 3, 120, 9));
     m_codeGrid.Create(this, IDC_CODE_GRID, du.Rect(197, 16, 115, 144));
-    Make<QGroupBox>(this, IDC_QUICK_GROUP, du.Rect(315, 14, 65, 36), "Quick Codes");
-    Make<QLabel>(this, IDC_STAR_TEXT, du.Rect(320, 24, 6, 9), "*");
-    Make<QLabel>(this, IDC_HASH_TEXT, du.Rect(320, 37, 6, 9), "#");
-    m_pStarCode = Make<QComboBox>(this, IDC_STAR_CODE, du.Rect(330, 22, 45, 12));
-    m_pHashCode = Make<QComboBox>(this, IDC_HASH_CODE, du.Rect(330, 35, 45, 12));
+    PlaceControl(new QGroupBox("Quick Codes", this), IDC_QUICK_GROUP, du.Rect(315, 14, 65, 36));
+    PlaceControl(new QLabel("*", this), IDC_STAR_TEXT, du.Rect(320, 24, 6, 9));
+    PlaceControl(new QLabel("#", this), IDC_HASH_TEXT, du.Rect(320, 37, 6, 9));
+    m_pStarCode = PlaceControl(new QComboBox(this), IDC_STAR_CODE, du.Rect(330, 22, 45, 12));
+    m_pHashCode = PlaceControl(new QComboBox(this), IDC_HASH_CODE, du.Rect(330, 35, 45, 12));
     for (QComboBox* combo : {m_pStarCode, m_pHashCode}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
-    Make<QGroupBox>(this, IDC_PASSWORD_GROUP, du.Rect(315, 52, 65, 50), "Enable Passwds");
+    PlaceControl(new QGroupBox("Enable Passwds", this), IDC_PASSWORD_GROUP, du.Rect(315, 52, 65, 50));
     for (int n = 0; n < 8; ++n) {
         const QByteArray caption = QByteArray::number(n + 1);
-        m_pPasswords[n] = Make<QCheckBox>(this, IDC_PASSWORD_FIRST + n,
-                                          du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10), caption.constData());
+        m_pPasswords[n] = PlaceControl(new QCheckBox(caption.constData(), this), IDC_PASSWORD_FIRST + n,
+                                       du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10));
         BindCheck(m_pPasswords[n], [this, n](const CConfigImage& im) { return im.GetPasswordEnabled(m_nPort, n) != 0; },
                   [this, n](CConfigImage& im, bool on) { im.SetPasswordEnabled(m_nPort, n, on); });
     }
-    m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, du.Rect(315, 104, 65, 56), "Enable Codes");
+    m_pCodesGroup = PlaceControl(new QGroupBox("Enable Codes", this), IDC_CODES_GROUP, du.Rect(315, 104, 65, 56));
     const char* groupCaptions[5] = {"10-19", "20-29", "30-39", "40-49", "50-59"};
     for (int g = 0; g < 5; ++g) {
-        m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9), groupCaptions[g]);
-        BindCheck(m_pCodeGroups[g], [this, g](const CConfigImage& im) { return im.GetCodeGroupEnabled(m_nPort, g) != 0; },
+        m_pCodeGroups[g] =
+            PlaceControl(new QCheckBox(groupCaptions[g], this), kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9));
+        BindCheck(m_pCodeGroups[g],
+                  [this, g](const CConfigImage& im) { return im.GetCodeGroupEnabled(m_nPort, g) != 0; },
                   [this, g](CConfigImage& im, bool on) { im.SetCodeGroupEnabled(m_nPort, g, on); });
     }
-    auto* reference = Make<QLabel>(this, IDC_REFERENCE, du.Rect(190, 16, 7, 4));
-    reference->hide();
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(190, 16, 7, 4))->hide();
 
     // The boxes show and store the selected interface's options; they are
     // disabled while no interface is selected.
@@ -542,6 +529,7 @@ void CCfgInwardPg::SelectDestination() {
         m_nDestination = 0;
         return;
     }
-    m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), inward::kPickId).GetValue().ToInt16();
+    const int row = m_pickerGrid.GetPosition().GetRow();
+    m_nDestination = m_pickerGrid.GetCells().GetCell(row, inward::kPickId).GetValue().ToInt16();
 }
 

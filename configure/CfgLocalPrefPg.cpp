@@ -28,23 +28,14 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(384, 163));
 
-    m_pStations = new QRadioButton(QStringLiteral("Stations"), this);
-    m_pStations->setGeometry(du.Rect(7, 4, 55, 10));
-    SetControlId(m_pStations, IDC_STATIONS);
-    m_pInterfaces = new QRadioButton(QStringLiteral("Interfaces"), this);
-    m_pInterfaces->setGeometry(du.Rect(70, 4, 60, 10));
-    SetControlId(m_pInterfaces, IDC_INTERFACES);
-    m_pRestore = new QPushButton(QStringLiteral("Restore Defaults"), this);
-    m_pRestore->setGeometry(du.Rect(157, 2, 70, 13));
-    SetControlId(m_pRestore, IDC_RESTORE_DEFAULTS);
+    m_pStations = PlaceControl(new QRadioButton("Stations", this), IDC_STATIONS, du.Rect(7, 4, 55, 10));
+    m_pInterfaces = PlaceControl(new QRadioButton("Interfaces", this), IDC_INTERFACES, du.Rect(70, 4, 60, 10));
+    m_pRestore = PlaceControl(new QPushButton("Restore Defaults", this), IDC_RESTORE_DEFAULTS, du.Rect(157, 2, 70, 13));
 
     m_portGrid.Create(this, IDC_PORT_GRID, du.Rect(7, 18, 183, 77));
     m_optionGrid.Create(this, IDC_OPTION_GRID, du.Rect(195, 18, 182, 77));
     m_settingGrid.Create(this, IDC_SETTING_GRID, du.Rect(7, 99, 370, 61));
-    auto* reference = new QLabel(this);
-    reference->setGeometry(du.Rect(190, 95, 5, 4));
-    reference->hide();
-    SetControlId(reference, IDC_REFERENCE);
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(190, 95, 5, 4))->hide();
 
     m_portGrid.GetColumns().SetCount(portlist::kColumns);
     m_optionGrid.GetColumns().SetCount(3);
@@ -84,7 +75,9 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
                     return m_nPort ? m_optionGrid.GetCells().GetCell(row, localpref::kRow).GetValue().ToInt16() + 1 : 0;
                 },
                 {{localpref::kValue,
-                  [this](const CConfigImage& im, int id) { return localpref::ReadOption(im, m_nMode, id - 1, m_nPort) != 0; },
+                  [this](const CConfigImage& im, int id) {
+                      return localpref::ReadOption(im, m_nMode, id - 1, m_nPort) != 0;
+                  },
                   [this](CConfigImage& im, int id, bool on) {
                       localpref::StoreOption(im, m_nMode, id - 1, m_nPort, on);
                       return true;
@@ -172,7 +165,8 @@ void CCfgLocalPrefPg::FillPortGrid() {
     WaitCursor wait;
     m_portGrid.SetRedraw(false);
     m_portGrid.GetRows().RemoveAll();
-    for (const GridValues& row : localpref::PortRows(*g_pConfig, m_nMode)) m_portGrid.GetRows().AddRow(kGridAppendRow, row);
+    for (const GridValues& row : localpref::PortRows(*g_pConfig, m_nMode))
+        m_portGrid.GetRows().AddRow(kGridAppendRow, row);
     // Rows stay in port order until a heading is clicked.
     m_portGrid.SetRedraw(true);
     SelectCurrentPort();

@@ -371,9 +371,10 @@ std::vector<portlist::Row> OptionGridRows(const CConfigImage& image, int mode, i
     std::vector<portlist::Row> rows;
     if (port == 0) return rows;
     const NameList captions = Captions(OptionCaptionsId(mode), kStationOptionCount);
-    for (int r : OptionRowsFor(mode, image.GetPortFunction(port), image.GetCardType(port)))
-        rows.push_back(GridRow(captions[static_cast<std::size_t>(r)],
-                               platform::GridValue::I2(static_cast<std::int16_t>(ReadOption(image, mode, r, port))), r));
+    for (int r : OptionRowsFor(mode, image.GetPortFunction(port), image.GetCardType(port))) {
+        const auto on = static_cast<std::int16_t>(ReadOption(image, mode, r, port));
+        rows.push_back(GridRow(captions[static_cast<std::size_t>(r)], platform::GridValue::I2(on), r));
+    }
     return rows;
 }
 

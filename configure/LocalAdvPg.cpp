@@ -18,18 +18,7 @@
 #include "res/gui/TypePictures.h"
 #include "platform/gui/GridText.h"
 
-namespace {
-
 using namespace localadv;
-
-QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
-    radio->setGeometry(r);
-    SetControlId(radio, id);
-    return radio;
-}
-
-}  // namespace
 
 CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
@@ -40,11 +29,10 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(384, 163));
 
-    auto* sourceGroup = new QGroupBox(QStringLiteral("Select One Of:"), this);
-    sourceGroup->setGeometry(du.Rect(7, 2, 110, 33));
-    SetControlId(sourceGroup, IDC_SOURCE_GROUP);
-    m_pSourceStation = MakeRadio(this, IDC_SOURCE_STATION, du.Rect(12, 11, 42, 11), "Station");
-    m_pSourceInterface = MakeRadio(this, IDC_SOURCE_INTERFACE, du.Rect(12, 22, 48, 11), "Interface");
+    PlaceControl(new QGroupBox("Select One Of:", this), IDC_SOURCE_GROUP, du.Rect(7, 2, 110, 33));
+    m_pSourceStation = PlaceControl(new QRadioButton("Station", this), IDC_SOURCE_STATION, du.Rect(12, 11, 42, 11));
+    m_pSourceInterface =
+        PlaceControl(new QRadioButton("Interface", this), IDC_SOURCE_INTERFACE, du.Rect(12, 22, 48, 11));
     // The two groups are separate sets of radios.
     for (QRadioButton* r : {m_pSourceStation, m_pSourceInterface}) r->setAutoExclusive(false);
     connect(m_pSourceStation, &QRadioButton::clicked, this, [this] {
@@ -60,9 +48,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         ShowApplicableColumns();
     });
 
-    auto* targetGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
-    targetGroup->setGeometry(du.Rect(122, 2, 156, 33));
-    SetControlId(targetGroup, IDC_TARGET_GROUP);
+    PlaceControl(new QGroupBox("Select One of:", this), IDC_TARGET_GROUP, du.Rect(122, 2, 156, 33));
     const struct { int id; const char* text; int x, y, w, mask; } targets[5] = {
         {IDC_TARGET_STATION, "Station", 127, 11, 42, LabelClassStation},
         {IDC_TARGET_INTERFACE, "Interface", 171, 11, 48, LabelClassInterface},
@@ -71,7 +57,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         {IDC_TARGET_CONTROL, "Controls", 190, 22, 46, LabelClassControl},
     };
     for (const auto& t : targets) {
-        QRadioButton* radio = MakeRadio(this, t.id, du.Rect(t.x, t.y, t.w, 11), t.text);
+        QRadioButton* radio = PlaceControl(new QRadioButton(t.text, this), t.id, du.Rect(t.x, t.y, t.w, 11));
         radio->setAutoExclusive(false);
         m_targetRadios.emplace_back(radio, t.mask);
         const int mask = t.mask;
@@ -82,22 +68,13 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         });
     }
 
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(283, 4, 11, 10));
-    SetControlId(m_pPicture, IDC_PICTURE);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(297, 4, 80, 10));
-    SetControlId(m_pLabel, IDC_LABEL);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(283, 16, 94, 10));
-    SetControlId(m_pDescription, IDC_DESCRIPTION);
+    m_pPicture = PlaceControl(new QLabel(this), IDC_PICTURE, du.Rect(283, 4, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), IDC_LABEL, du.Rect(297, 4, 80, 10));
+    m_pDescription = PlaceControl(new QLabel(this), IDC_DESCRIPTION, du.Rect(283, 16, 94, 10));
 
     m_sourceGrid.Create(this, IDC_SOURCE_GRID, du.Rect(7, 38, 110, 122));
     m_targetGrid.Create(this, IDC_TARGET_GRID, du.Rect(122, 38, 255, 122));
-    auto* reference = new QLabel(this);
-    reference->setGeometry(du.Rect(117, 38, 5, 4));
-    reference->hide();
-    SetControlId(reference, IDC_REFERENCE);
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(117, 38, 5, 4))->hide();
 
     m_sourceGrid.GetColumns().SetCount(5);
     m_targetGrid.GetColumns().SetCount(kColumnCount);
@@ -190,7 +167,8 @@ void CLocalAdvPg::SetTargetHeadings() {
     for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetHeading(kHeadings[c]);
     m_targetGrid.SetBackColor(platform::kColorGrey);
     for (int c = 0; c < kColumnCount; ++c)
-        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? platform::kColorWhite : platform::kColorGrey);
+        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? platform::kColorWhite
+                                                                               : platform::kColorGrey);
     m_targetSorter.Attach(&m_targetGrid, 2, 4);
     m_targetSorter.SetSecondaryColumn(3, 4);
     m_targetSorter.SetKeyColumn(0, kLabelId);
@@ -229,8 +207,10 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     // source: a click meant for it must not land in another port's bytes.
     const int keptPort = m_nSource;
     std::string keptLabel;
-    if (keptPort && m_sourceGrid.GetRows().GetCount() > 0)
-        keptLabel = m_sourceGrid.GetCells().GetCell(m_sourceGrid.GetPosition().GetRow(), portlist::kLabel).GetValue().ToText();
+    if (keptPort && m_sourceGrid.GetRows().GetCount() > 0) {
+        const int row = m_sourceGrid.GetPosition().GetRow();
+        keptLabel = m_sourceGrid.GetCells().GetCell(row, portlist::kLabel).GetValue().ToText();
+    }
     m_bFillingSource = true;
     m_sourceGrid.SetRedraw(false);
     m_sourceGrid.GetRows().RemoveAll();
@@ -270,7 +250,8 @@ void CLocalAdvPg::SelectSource() {
     CDatatblCells cells = m_sourceGrid.GetCells();
     m_nSource = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
     m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kLabel).GetValue().ToText()));
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kDescription).GetValue().ToText()));
+    m_pDescription->setText(
+        platform::GridTextToDisplay(cells.GetCell(row, portlist::kDescription).GetValue().ToText()));
     const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
     if (picture == res::kEmptyTypePicture)
         m_pPicture->clear();
