@@ -76,11 +76,11 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     m_targetGrid.Create(this, IDC_TARGET_GRID, du.Rect(122, 38, 255, 122));
     PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(117, 38, 5, 4))->hide();
 
-    m_sourceGrid.GetColumns().SetCount(5);
+    m_sourceGrid.GetColumns().SetCount(portlist::kColumns);
     m_targetGrid.GetColumns().SetCount(kColumnCount);
     CDatatblColumns sc = m_sourceGrid.GetColumns();
-    for (int c = 0; c < 5; ++c) sc.GetColumn(c).SetEditMode(2);
-    sc.GetColumn(4).SetHidden(true);
+    for (int c = 0; c < portlist::kColumns; ++c) sc.GetColumn(c).SetEditMode(2);
+    sc.GetColumn(portlist::kTypeCode).SetHidden(true);
     CDatatblColumns tc = m_targetGrid.GetColumns();
     for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetEditMode(c >= kLatchDisable && c <= kPresetListen ? 0 : 2);
     for (int c = kLatchDisable; c <= kPresetListen; ++c)
