@@ -38,19 +38,19 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(190, 95, 5, 4))->hide();
 
     m_portGrid.GetColumns().SetCount(portlist::kColumns);
-    m_optionGrid.GetColumns().SetCount(3);
-    m_settingGrid.GetColumns().SetCount(3);
+    m_optionGrid.GetColumns().SetCount(localpref::kGridColumns);
+    m_settingGrid.GetColumns().SetCount(localpref::kGridColumns);
     for (CDatatbl* g : {&m_portGrid, &m_optionGrid, &m_settingGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
     m_portGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
-    m_optionGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::Toggle);
-    m_optionGrid.GetColumns().GetColumn(1).SetEditMode(0);
-    m_optionGrid.GetColumns().GetColumn(2).SetHidden(true);
-    m_settingGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::List);
-    m_settingGrid.GetColumns().GetColumn(1).SetEditMode(0);
-    m_settingGrid.GetColumns().GetColumn(2).SetHidden(true);
+    m_optionGrid.GetColumns().GetColumn(localpref::kValue).SetKind(platform::GridColumnKind::Toggle);
+    m_optionGrid.GetColumns().GetColumn(localpref::kValue).SetEditMode(0);
+    m_optionGrid.GetColumns().GetColumn(localpref::kRow).SetHidden(true);
+    m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetKind(platform::GridColumnKind::List);
+    m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetEditMode(0);
+    m_settingGrid.GetColumns().GetColumn(localpref::kRow).SetHidden(true);
 
     connect(m_pStations, &QRadioButton::clicked, this, [this] { OnStations(); });
     connect(m_pInterfaces, &QRadioButton::clicked, this, [this] { OnInterfaces(); });
@@ -132,20 +132,20 @@ void CCfgLocalPrefPg::OnDestroy() {
 
 void CCfgLocalPrefPg::SetGridHeadings() {
     CDatatblColumns pc = m_portGrid.GetColumns();
-    pc.GetColumn(1).SetHeading("Type");
-    pc.GetColumn(2).SetHeading("Label");
-    pc.GetColumn(3).SetHeading("Description");
+    pc.GetColumn(portlist::kType).SetHeading("Type");
+    pc.GetColumn(portlist::kLabel).SetHeading("Label");
+    pc.GetColumn(portlist::kDescription).SetHeading("Description");
     for (CDatatbl* g : {&m_optionGrid, &m_settingGrid}) {
         CDatatblColumns oc = g->GetColumns();
-        oc.GetColumn(0).SetHeading("Option Description");
-        oc.GetColumn(1).SetHeading("Setting");
-        oc.GetColumn(0).SetBackColor(platform::kColorGrey);
-        oc.GetColumn(1).SetBackColor(platform::kColorWhite);
+        oc.GetColumn(localpref::kCaption).SetHeading("Option Description");
+        oc.GetColumn(localpref::kValue).SetHeading("Setting");
+        oc.GetColumn(localpref::kCaption).SetBackColor(platform::kColorGrey);
+        oc.GetColumn(localpref::kValue).SetBackColor(platform::kColorWhite);
     }
     m_portSorter.Attach(&m_portGrid, portlist::kLabel, -1);
     m_portSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
-    m_optionSorter.Attach(&m_optionGrid, 0, -1);
-    m_settingSorter.Attach(&m_settingGrid, 0, -1);
+    m_optionSorter.Attach(&m_optionGrid, localpref::kCaption, -1);
+    m_settingSorter.Attach(&m_settingGrid, localpref::kCaption, -1);
     RestoreColumnWidths(gridno::kLocalPrefPorts, m_portGrid);
     RestoreColumnWidths(gridno::kLocalPrefOptions, m_optionGrid);
     RestoreColumnWidths(gridno::kLocalPrefSettings, m_settingGrid);
@@ -204,7 +204,7 @@ void CCfgLocalPrefPg::LoadSettingChoices() {
     const int gridRow = m_settingGrid.GetPosition().GetRow();
     const int r = m_settingGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
     const unsigned id = localpref::SettingChoicesId(m_nMode, r);
-    if (id) m_settingGrid.GetColumns().GetColumn(1).SetListItems(res::LoadString(id));
+    if (id) m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetListItems(res::LoadString(id));
 }
 
 void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
