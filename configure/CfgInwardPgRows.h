@@ -35,8 +35,9 @@ enum CodeColumn : int {
 // in port order.
 std::vector<int> InterfacePorts(const CConfigImage& image);
 // The labels of the class the picker offers for port: neither the port
-// itself nor a label hidden both ways, globally or from the port. A port
-// with a split label is offered by either text.
+// itself nor a label hidden both ways, globally or from the port (which for
+// an interface means preset both ways). A port with a split label is
+// offered by either text.
 std::vector<portlist::Row> DestinationRows(const CConfigImage& image, int classMask, int port);
 // The codes of port, 10-59, or 10-19 shown as 0-9 with one-digit codes.
 std::vector<portlist::Row> CodeRows(const CConfigImage& image, int port, bool oneDigit);
