@@ -111,6 +111,8 @@ protected:
 
     void RefreshBindings();
 
+    // Stores a bound text field the focus leaves; a page that filters events
+    // itself passes them on to this one.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::vector<LayoutEntry> m_layout;

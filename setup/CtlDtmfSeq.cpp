@@ -16,9 +16,9 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridColumnSetUp.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
-#include "controls/GridColumnSetUp.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
@@ -35,8 +35,6 @@ namespace {
 constexpr unsigned kInvalidSourceMessage = 40060;
 constexpr int kFilterMasks[] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine, LabelClassFixedGroup,
                                 LabelClassAll};
-
-bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
 
 GridValue Text(const std::string& s) { return GridValue::Text(s); }
 GridValue Flag(int on) { return GridValue::I2(on ? 1 : 0); }
@@ -78,15 +76,15 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
     m_routes.Create(this, kIdRoutesGrid, grids);
     m_labels.Create(this, kIdLabelsGrid, du.Rect(253, 48, 168, 171));
 
-    m_pEditSourceDestination =
-        PlaceControl(new QPushButton("Edit Source-Destination", this), kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
+    m_pEditSourceDestination = PlaceControl(new QPushButton("Edit Source-Destination", this),
+                                            kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
     m_pEndEdits = PlaceControl(new QPushButton("End Edits", this), kIdEndEdits, du.Rect(179, 9, 92, 15));
     connect(m_pEditSourceDestination, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEditSourceDestination);
     connect(m_pEndEdits, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEndEdits);
 
     m_pFilterStatic = PlaceControl(new QLabel(this), kIdFilterStatic, du.Rect(275, 0, 146, 33));
-    m_pFilterGroup =
-        PlaceControl(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup, du.Rect(275, 0, 146, 33));
+    m_pFilterGroup = PlaceControl(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup,
+                                  du.Rect(275, 0, 146, 33));
     const struct {
         int id;
         const char* caption;
@@ -107,7 +105,7 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
         connect(r, &QRadioButton::clicked, this, [this, mask] { FillLabelsGrid(mask); });
     }
     m_pEnterKatakana = PlaceControl(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(341, 35, 80, 11));
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CCtlDtmfSeq::OnEnterKatakana);
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     // Events.
     auto headingSorts = [](CGridSorter& sorter) {
@@ -192,9 +190,9 @@ bool CCtlDtmfSeq::OnInitDialog() {
     }
     ShowSelectedView();
     RefillLabelsByFilter();
-    if (!KatakanaSettingOn()) {
+    if (!KatakanaEntryOffered()) {
         m_pEnterKatakana->hide();
-        SetKatakanaMode(false);
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     } else if (!m_bEditRoutes) {
         m_pEnterKatakana->show();
     }
@@ -325,7 +323,8 @@ void CCtlDtmfSeq::FillRoutesGrid() {
         v[kRouName] = Text(image.GetAttachmentName(n));
         v[kRouSource] = Text(image.GetLabelText(image.GetRouteSource(n), 2));
         v[kRouDestination] = Text(image.GetLabelText(image.GetRouteDestination(n), 1));
-        for (int c : {kRouTalk, kRouListen, kRouReverse, kRouAvailable}) v[std::size_t(c)] = ToggleValue(m_routes, c, n);
+        for (int c : {kRouTalk, kRouListen, kRouReverse, kRouAvailable})
+            v[std::size_t(c)] = ToggleValue(m_routes, c, n);
         m_routes.GetRows().AddRow(kGridAppendRow, v);
     }
     m_routesSorter.Reapply();
@@ -437,8 +436,7 @@ void CCtlDtmfSeq::OnEditSourceDestination() {
     m_bEditRoutes = 1;
     ApplyRouteColumns();
     m_pEnterKatakana->hide();
-    m_pEnterKatakana->setChecked(false);
-    SetKatakanaMode(false);
+    TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     OnRelayout();
     ShowRouteEditingControls();
     FillLabelsGrid(FilterMask());
@@ -448,7 +446,7 @@ void CCtlDtmfSeq::OnEndEdits() {
     if (!m_bEditRoutes) return;
     m_bEditRoutes = 0;
     ApplyRouteColumns();
-    m_pEnterKatakana->setVisible(KatakanaSettingOn());
+    m_pEnterKatakana->setVisible(KatakanaEntryOffered());
     OnRelayout();
     ShowRouteEditingControls();
 }
@@ -622,14 +620,6 @@ bool CCtlDtmfSeq::OnLabelsKey(int key) {
 }
 
 // ---- katakana ----------------------------------------------------------------------------
-
-void CCtlDtmfSeq::SetKatakanaMode(bool on) {
-    m_katakana.mode = on ? 1 : 0;
-    if (!on) m_katakana.pending = 0;
-    m_pEnterKatakana->setChecked(on);
-}
-
-void CCtlDtmfSeq::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }
 
 bool CCtlDtmfSeq::PreTranslateMessage(QObject* target, QEvent* event) {
     static constexpr int kNameColumn[] = {2};

@@ -40,8 +40,6 @@ constexpr unsigned kLabelTakenMessage = 40183;
 constexpr unsigned kSplitLabelWarning = 40203;
 constexpr int kFrameNameChars = 20;
 
-bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
-
 QString FromBytes(const std::string& s) { return platform::GridTextToDisplay(s); }
 
 void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.GetCells().GetCell(row, column).SetValue(v); }
@@ -80,7 +78,8 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
     const int ids[] = {kIdStation, kIdInterface, kIdPartyLines, kIdFixedGroups, kIdControls};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        auto* r = PlaceControl(new QRadioButton(captions[i], this), ids[i], du.Rect(lefts[i], 38, lefts[i + 1] - lefts[i] - 2, 12));
+        auto* r = PlaceControl(new QRadioButton(captions[i], this), ids[i],
+                               du.Rect(lefts[i], 38, lefts[i + 1] - lefts[i] - 2, 12));
         group->addButton(r);
         m_radios.push_back(r);
         const View view = View(i);
@@ -96,7 +95,7 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
 
     connect(m_pFrameId, &QComboBox::activated, this, [this](int) { OnFrameIdChanged(); });
     connect(m_pFrameId->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { OnFrameIdEdited(); });
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CSetLinkingPg::OnEnterKatakana);
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     m_grid.Events().RowChanged = [this](int) { OnRowChanged(); };
     BindToggles(m_grid, [this](int) { return labelid::IsLocal(m_nLabel) ? m_nLabel : 0; },
@@ -139,11 +138,11 @@ bool CSetLinkingPg::OnInitDialog() {
     }
     ShowView(SelectedView());
     MarkCurrent();
-    if (KatakanaSettingOn()) {
+    if (KatakanaEntryOffered()) {
         m_pEnterKatakana->show();
     } else {
         m_pEnterKatakana->hide();
-        SetKatakanaMode(false);
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     }
     // Showing the page stores nothing: an ID above 8 shows as no choice
     // until the user picks one.
@@ -363,13 +362,3 @@ void CSetLinkingPg::OnAliasListenChanged(int row, int id, const std::string& t) 
     SetCell(m_grid, row, kColAliasListen, GridValue::Text(image.GetAliasText(id, 2)));
     if (changed) NotifyModified();
 }
-
-// ---- katakana ------------------------------------------------------------------------------
-
-void CSetLinkingPg::SetKatakanaMode(bool on) {
-    m_katakana.mode = on ? 1 : 0;
-    if (!on) m_katakana.pending = 0;
-    m_pEnterKatakana->setChecked(on);
-}
-
-void CSetLinkingPg::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }

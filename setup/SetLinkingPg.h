@@ -54,7 +54,6 @@ public:
     void OnFrameIdEdited();
     void EnableLinkingControls(bool on);
     void ShowView(setlinking::View view);
-    void OnEnterKatakana();
 
     int CurrentLabel() const { return m_nLabel; }
     bool KatakanaMode() const { return m_katakana.mode != 0; }
@@ -73,7 +72,6 @@ private:
     bool IsDuplicateAlias(int id, const std::string& text);
     void SetAvailable(int row, int id, bool on);
     setlinking::View SelectedView() const;
-    void SetKatakanaMode(bool on);
 
     CDatatbl m_grid;
     CGridSorter m_sorter;

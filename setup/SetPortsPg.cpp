@@ -111,7 +111,7 @@ void CSetPortsPg::CreateControls() {
     m_pEnterKatakana->hide();
     connect(m_pHideUnused, &QCheckBox::clicked, this, [this] { OnHideUnusedPorts(); });
     connect(m_pHardwareOverride, &QCheckBox::clicked, this, [this] { OnHardwareOverride(); });
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { OnEnterKatakana(); });
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     using Image = CConfigImage;
     BindToggles(m_portsGrid, [this](int row) { return PortOfRow(row); },
@@ -232,8 +232,7 @@ void CSetPortsPg::PlaceCheckBoxes() {
         m_pEnterKatakana->show();
     } else {
         m_pEnterKatakana->hide();
-        m_pEnterKatakana->setChecked(false);
-        m_katakana.Clear();
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     }
 }
 
@@ -346,10 +345,6 @@ void CSetPortsPg::OnHardwareOverride() {
     m_bHardwareOverride = m_pHardwareOverride->isChecked();
     ApplyOverrideToColumns();
     RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
-}
-
-void CSetPortsPg::OnEnterKatakana() {
-    m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0;
 }
 
 void CSetPortsPg::OnRelayModulesChanged() {

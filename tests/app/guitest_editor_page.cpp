@@ -88,7 +88,9 @@ public:
         return true;
     }
     void Announce() { NotifyModified(); }
-    void AddLabelRow(int id) { grid.GetRows().AddRow(kGridAppendRow, {ToggleValue(grid, 0, id), GridValue::I2(std::int16_t(id))}); }
+    void AddLabelRow(int id) {
+        grid.GetRows().AddRow(kGridAppendRow, {ToggleValue(grid, 0, id), GridValue::I2(std::int16_t(id))});
+    }
     void Refresh() { RefreshToggles(grid); }
     using CEditorPage::FlagColumn;
     using CEditorPage::ToggleColumn;
