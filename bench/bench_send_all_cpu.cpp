@@ -6,7 +6,8 @@
 // simulated frame on a pseudo-terminal, which keeps to the line rate both ways
 // and answers after a turnaround of 0, 2 or 10 ms; the child's CPU time comes
 // from the kernel. The program is set to the line's rate, or left at its
-// default of 57,600 against the faster line.
+// default of 57,600 against the faster line; the frame's answers reach it 8
+// bytes at a time, or byte by byte.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,7 @@ Run RunProgram(const fs::path& dir, const char* function) {
 void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     const int turnaroundMs = static_cast<int>(state.range(0));
     const int programBaud = static_cast<int>(state.range(1));
+    const auto handOver = static_cast<std::size_t>(state.range(2));
     char pattern[] = "/tmp/orvedit-bench-XXXXXX";
     if (!::mkdtemp(pattern)) {
         state.SkipWithError("no temporary folder");
@@ -85,6 +88,7 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     for (auto _ : state) {
         framesim::FrameSimulator frame;
         frame.SetLinePace(kBaud, turnaroundMs);
+        frame.SetHandOver(handOver);
         Write(dir / "ORVEDIT.INI", "[ORVEDIT]\nSerial Port=" + frame.PortPath() + "\nBaud Rate=" +
                                        std::to_string(programBaud) + "\nPassword=\n");
         const Run send = RunProgram(dir, "Send");
@@ -110,10 +114,11 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     state.counters["wall_without_startup_s"] = (wall - startupWall) / n;
     state.counters["wall_to_ideal"] = (wall - startupWall) / ideal;
 }
-// Arguments: turnaround in ms, the program's baud rate.
+// Arguments: turnaround in ms, the program's baud rate, answer bytes handed over together.
 BENCHMARK(BM_SendAllCpuAgainstLineTime)
-    ->ArgNames({"turnaround_ms", "program_baud"})
-    ->ArgsProduct({{0, 2, 10}, {kBaud, 57600}})
+    ->ArgNames({"turnaround_ms", "program_baud", "hand_over"})
+    ->ArgsProduct({{0, 2, 10}, {kBaud, 57600}, {8}})
+    ->ArgsProduct({{0, 2, 10}, {57600}, {1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
