@@ -322,8 +322,8 @@ TEST_F(SerialLinkTest, AMessageWhoseAttemptsAllWentUnansweredMarksTheFrameGone) 
 }
 
 TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
-    // Late: every answer comes 57 ms after its attempt gave up (time-out
-    // 243 ms), and the frame takes the packets one after the other. The first
+    // Late: every answer comes 57 ms (or 367 ms) after its attempt gave up
+    // (time-out 243 ms), and the frame takes the packets one after the other. The first
     // answer arrives during the second try of the same message and is its
     // answer; the second try's own answer must not pass for the next
     // message's. Broken: the retry follows the end of the broken answer.
@@ -332,6 +332,9 @@ TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
         {"short", {FaultKind::Short, 0, {}}},
         {"garbage", {FaultKind::GarbageBefore, 0, {0x01, 0x02, 0x03}}},
         {"late", {FaultKind::Late, 300, {}}},
+        // 2.5 time-outs late: the answer taken comes during the third try and
+        // the other two follow it as late again, beyond twice a time-out.
+        {"late twice over", {FaultKind::Late, 610, {}}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
