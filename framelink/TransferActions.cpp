@@ -167,8 +167,11 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
             LinkHost().UpdateTitle();
         }
         if (outcome != TransferOutcome::Done) return outcome;
-        if (destination == LinkHost().OperatingConfig() && !LinkHost().IsOnLine()) {
-            LinkHost().SetOnLine(true);
+        // The frame now operates what was sent, edits not yet applied
+        // included: on-line too, it becomes what the program takes the frame
+        // to hold, or a discard would bring back what the frame no longer has.
+        if (destination == LinkHost().OperatingConfig()) {
+            if (!LinkHost().IsOnLine()) LinkHost().SetOnLine(true);
             shell.RefreshAfterLoad();
         }
         return outcome;

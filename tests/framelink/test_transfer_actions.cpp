@@ -166,6 +166,25 @@ TEST_F(TransferActions, SendingMemoryToTheOperatingConfigurationOffLineGoesOnLin
     }
 }
 
+// On-line, the frame now operates the image that was sent, unapplied edits
+// and all: what the program takes the frame to hold (the snapshot a discard
+// goes back to, the base the next send of changes compares with) must be it.
+TEST_F(TransferActions, SendingMemoryToTheOperatingConfigurationOnLineIsWhatTheProgramThenTakesTheFrameToHold) {
+    OpenSession();
+    host.onLine = true;
+    StoreLabel(0, "OLD00");
+    snapshot.SetLabelText(1, "OLD00");  // as read when going on-line
+    Image().SetLabelText(1, "MEM00");   // an edit not yet applied
+    shell.modified = true;
+    boxes.Answer(IDYES);
+
+    ASSERT_EQ(TransferToFrame(M, 0, shell), TransferOutcome::Done);
+    ASSERT_EQ(StoredLabel(0), "MEM00");
+    EXPECT_TRUE(host.onLine);
+    EXPECT_EQ(snapshot.GetLabelText(1), "MEM00") << "a discard would bring back a label the frame no longer holds";
+    EXPECT_FALSE(shell.modified) << "the edits reached the frame";
+}
+
 TEST_F(TransferActions, SendingAFileLoadsItFirstAndAsksBeforeReplacingUnappliedChanges) {
     const std::string path = WriteConfigFile("desk.cfg", "FIL01");
     struct Case {
