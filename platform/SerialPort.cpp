@@ -229,7 +229,16 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t comin
             break;
         }
         if (n < 0) break;
-        // Hang-up without data: the other end is gone, nothing more will come.
+        // A hung-up line reports input for ever and reads nothing: the other
+        // end is gone, and what is waiting is all there will be.
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            r = ::read(m_fd, buffer + got, count - got);
+            if (r > 0) {
+                got += static_cast<std::size_t>(r);
+                m_answerBytes += static_cast<std::size_t>(r);
+            }
+            break;
+        }
         if (!(p.revents & POLLIN)) break;
     }
     return static_cast<long>(got);
@@ -280,6 +289,12 @@ std::size_t SerialPort::Discard(int quietMs, int limitMs, int firstMs) {
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(p.revents & POLLIN)) break;
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            // Hung up: nothing more will come, whatever poll() says of input.
+            r = ::read(m_fd, scratch, sizeof scratch);
+            if (r > 0) dropped += static_cast<std::size_t>(r);
+            break;
+        }
     }
     return dropped;
 }
