@@ -85,14 +85,15 @@ public:
     }
 
     // A page that does not sort at a fill shows its rows in fill order until
-    // a heading is clicked. Where the live grid stands in the order of its
-    // last sort and the fresh one was not sorted, the fresh rows are put in
-    // the live order, provided both hold the same rows.
+    // a heading is clicked, and one that does not sort after an edit keeps
+    // an edited row where the sort put it. Where the live grid was sorted and
+    // the fresh one was not, the fresh rows are put in the live order,
+    // provided both hold the same rows.
     void SortedRows() {
         auto fresh = Index(m_fresh);
         for (auto& [path, w] : Controls(m_live)) {
             auto* l = qobject_cast<platform::GridControl*>(w);
-            if (!l || !l->isVisibleTo(m_live) || l->SortKey(0).column < 0 || !l->RowsInSortOrder(-1)) continue;
+            if (!l || !l->isVisibleTo(m_live) || l->SortKey(0).column < 0) continue;
             auto* f = qobject_cast<platform::GridControl*>(Find(fresh, path));
             if (!f || f->RowCount() != l->RowCount() || f->ColumnCount() != l->ColumnCount()) continue;
             if (f->SortKey(0).column >= 0) continue;  // the page sorted at its fill: compare as it stands
