@@ -21,30 +21,32 @@ constexpr unsigned kDiscardQuestion = 40225;
 }  // namespace
 
 CEditorSheetBase::CEditorSheetBase(const QString& caption, QWidget* parent, int firstPage, int pageCount)
-    : CPropertySheet(caption, parent, firstPage), m_pageState(static_cast<std::size_t>(pageCount), 0) {}
+    : CPropertySheet(caption, parent, firstPage),
+      m_pageState(static_cast<std::size_t>(pageCount), PageState::NeverShown) {}
 
 // ---- page states ---------------------------------------------------------------------------
 
-int CEditorSheetBase::PageState(int page) const {
-    return page >= 0 && page < static_cast<int>(m_pageState.size()) ? m_pageState[static_cast<std::size_t>(page)] : 0;
+PageState CEditorSheetBase::StateOfPage(int page) const {
+    return page >= 0 && page < static_cast<int>(m_pageState.size()) ? m_pageState[static_cast<std::size_t>(page)]
+                                                                     : PageState::NeverShown;
 }
 
 void CEditorSheetBase::MarkPageCurrent(int page) {
     if (page >= 0 && page < GetPageCount() && page < static_cast<int>(m_pageState.size()))
-        m_pageState[static_cast<std::size_t>(page)] = 2;
+        m_pageState[static_cast<std::size_t>(page)] = PageState::Current;
 }
 
 void CEditorSheetBase::MarkPageStale(int page) {
     if (page < 0 || page >= static_cast<int>(m_pageState.size())) return;
-    int& state = m_pageState[static_cast<std::size_t>(page)];
-    if (state == 2) state = 1;
+    PageState& state = m_pageState[static_cast<std::size_t>(page)];
+    if (state == PageState::Current) state = PageState::Stale;
 }
 
 void CEditorSheetBase::MarkAllPagesStale() {
     for (int i = 0; i < static_cast<int>(m_pageState.size()); ++i) MarkPageStale(i);
 }
 
-bool CEditorSheetBase::IsActivePageStale() const { return PageState(GetActiveIndex()) == 1; }
+bool CEditorSheetBase::IsActivePageStale() const { return StateOfPage(GetActiveIndex()) == PageState::Stale; }
 
 void CEditorSheetBase::RefreshActivePageIfStale() {
     if (!IsActivePageStale()) return;

@@ -39,8 +39,8 @@ public:
     // Buttons, cascade from the other sheet, the stored placement.
     void LayoutSheetButtons() override;
 
-    // 0 never shown, 1 stale, 2 current.
-    int PageState(int page) const;
+    // NeverShown for a page out of range.
+    PageState StateOfPage(int page) const;
 
 protected:
     // The other sheet of the pair, when it is open.
@@ -79,6 +79,6 @@ private:
     void HoldPendingEdits(bool hold);
     void AbandonPendingEdits();
 
-    std::vector<int> m_pageState;
+    std::vector<PageState> m_pageState;
     bool m_bDiscarding = false;
 };

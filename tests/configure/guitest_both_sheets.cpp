@@ -120,7 +120,7 @@ TEST_F(BothSheets, GroupsAndLocalAdvancedReloadEachOthersPartyLineBits) {
     Settle();
     Press(groups->CandidateGrid(), 0, kInterface, 2);
     ASSERT_EQ(g_pConfig->GetPresetTalk(kInterface, kPartyLine), 1);
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kLocalAdvanced), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Stale);
 
     Configure()->SetActivePage(CConfigSheet::kLocalAdvanced);
     Settle();
@@ -130,7 +130,7 @@ TEST_F(BothSheets, GroupsAndLocalAdvancedReloadEachOthersPartyLineBits) {
     Press(local->TargetGrid(), localadv::kLabelId, kPartyLine, kPresetTalk);
     EXPECT_EQ(g_pConfig->GetPresetTalk(kInterface, kPartyLine), 0);
     EXPECT_EQ(g_pConfig->GetPresetListen(kInterface, kPartyLine), 1);
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kGroups), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kGroups), PageState::Stale);
 }
 
 TEST_F(BothSheets, RestoreDefaultsReloadsDtmfAccessAndHardwareAndLabels) {
@@ -155,7 +155,7 @@ TEST_F(BothSheets, RestoreDefaultsReloadsDtmfAccessAndHardwareAndLabels) {
     EXPECT_EQ(Cell(ports->PortsGrid(), setports::kColPort, kInterface, setports::kColDtmf), "0");
     // Without DTMF Decoding the interface leaves DTMF Access, and no box
     // goes on showing its old options.
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kDtmfAccess), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Stale);
     Configure()->SetActivePage(CConfigSheet::kDtmfAccess);
     Settle();
     EXPECT_EQ(RowWith(dtmf->InterfaceGrid(), 0, kInterface), -1);
@@ -173,7 +173,7 @@ TEST_F(BothSheets, FrameModelChosenOnSystemPreferencesReloadsHardwareAndLabels) 
     ASSERT_GE(mini, 0);
     list->setCurrentIndex(mini);
     emit list->activated(mini);
-    EXPECT_EQ(Setup()->PageState(CSetSystemSheet::kHardwareLabels), 1);
+    EXPECT_EQ(Setup()->StateOfPage(CSetSystemSheet::kHardwareLabels), PageState::Stale);
     Setup()->SetActivePage(CSetSystemSheet::kHardwareLabels);
     Settle();
     EXPECT_EQ(RowWith(ports->PortsGrid(), setports::kColPort, 100), -1);
@@ -252,7 +252,7 @@ TEST_F(BothSheets, KeyStripsShowTheImageAgainAfterItChangedBehindThem) {
 
         c.behind();
         Settle();
-        EXPECT_EQ(Configure()->PageState(CConfigSheet::kKeyAssignments), 2);
+        EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kKeyAssignments), PageState::Current);
         EXPECT_EQ(KeyCellNotAsImage(*keys), "");
         // A click on the page after it stores into what it now shows.
         main = keys->StripList().Strips().at(0);
@@ -366,7 +366,7 @@ TEST_F(BothSheets, RefusedEditsLeaveImageFlagApplyAndOtherPagesAlone) {
         EXPECT_TRUE(Unchanged());
         EXPECT_FALSE(Setup()->IsApplyEnabled());
         EXPECT_FALSE(Configure()->IsApplyEnabled());
-        EXPECT_EQ(Configure()->PageState(CConfigSheet::kLocalAdvanced), 2);
+        EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
     }
     EXPECT_EQ(Cell(grid, setports::kColPort, kInterface, setports::kColTalk), "4WIR");
     EXPECT_EQ(Cell(grid, setports::kColPort, kInterface + 1, setports::kColFunction), PortFunctionName(fn::Vks720));

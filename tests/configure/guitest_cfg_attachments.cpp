@@ -64,7 +64,7 @@ TEST_F(CfgAttachmentsTest, FirstOpeningListsEveryLabelButTrunksInChooseMode) {
     EXPECT_FALSE(Visible(P::kAvailableGridId));
     EXPECT_FALSE(Visible(P::kSelectNewId));
     EXPECT_EQ(page->AssignedGrid().GetColumns().GetColumn(2).GetBackColor(), std::int32_t(platform::kColorGrey));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kAttachments), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kAttachments), PageState::Current);
 }
 
 TEST_F(CfgAttachmentsTest, LabelFiltersListTheirClasses) {
@@ -135,7 +135,7 @@ TEST_F(CfgAttachmentsTest, ClickingAnAvailableAttachmentPutsItAtTheFrontOfTheLab
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());
     // This page marks no other page.
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Current);
 }
 
 TEST_F(CfgAttachmentsTest, ClickingAnAssignedAttachmentDetachesIt) {

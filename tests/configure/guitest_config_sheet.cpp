@@ -92,7 +92,7 @@ TEST_F(ConfigSheetTest, OpensOnTheNamedPageAndASecondCommandOnlyBringsItForward)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActiveIndex(), 3);
     EXPECT_EQ(logs[3].inits, 1);
-    for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(sheet->PageState(i), i == 3 ? 2 : 0) << i;
+    for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(sheet->StateOfPage(i), i == 3 ? PageState::Current : PageState::NeverShown) << i;
     EXPECT_EQ(sheet->TabBar()->tabText(4), "DTMF Access");
     EXPECT_EQ(FindControl(sheet, 1158), sheet->OkButton());
     EXPECT_EQ(FindControl(sheet, 1159), sheet->CancelButton());
@@ -105,7 +105,7 @@ TEST_F(ConfigSheetTest, OpensOnTheNamedPageAndASecondCommandOnlyBringsItForward)
     EXPECT_EQ(Sheet(), sheet);
     EXPECT_EQ(sheet->GetActiveIndex(), 5);
     EXPECT_EQ(logs[5].inits, 1);
-    EXPECT_EQ(sheet->PageState(5), 2);
+    EXPECT_EQ(sheet->StateOfPage(5), PageState::Current);
 }
 
 struct MarkCase {
@@ -128,7 +128,7 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
         sheet->NotifyModified();
         for (int p = 0; p < CConfigSheet::kPageCount; ++p) {
             bool stale = std::find(c.configureStale.begin(), c.configureStale.end(), p) != c.configureStale.end();
-            EXPECT_EQ(sheet->PageState(p), stale ? 1 : 2) << "page " << p;
+            EXPECT_EQ(sheet->StateOfPage(p), stale ? PageState::Stale : PageState::Current) << "page " << p;
         }
         EXPECT_EQ(app->m_bModified, 1);
         EXPECT_TRUE(sheet->IsApplyEnabled());
@@ -143,8 +143,8 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
 TEST_F(ConfigSheetTest, WithoutTheSetupSheetAChangeTouchesOnlyThisSheet) {
     CConfigSheet* sheet = OpenAllShown(0);
     sheet->NotifyModified();
-    EXPECT_EQ(sheet->PageState(6), 1);
-    EXPECT_EQ(sheet->PageState(0), 2);
+    EXPECT_EQ(sheet->StateOfPage(6), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Current);
     EXPECT_TRUE(setup.calls.empty());
 }
 
@@ -152,17 +152,17 @@ TEST_F(ConfigSheetTest, PagesNeverShownStayUnshownAndInitialiseNormally) {
     CConfigSheet* sheet = Open(2);
     sheet->MarkPageStale(4);
     sheet->MarkAllPagesStale();
-    EXPECT_EQ(sheet->PageState(4), 0);
-    EXPECT_EQ(sheet->PageState(2), 1);
+    EXPECT_EQ(sheet->StateOfPage(4), PageState::NeverShown);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Stale);
     sheet->SetActivePage(4);
     EXPECT_EQ(logs[4].inits, 1);
     EXPECT_EQ(logs[4].reloads, 0);
-    EXPECT_EQ(sheet->PageState(4), 2);
+    EXPECT_EQ(sheet->StateOfPage(4), PageState::Current);
     // Marks outside the table change nothing.
     sheet->MarkPageStale(-1);
     sheet->MarkPageStale(8);
     sheet->MarkPageCurrent(8);
-    EXPECT_EQ(sheet->PageState(8), 0);
+    EXPECT_EQ(sheet->StateOfPage(8), PageState::NeverShown);
 }
 
 TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
@@ -173,7 +173,7 @@ TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
     sheet->SetActivePage(1);
     EXPECT_EQ(logs[1].inits, 2);
     EXPECT_EQ(logs[1].reloads, 1);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 
     // The active page: reloaded by RefreshActivePageIfStale, only when stale.
     sheet->RefreshActivePageIfStale();
@@ -181,17 +181,17 @@ TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
     sheet->MarkPageStale(1);
     sheet->RefreshActivePageIfStale();
     EXPECT_EQ(logs[1].inits, 3);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 
     // The frame link's refresh reloads at once only in the last active sheet.
     app->m_pLastActiveSheet = &setup;
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 3);
-    EXPECT_EQ(sheet->PageState(1), 1);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Stale);
     app->m_pLastActiveSheet = sheet;
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 4);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 }
 
 TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage) {
@@ -205,7 +205,7 @@ TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage)
     Settle();
     EXPECT_EQ(app->m_pLastActiveSheet, sheet);
     EXPECT_EQ(logs[2].reloads, 1);
-    EXPECT_EQ(sheet->PageState(2), 2);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Current);
 }
 
 TEST_F(ConfigSheetTest, LoadingClearsTheChangesAndReloadsTheActivePage) {
@@ -215,8 +215,8 @@ TEST_F(ConfigSheetTest, LoadingClearsTheChangesAndReloadsTheActivePage) {
     EXPECT_EQ(app->m_bModified, 0);
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_EQ(logs[3].reloads, 1);
-    EXPECT_EQ(sheet->PageState(3), 2);
-    for (int p : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(sheet->PageState(p), 1) << p;
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::Current);
+    for (int p : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(sheet->StateOfPage(p), PageState::Stale) << p;
 }
 
 // ---- Apply -----------------------------------------------------------------------------------
@@ -397,7 +397,7 @@ TEST_F(ConfigSheetTest, CancelWithoutChangesClosesWithoutAQuestionAndReloadsTheS
     CConfigSheet* again = Open(2);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(logs[2].inits, 1);
-    EXPECT_EQ(again->PageState(0), 0);
+    EXPECT_EQ(again->StateOfPage(0), PageState::NeverShown);
 }
 
 TEST_F(ConfigSheetTest, OkAppliesPendingChangesEvenWhenMadeBeforeTheSheetOpened) {
@@ -496,7 +496,7 @@ TEST_F(ConfigSheetPages, AStalePageIsReloadedOnActivationEvenIfItsOwnHookForgets
     sheet->SetActivePage(5);
     EXPECT_EQ(logs[5].inits, 2);
     EXPECT_EQ(logs[5].reloads, 1);
-    EXPECT_EQ(sheet->PageState(5), 2);
+    EXPECT_EQ(sheet->StateOfPage(5), PageState::Current);
 }
 
 TEST_F(ConfigSheetPages, TheActivePageSeesKeysBeforeTheSheetAndMayTakeEscape) {

@@ -460,7 +460,7 @@ TEST_F(DtmfAccessTest, AReloadKeepsEditModeOnlyWhileTheInterfaceDecodesDtmf) {
     page->OnSetActive();
     EXPECT_FALSE(page->InEditMode());
     EXPECT_EQ(Column(page->InterfaceGrid(), 0), (std::vector<int>{kFourWire}));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Current);
 }
 
 TEST_F(DtmfAccessTest, WithoutInterfacesNothingCanBeEdited) {

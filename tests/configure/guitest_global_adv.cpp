@@ -81,7 +81,7 @@ TEST_F(GlobalAdvTest, FirstOpeningShowsEveryDefinedStation) {
     EXPECT_TRUE(page->Radio(Kind::Station)->isChecked());
     EXPECT_EQ(Ids(), (std::vector<int>{kStationA, kStationB}));
     EXPECT_EQ(HiddenOptionColumns(), (std::vector<int>{C::kColPageOverride, C::kColPriority}));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Current);
 }
 
 TEST_F(GlobalAdvTest, EachClassListsItsLabelsAndHidesWhatDoesNotApply) {
@@ -204,9 +204,9 @@ TEST_F(GlobalAdvTest, AChangeMarksKeyAssignmentsDtmfAndApplicationsStale) {
     Activate(CConfigSheet::kGlobalAdvanced);
     Show(Kind::Interface);
     ClickCell(12, C::kColGlobalIfb);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGroups), 2);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGroups), PageState::Current);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Current);
     // Applications reloads and shows the new Global IFB.
     Activate(CConfigSheet::kApplications);
     auto* apps = PageAt<CCfgApplicationPg>(CConfigSheet::kApplications);

@@ -63,7 +63,7 @@ TEST_F(GroupsTest, FirstOpeningChoosesAmongPartyLinesAndShowsTheFirstOnesMembers
     EXPECT_FALSE(Visible(G::kCandidateGridId));
     EXPECT_FALSE(Visible(G::kSelectNewId));
     EXPECT_FALSE(Visible(G::kMemberBoxId));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGroups), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGroups), PageState::Current);
 }
 
 TEST_F(GroupsTest, GroupFiltersListTheirClasses) {
@@ -111,7 +111,7 @@ TEST_F(GroupsTest, AddingToAPartyLineSetsPresetListenOnlyForEqualLabels) {
     EXPECT_EQ(g_pConfig->GetPresetTalk(kFourWire, kPl1), 0);
     EXPECT_EQ(app->m_bModified, 1);
     EXPECT_TRUE(sheet->IsApplyEnabled());
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
 }
 
 TEST_F(GroupsTest, RemovingAMemberClearsBothBitsAndPutsItBackAmongTheCandidates) {

@@ -286,7 +286,7 @@ TEST_F(LocalAdvTest, InterfaceSourceTowardsFixedGroupsPresetsTalkAndListen) {
     Click(kFixedGroup, kPresetListen);
     EXPECT_EQ(g_pConfig->GetPresetTalk(kFourWire, kFixedGroup), 1);
     EXPECT_EQ(g_pConfig->GetPresetListen(kFourWire, kFixedGroup), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
 }
 
 // ---- lists --------------------------------------------------------------------------------------
@@ -338,7 +338,7 @@ TEST_F(LocalAdvTest, AReloadKeepsTheRadiosAndShowsTheImageAgain) {
     EXPECT_TRUE(qobject_cast<QRadioButton*>(FindControl(page, CLocalAdvPg::IDC_TARGET_PARTY_LINE))->isChecked());
     Source(kOther);
     EXPECT_EQ(Cell(kPartyLine, kMuteRelay), "1");
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
 }
 
 // Back from Groups, where the chosen source joined a party line, the page

@@ -279,10 +279,10 @@ TEST_F(LocalPrefsTest, TogglingAnOptionFlipsItsBitAndMarksDependentPages) {
     Toggle("IFB Assignment from AP Panel:");
     EXPECT_EQ(Byte(kStation, 12), 0x01);
     EXPECT_EQ(Shown(page->OptionGrid(), "IFB Assignment from AP Panel:"), "0");
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kKeyAssignments), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kKeyAssignments), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalPreferences), PageState::Current);
 
     // Set behind the page: the click stores what the cell then shows.
     SetByte(kStation, 5, 0x00);
@@ -419,7 +419,7 @@ TEST_F(LocalPrefsTest, TrunksAreNeverListedAndAReloadKeepsTheRadio) {
     EXPECT_EQ(page->Mode(), 1);
     EXPECT_TRUE(Radio(CCfgLocalPrefPg::IDC_INTERFACES)->isChecked());
     EXPECT_EQ(page->PortGrid().GetRows().GetCount(), 3);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalPreferences), PageState::Current);
 }
 
 TEST_F(LocalPrefsTest, ColumnWidthsAreKeptWhenTheSheetGoes) {

@@ -387,7 +387,7 @@ TEST_F(Linking, SelectedClassSurvivesAReload) {
     std::vector<int> ids = Column(Grid(), kColId);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{201, 202}));
-    EXPECT_EQ(sheet->PageState(Page::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(Page::kPageIndex), PageState::Current);
 }
 
 TEST_F(Linking, KatakanaEntryTypesIntoAliases) {

@@ -68,10 +68,10 @@ TEST_F(SetupSheetTest, TheLinkingPageExistsOnlyWithTheLinkingFeatures) {
     EXPECT_EQ(sheet->GetPageCount(), 3);
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0) << "a page that does not exist opens the first";
-    EXPECT_EQ(sheet->PageState(3), 0) << "marks of the missing page have no effect";
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::NeverShown) << "marks of the missing page have no effect";
     sheet->MarkPageStale(3);
     sheet->NotifyModified();
-    EXPECT_EQ(sheet->PageState(3), 0);
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::NeverShown);
     CloseQuietly();
 
     app->m_bLinking = 1;
@@ -80,7 +80,7 @@ TEST_F(SetupSheetTest, TheLinkingPageExistsOnlyWithTheLinkingFeatures) {
     EXPECT_EQ(sheet->GetPageCount(), 4);
     EXPECT_EQ(sheet->TabBar()->tabText(3), "Linking");
     EXPECT_EQ(sheet->GetActiveIndex(), 3);
-    EXPECT_EQ(sheet->PageState(3), 2);
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::Current);
     EXPECT_EQ(logs[3].inits, 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(SetupSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
         sheet->NotifyModified();
         for (int p = 0; p < CSetSystemSheet::kPageCount; ++p) {
             bool stale = std::find(c.setupStale.begin(), c.setupStale.end(), p) != c.setupStale.end();
-            EXPECT_EQ(sheet->PageState(p), stale ? 1 : 2) << "page " << p;
+            EXPECT_EQ(sheet->StateOfPage(p), stale ? PageState::Stale : PageState::Current) << "page " << p;
         }
         EXPECT_EQ(app->m_bModified, 1);
         EXPECT_TRUE(sheet->IsApplyEnabled());
@@ -130,7 +130,7 @@ TEST_F(SetupSheetTest, GoingOffLineReloadsTheHardwarePageInTheLastActiveSheet) {
     app->m_pLastActiveSheet = sheet;
     app->SetOnLine(0);
     EXPECT_EQ(logs[0].reloads, 1);
-    EXPECT_EQ(sheet->PageState(0), 2);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Current);
 }
 
 TEST_F(SetupSheetTest, GoingOffLineReloadsSystemPreferencesWhoseFrameModelsFollowTheOnLineState) {
@@ -138,7 +138,7 @@ TEST_F(SetupSheetTest, GoingOffLineReloadsSystemPreferencesWhoseFrameModelsFollo
     app->m_pLastActiveSheet = sheet;
     app->SetOnLine(0);
     EXPECT_EQ(logs[2].reloads, 1);
-    EXPECT_EQ(sheet->PageState(2), 2);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Current);
 }
 
 TEST_F(SetupSheetTest, ApplySendsWhenOnLineAndAFailedSendKeepsTheChanges) {

@@ -172,14 +172,14 @@ TEST_F(SystemPrefs, FrameModelChangeIsStoredAndMarksHardwarePageStale) {
     // Show Hardware and Labels once so it can become stale.
     sheet->SetActivePage(0);
     sheet->SetActivePage(CSystemSetup::kPageIndex);
-    ASSERT_EQ(sheet->PageState(0), 2);
+    ASSERT_EQ(sheet->StateOfPage(0), PageState::Current);
 
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(Image().GetFrameModel(), 1);
     EXPECT_TRUE(Modified());
-    EXPECT_EQ(sheet->PageState(0), 1);
-    EXPECT_EQ(sheet->PageState(CSystemSetup::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CSystemSetup::kPageIndex), PageState::Current);
 }
 
 TEST_F(SystemPrefs, ChoosingTheSameModelStoresNothing) {
@@ -241,7 +241,7 @@ TEST_F(SystemPrefs, StalePageReloadsFromTheImage) {
     EXPECT_EQ(page->DtmfEdit(0)->text(), "4321");
     EXPECT_TRUE(page->OptionBox(5)->isChecked());
     EXPECT_EQ(page->FrameModelList()->currentText(), "Mini Frame");
-    EXPECT_EQ(sheet->PageState(CSystemSetup::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(CSystemSetup::kPageIndex), PageState::Current);
     EXPECT_TRUE(Unmodified());
 }
 

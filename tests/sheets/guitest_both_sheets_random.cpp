@@ -400,7 +400,7 @@ private:
             if (!sheet) continue;
             for (int i = 0; i < sheet->GetPageCount(); ++i) {
                 CPropertyPage* page = sheet->GetPage(i);
-                if (!page || sheet->PageState(i) != 2) continue;
+                if (!page || sheet->StateOfPage(i) != PageState::Current) continue;
                 if (auto f = CheckPage(setup, sheet, i, *page)) return f;
             }
         }
