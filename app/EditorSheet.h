@@ -1,7 +1,7 @@
 #pragma once
 // What the shell, the frame link and the pages ask of the two modeless
 // editing sheets ("Setup" and "Configure"). Each sheet implements it; the
-// application keeps the open one (CORVEDITApp::m_pSetupSheet, m_pConfigSheet),
+// application keeps the open one (CORVEDITApp::SetupSheet(), ConfigSheet()),
 // and pages reach their sheet only through those pointers.
 #include <QRect>
 

@@ -63,7 +63,7 @@ void CEditorSheetBase::ActivePageSetActive() {
 void CEditorSheetBase::NotifyModified() {
     CORVEDITApp* app = GetApp();
     const int active = GetActiveIndex();
-    if (app) app->m_bModified = 1;
+    if (app) app->SetModified(true);
     EnableApply(true);
     for (int page : OwnPagesMarkedBy(active)) MarkPageStale(page);
     if (CEditorSheet* other = OtherSheet()) {
@@ -75,7 +75,7 @@ void CEditorSheetBase::NotifyModified() {
 }
 
 void CEditorSheetBase::ClearModified() {
-    if (CORVEDITApp* app = GetApp()) app->m_bModified = 0;
+    if (CORVEDITApp* app = GetApp()) app->SetModified(false);
     EnableApply(false);
     if (CEditorSheet* other = OtherSheet()) other->EnableApply(false);
 }
@@ -98,7 +98,7 @@ void CEditorSheetBase::ApplyChanges() {
                                              platform::BoxIcon::Error);
         if (answer != platform::IDRETRY) return;
     }
-    if (app->m_bOnLine) {
+    if (app->IsOnLine()) {
         // RunExchange refuses while the status poll's own exchange runs (Apply
         // from inside its message box): the changes then stay pending.
         CFrameSequences* sequences = app->FrameSequences();
@@ -117,7 +117,7 @@ void CEditorSheetBase::DiscardChanges() {
     // The question takes the focus: what the user typed and has not stored
     // yet is neither stored nor dropped until the answer.
     HoldPendingEdits(true);
-    if (app && app->m_bModified) {
+    if (app && app->IsModified()) {
         int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
                                              platform::BoxIcon::Warning);
         if (answer != platform::IDYES) {
@@ -127,7 +127,7 @@ void CEditorSheetBase::DiscardChanges() {
         }
     }
     AbandonPendingEdits();
-    if (app && app->m_bModified) {
+    if (app && app->IsModified()) {
         if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
         ClearModified();
     }
@@ -160,7 +160,7 @@ void CEditorSheetBase::AbandonPendingEdits() {
 
 void CEditorSheetBase::ApplyAndClose() {
     CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) OnApply();
+    if (app && app->IsModified()) OnApply();
     DestroySheet();
     if (CEditorSheet* other = OtherSheet()) other->ActivePageSetActive();
 }
@@ -168,7 +168,7 @@ void CEditorSheetBase::ApplyAndClose() {
 // ---- window ---------------------------------------------------------------------------------
 
 void CEditorSheetBase::OnActivateSheet() {
-    if (CORVEDITApp* app = GetApp()) app->m_pLastActiveSheet = this;
+    if (CORVEDITApp* app = GetApp()) app->SetLastActiveSheet(this);
     RefreshActivePageIfStale();
 }
 
@@ -216,12 +216,12 @@ void CEditorSheetBase::OnDestroySheet() {
         *f[3] = p.height;
         *f[4] = p.showCode;
     }
-    Unregister(AppSlot(*app));
+    app->SheetClosed(this);
 }
 
 void CEditorSheetBase::Unregister(CEditorSheet*& appSlot) {
     CORVEDITApp* app = GetApp();
     if (!app) return;
     if (appSlot == this) appSlot = nullptr;
-    if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
+    if (app->LastActiveSheet() == this) app->SetLastActiveSheet(nullptr);
 }

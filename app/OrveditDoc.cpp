@@ -11,14 +11,14 @@ using platform::BoxButtons;
 using platform::BoxIcon;
 
 bool CORVEDITDoc::CanCloseFrame(CMainFrame* frame) {
-    if (!m_pApp->m_bModified) return true;
+    if (!m_pApp->IsModified()) return true;
     int answer = platform::AppMessageBox(res::LoadString(57613), BoxButtons::YesNoCancel, BoxIcon::Question);
     if (answer == platform::IDNO) return true;
     if (answer != platform::IDYES) return false;
     WaitCursor wait;
     CORVEDITView* view = frame ? frame->View() : nullptr;
     if (!view || !view->SaveWithRetry()) return false;
-    if (m_pApp->m_bOnLine &&
+    if (m_pApp->IsOnLine() &&
         m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) != 1)
         platform::AppMessageBox(res::LoadString(58424), BoxButtons::Ok, BoxIcon::Error);
     // The program is ending: the modified flag and the snapshot stay as they are.

@@ -51,7 +51,8 @@ public:
     bool HasCommandHandler(int command) const { return m_handlers.count(command) != 0; }
     void SetFileDialogs(CFileDialogs* dialogs) { m_pFileDialogs = dialogs; }
 
-    int m_bOnLineRefused = 0;
+    // The last On-Line was refused at the question about discarding changes.
+    bool OnLineRefused() const { return m_bOnLineRefused; }
 
     // After a failed File > Save or Save As, why the file was not written
     // (nothing when the user cancelled the file dialog).
@@ -69,9 +70,9 @@ private:
     int SendFileName();
     void RunHandler(int command);
     void ShowSheet(bool setup, int page);
-    bool PrintableWindowOpen() const;
 
     std::string m_strLastSaveError;
+    bool m_bOnLineRefused = false;
 
     CORVEDITApp* m_pApp;
     std::map<int, std::function<void()>> m_handlers;

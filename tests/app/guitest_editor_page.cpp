@@ -56,7 +56,8 @@ protected:
     CountingSheet setup, configure;
     void SetUp() override { ASSERT_TRUE(Start()); }
     void TearDown() override {
-        app->m_pSetupSheet = app->m_pConfigSheet = nullptr;
+        app->SetSheet(true, nullptr);
+        app->SetSheet(false, nullptr);
         AppTest::TearDown();
     }
 };
@@ -79,19 +80,19 @@ TEST_F(EditorPageTest, AChangeIsAnnouncedToThePagesOwnSheetOrMarkedModifiedWitho
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind) * 10 + c.setupOpen * 2 + c.configureOpen);
         setup.notified = configure.notified = 0;
-        app->m_bModified = 0;
-        app->m_pSetupSheet = c.setupOpen ? &setup : nullptr;
-        app->m_pConfigSheet = c.configureOpen ? &configure : nullptr;
+        app->SetModified(false);
+        app->SetSheet(true, c.setupOpen ? &setup : nullptr);
+        app->SetSheet(false, c.configureOpen ? &configure : nullptr);
         ProbeEditorPage page(c.kind);
         page.Announce();
         EXPECT_EQ(setup.notified, c.setupNotified);
         EXPECT_EQ(configure.notified, c.configureNotified);
-        EXPECT_EQ(app->m_bModified, c.modified);
+        EXPECT_EQ(app->IsModified(), c.modified);
     }
 }
 
 TEST_F(EditorPageTest, ABoundBoxStoresTheStateShownAndARefreshStoresNothing) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     ProbeEditorPage page(CEditorPage::SheetKind::Setup);
     g_pConfig->SetIfbInterruptsTalks(true);
     page.OnInitDialog();
@@ -112,7 +113,7 @@ TEST_F(EditorPageTest, ABoundBoxStoresTheStateShownAndARefreshStoresNothing) {
 }
 
 TEST_F(EditorPageTest, ABoundListStoresTheChosenValueUnlessRefusedOrUnchanged) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     ProbeEditorPage page(CEditorPage::SheetKind::Configure);
     g_pConfig->SetFrameModel(20);
     page.OnInitDialog();
@@ -137,7 +138,7 @@ TEST_F(EditorPageTest, ABoundListStoresTheChosenValueUnlessRefusedOrUnchanged) {
 }
 
 TEST_F(EditorPageTest, ActivationReloadsOnlyAPageItsSheetMarkedStale) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     ProbeEditorPage page(CEditorPage::SheetKind::Configure);
     page.OnSetActive();
     EXPECT_EQ(page.loads, 0);

@@ -158,20 +158,20 @@ protected:
             if (n == 0) image.SetTemplateFileName(templatePath);
             frame->SetImage(n, image.Data());
         }
-        app->m_pSettings->m_strSerialPort = frame->PortPath();
-        app->m_pSettings->m_nBaudRate = 115200;
-        app->m_pSettings->m_nNetworkDelay = 0;
+        app->Settings()->m_strSerialPort = frame->PortPath();
+        app->Settings()->m_nBaudRate = 115200;
+        app->Settings()->m_nNetworkDelay = 0;
         // Opened here with short waits, which the transactions keep.
         ASSERT_EQ(g_pSerialLink->OpenPort(frame->PortPath(), 115200, 0), 1);
         g_pSerialLink->SetReadTimeout(kReadTimeoutMs);
 
         g_CommandQueue.DiscardAll();
-        app->SetOnLine(0);
-        app->m_nOperatingConfig = 0;
-        app->m_bTwoConfigFrame = 0;
-        app->m_bLinking = 0;
+        app->SetOnLine(false);
+        app->SetOperatingConfig(0);
+        app->SetTwoConfigFrame(false);
+        app->SetLinking(false);
         g_pConfig->CopyFrom(startDocument);
-        app->m_strFilePath = userPath;
+        app->SetFilePath(userPath);
         app->RefreshAfterLoad();
         std::error_code ec;
         std::filesystem::remove(savePath, ec);
@@ -205,7 +205,7 @@ protected:
             case Path::ReadToFile: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
             case Path::GoOnLine:
                 View()->OnOnLine();
-                return app->m_bOnLine != 0;
+                return app->IsOnLine();
         }
         return false;
     }
@@ -221,7 +221,7 @@ protected:
         if (success) {
             EXPECT_TRUE(after == clean) << "success was reported, but the frame differs from a run without faults";
         }
-        if (app->m_bOnLine) {
+        if (app->IsOnLine()) {
             // A failed send of changes leaves them pending, byte by byte; no
             // byte may come from anywhere else.
             std::string where;
@@ -231,7 +231,7 @@ protected:
                 << "on-line with an image that is not the operating configuration's: " << where;
             if (success)
                 EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where)) << "changes left unsent: " << where;
-            EXPECT_EQ(app->m_nOperatingConfig, after.operating) << "the operating number shown is not the frame's";
+            EXPECT_EQ(app->OperatingConfig(), after.operating) << "the operating number shown is not the frame's";
         }
         if (path == Path::ReadToFile) {
             std::error_code ec;
@@ -245,9 +245,9 @@ protected:
                 EXPECT_TRUE(SameFrameParts(saved.Data(), after.stored[1], &where, false)) << "the file is not #2: " << where;
             }
         }
-        if (path == Path::GoOnLine && !app->m_bOnLine) {
+        if (path == Path::GoOnLine && !app->IsOnLine()) {
             // What the user then saves is the file as it was, not a mixture.
-            EXPECT_EQ(app->m_strFilePath, userPath);
+            EXPECT_EQ(app->FilePath(), userPath);
             EXPECT_TRUE(*g_pConfig == startDocument) << "a failed read left part of it in the image";
         }
         EXPECT_FALSE(g_CommandQueue.HasPending());

@@ -140,7 +140,7 @@ TEST_F(ApplicationsTest, EachBoxFlipsItsOwnBitAndNothingElse) {
         EXPECT_EQ(box->isChecked(), before != 0);
         EXPECT_EQ(CCfgApplicationPg::ReadOption(c.option, c.port), before);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 

@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(Start());
         InstallSetup(*app);
         InstallConfigure(*app);
-        app->m_bLinking = 1;
+        app->SetLinking(true);
         CConfigImage& img = *g_pConfig;
         img.SetCardType(1, 8);
         Define(kStation, fn::Vks720, "DIR");
@@ -55,7 +55,7 @@ protected:
         img.SetLabelDefined(kPartyLine);
         img.SetLabelText(kPartyLine, "PL01", 1);
         g_pConfigSnapshot->CopyFrom(img);
-        app->m_bModified = 0;
+        app->SetModified(false);
     }
     static void Define(int port, int function, const char* label) {
         g_pConfig->SetPortFunction(port, function);
@@ -63,8 +63,8 @@ protected:
         g_pConfig->SetLabelText(port, label, 2);
     }
 
-    CSetSystemSheet* Setup() const { return dynamic_cast<CSetSystemSheet*>(app->m_pSetupSheet); }
-    CConfigSheet* Configure() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CSetSystemSheet* Setup() const { return dynamic_cast<CSetSystemSheet*>(app->SetupSheet()); }
+    CConfigSheet* Configure() const { return dynamic_cast<CConfigSheet*>(app->ConfigSheet()); }
     template <class P> P* SetupPage(int i) {
         View()->ShowSetupSheet(i);
         Settle();
@@ -103,7 +103,7 @@ protected:
         Press(page->SourceGrid(), 0, kInterface, 2);
         return page;
     }
-    bool Unchanged() const { return !app->m_bModified && *g_pConfig == *g_pConfigSnapshot; }
+    bool Unchanged() const { return !app->IsModified() && *g_pConfig == *g_pConfigSnapshot; }
 };
 
 // ---- pages that show what another page wrote ------------------------------------------------
@@ -528,7 +528,7 @@ TEST_F(BothSheets, TextTypedBeforeTheDiscardQuestionStaysUntilTheAnswer) {
         for (int answer : {platform::IDNO, platform::IDYES}) {
             SCOPED_TRACE(std::string(e.name) + (answer == platform::IDNO ? ", No" : ", Yes"));
             SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->OptionBox(0)->click();
-            ASSERT_EQ(app->m_bModified, 1) << "a change made before: the question comes";
+            ASSERT_TRUE(app->IsModified()) << "a change made before: the question comes";
             QPointer<QWidget> edit = e.type();
             ASSERT_TRUE(edit);
             boxes.Answer(answer);

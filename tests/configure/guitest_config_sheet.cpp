@@ -40,14 +40,14 @@ protected:
             return new CConfigSheet(QStringLiteral("Configure"), parent, first,
                                     [this](int i) -> CPropertyPage* { return new ProbePage(false, i, logs[i]); });
         });
-        app->m_strFilePath = dir.file("studio.cfg");
+        app->SetFilePath(dir.file("studio.cfg"));
     }
     void TearDown() override {
-        if (app && app->m_pSetupSheet == &setup) app->m_pSetupSheet = nullptr;
+        if (app && app->SetupSheet() == &setup) app->SetSheet(true, nullptr);
         AppTest::TearDown();
     }
 
-    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->ConfigSheet()); }
     CConfigSheet* Open(int page) {
         View()->ShowConfigSheet(page);
         Settle();
@@ -61,7 +61,7 @@ protected:
         return sheet;
     }
     void CloseQuietly() {
-        app->m_bModified = 0;
+        app->SetModified(false);
         if (CConfigSheet* sheet = Sheet()) sheet->DestroySheet();
         Settle();
     }
@@ -121,7 +121,7 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE("active page " + std::to_string(c.active));
-        app->m_pSetupSheet = &setup;
+        app->SetSheet(true, &setup);
         setup.calls.clear();
         CConfigSheet* sheet = OpenAllShown(c.active);
         ASSERT_FALSE(sheet->IsApplyEnabled());
@@ -130,7 +130,7 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
             bool stale = std::find(c.configureStale.begin(), c.configureStale.end(), p) != c.configureStale.end();
             EXPECT_EQ(sheet->StateOfPage(p), stale ? PageState::Stale : PageState::Current) << "page " << p;
         }
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_TRUE(sheet->IsApplyEnabled());
         std::vector<std::string> expected = {"apply on"};
         if (c.setupHardwareStale) expected.push_back("stale 0");
@@ -184,11 +184,11 @@ TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
     EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 
     // The frame link's refresh reloads at once only in the last active sheet.
-    app->m_pLastActiveSheet = &setup;
+    app->SetLastActiveSheet(&setup);
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 3);
     EXPECT_EQ(sheet->StateOfPage(1), PageState::Stale);
-    app->m_pLastActiveSheet = sheet;
+    app->SetLastActiveSheet(sheet);
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 4);
     EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
@@ -199,11 +199,11 @@ TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage)
     sheet->MarkPageStale(2);
     Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame(), testsupport::kEventWaitMs));
-    app->m_pLastActiveSheet = nullptr;
+    app->SetLastActiveSheet(nullptr);
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, testsupport::kEventWaitMs));
     Settle();
-    EXPECT_EQ(app->m_pLastActiveSheet, sheet);
+    EXPECT_EQ(app->LastActiveSheet(), sheet);
     EXPECT_EQ(logs[2].reloads, 1);
     EXPECT_EQ(sheet->StateOfPage(2), PageState::Current);
 }
@@ -212,7 +212,7 @@ TEST_F(ConfigSheetTest, LoadingClearsTheChangesAndReloadsTheActivePage) {
     CConfigSheet* sheet = OpenAllShown(3);
     ChangeThroughPage("CHANGED");
     app->RefreshAfterLoad();
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_EQ(logs[3].reloads, 1);
     EXPECT_EQ(sheet->StateOfPage(3), PageState::Current);
@@ -223,14 +223,14 @@ TEST_F(ConfigSheetTest, LoadingClearsTheChangesAndReloadsTheActivePage) {
 
 TEST_F(ConfigSheetTest, ApplySavesThenSendsAndOnlyThenClearsTheFlagAndTakesTheSnapshot) {
     View()->OnOnLine();
-    ASSERT_EQ(app->m_bOnLine, 1);
-    app->m_pSetupSheet = &setup;
+    ASSERT_TRUE(app->IsOnLine());
+    app->SetSheet(true, &setup);
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("APPLIED");
     bool savedBeforeSend = false, modifiedDuringSend = false, snapshotOldDuringSend = false;
     hooked.duringSend = [&] {
-        savedBeforeSend = std::filesystem::exists(app->m_strFilePath) && SavedName(app->m_strFilePath) == "APPLIED";
-        modifiedDuringSend = app->m_bModified == 1;
+        savedBeforeSend = std::filesystem::exists(app->FilePath()) && SavedName(app->FilePath()) == "APPLIED";
+        modifiedDuringSend = app->IsModified();
         snapshotOldDuringSend = SnapshotName() != "APPLIED";
     };
     setup.calls.clear();
@@ -240,8 +240,8 @@ TEST_F(ConfigSheetTest, ApplySavesThenSendsAndOnlyThenClearsTheFlagAndTakesTheSn
     EXPECT_TRUE(savedBeforeSend);
     EXPECT_TRUE(modifiedDuringSend);
     EXPECT_TRUE(snapshotOldDuringSend);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_EQ(setup.calls, std::vector<std::string>{"apply off"});
@@ -256,16 +256,16 @@ TEST_F(ConfigSheetTest, AFailedSendLeavesTheChangesPendingForTheNextApply) {
     hooked.sendChangesResult = 0;
     sheet->ApplyButton()->click();
     ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR: Could not transfer Configuration to frame!"});
-    EXPECT_EQ(SavedName(app->m_strFilePath), "PENDING") << "the file is saved first";
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_EQ(SavedName(app->FilePath()), "PENDING") << "the file is saved first";
+    EXPECT_FALSE(app->IsExchangeBusy());
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_NE(SnapshotName(), "PENDING");
 
     hooked.sendChangesResult = 1;
     sheet->ApplyButton()->click();
     EXPECT_EQ(hooked.sendChangesCalls, 2);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(SnapshotName(), "PENDING");
 }
 
@@ -274,8 +274,8 @@ TEST_F(ConfigSheetTest, OffLineApplyOnlySaves) {
     ChangeThroughPage("OFFLINE");
     sheet->ApplyConfigure();
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "OFFLINE");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "OFFLINE");
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(SnapshotName(), "OFFLINE");
 }
 
@@ -283,7 +283,7 @@ TEST_F(ConfigSheetTest, AFailedSaveOffersRetryAndCancelChangesNothing) {
     View()->OnOnLine();
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("UNSAVED");
-    app->m_strFilePath = dir.file("missing/studio.cfg");
+    app->SetFilePath(dir.file("missing/studio.cfg"));
     boxes.Answer(platform::IDRETRY);
     boxes.Answer(platform::IDCANCEL);
     sheet->ApplyConfigure();
@@ -294,7 +294,7 @@ TEST_F(ConfigSheetTest, AFailedSaveOffersRetryAndCancelChangesNothing) {
         EXPECT_EQ(box.icon, platform::BoxIcon::Error);
     }
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_NE(SnapshotName(), "UNSAVED");
 }
@@ -316,15 +316,15 @@ TEST_F(ConfigSheetTest, RetryAfterTheCauseIsMendedCompletesTheApply) {
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("RETRIED");
     std::string folder = dir.file("later");
-    app->m_strFilePath = folder + "/studio.cfg";
+    app->SetFilePath(folder + "/studio.cfg");
     MendingBoxes mending;
     mending.mend = [&] { std::filesystem::create_directories(folder); };
     platform::MessageBoxService* previous = platform::SetMessageBoxService(&mending);
     sheet->ApplyConfigure();
     platform::SetMessageBoxService(previous);
     EXPECT_EQ(mending.shown, 1);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "RETRIED");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "RETRIED");
+    EXPECT_FALSE(app->IsModified());
 }
 
 // ---- Cancel, Esc, the close box and OK ----------------------------------------------------------
@@ -354,7 +354,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredNoKeepsTheSheetAndTheChanges) {
         EXPECT_EQ(Sheet(), sheet);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(ConfigNameInImage(), "KEPT");
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         CloseQuietly();
     }
 }
@@ -362,7 +362,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredNoKeepsTheSheetAndTheChanges) {
 TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndCloses) {
     for (Route route : {Route::CancelButton, Route::Escape, Route::CloseBox}) {
         SCOPED_TRACE(static_cast<int>(route));
-        app->m_pSetupSheet = &setup;
+        app->SetSheet(true, &setup);
         logs = {};
         CConfigSheet* sheet = OpenAllShown(0);
         std::string before = SnapshotName();
@@ -375,7 +375,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndC
         EXPECT_EQ(Sheet(), nullptr);
         EXPECT_TRUE(*g_pConfig == *g_pConfigSnapshot);
         EXPECT_EQ(ConfigNameInImage(), before);
-        EXPECT_EQ(app->m_bModified, 0);
+        EXPECT_FALSE(app->IsModified());
         EXPECT_EQ(setup.calls, (std::vector<std::string>{"apply off", "all stale", "set active"}));
         for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(logs[i].destroys, 1) << i;
         Settle();
@@ -383,7 +383,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndC
 }
 
 TEST_F(ConfigSheetTest, CancelWithoutChangesClosesWithoutAQuestionAndReloadsTheSetupSheet) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     CConfigSheet* sheet = Open(2);
     QPointer<CConfigSheet> alive(sheet);
     sheet->CancelButton()->click();
@@ -402,16 +402,16 @@ TEST_F(ConfigSheetTest, CancelWithoutChangesClosesWithoutAQuestionAndReloadsTheS
 
 TEST_F(ConfigSheetTest, OkAppliesPendingChangesEvenWhenMadeBeforeTheSheetOpened) {
     View()->OnOnLine();
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     g_pConfig->SetSlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size, "SETUP");
-    app->m_bModified = 1;  // pending from the Setup sheet
+    app->SetModified(true);  // pending from the Setup sheet
     CConfigSheet* sheet = Open(1);
     EXPECT_FALSE(sheet->IsApplyEnabled()) << "Apply waits for a change in this sheet";
     setup.calls.clear();
     sheet->OkButton()->click();
     EXPECT_EQ(hooked.sendChangesCalls, 1);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "SETUP");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "SETUP");
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_EQ(setup.calls, (std::vector<std::string>{"apply off", "set active"}));
 }
@@ -424,7 +424,7 @@ TEST_F(ConfigSheetTest, OkAfterAFailedApplyStillClosesWithTheChangesPending) {
     sheet->OkAndClose();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR: Could not transfer Configuration to frame!"});
     EXPECT_EQ(Sheet(), nullptr);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(ConfigNameInImage(), "STILL PENDING");
     EXPECT_NE(SnapshotName(), "STILL PENDING");
 }
@@ -434,7 +434,7 @@ TEST_F(ConfigSheetTest, OkWithoutChangesNeitherSavesNorSends) {
     CConfigSheet* sheet = Open(0);
     sheet->OkAndClose();
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_FALSE(std::filesystem::exists(app->m_strFilePath));
+    EXPECT_FALSE(std::filesystem::exists(app->FilePath()));
     EXPECT_EQ(Sheet(), nullptr);
 }
 

@@ -177,7 +177,7 @@ TEST_F(GlobalAdvTest, ClickingAnOptionCellFlipsOnlyThatLabelsBit) {
         EXPECT_EQ(Id(page->Grid(), r, c.column), before);
         EXPECT_EQ((g_pConfig->*c.get)(c.id), before);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_EQ(g_pConfig->GetPageOverride(kFixedGroup + 1), 0);
 }

@@ -80,7 +80,7 @@ protected:
             page = new CLocalAdvPg;
             return page;
         });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->MarkPageCurrent(CConfigSheet::kLocalAdvanced);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
@@ -203,7 +203,7 @@ TEST_F(LocalAdvTest, TogglesFlipTheirRelationBits) {
         Click(c.target, c.column);
         EXPECT_EQ(Rel(kStation, c.target), 0);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 
@@ -264,7 +264,7 @@ TEST_F(LocalAdvTest, HideLabelTowardsAPartyLineIsItsMembership) {
     EXPECT_EQ(g_pConfig->GetLocalLabelHideMode(kStation, kPartyLine), 2);
     ChooseHideMode(kPartyLine, "(None)");
     EXPECT_EQ(g_pConfig->IsPartyLineEmpty(kPartyLine), 1);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(LocalAdvTest, AHiddenColumnCannotBeEdited) {
@@ -273,7 +273,7 @@ TEST_F(LocalAdvTest, AHiddenColumnCannotBeEdited) {
     Click(kOther, kPresetTalk);  // interface-source column, hidden for a station
     Click(kOther, kMuteRelay);   // not offered towards stations
     EXPECT_EQ(Rel(kStation, kOther), 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 

@@ -17,13 +17,13 @@ protected:
             page = new CSetPortsPg;
             return page;
         });
-        app->m_pSetupSheet = setup;
+        app->SetSheet(true, setup);
         setup->LayoutSheetButtons();
         setup->MarkPageCurrent(0);
         QApplication::processEvents();
     }
     void TearDown() override {
-        if (app) app->m_pSetupSheet = nullptr;
+        if (app) app->SetSheet(true, nullptr);
         delete setup;
         setup = nullptr;
         PortsPage::TearDown();
@@ -40,7 +40,7 @@ TEST_F(PortsPageInSetupSheet, ChangeSetsModifiedEnablesApplyAndMarksAttachmentsS
 
     TypeInto(Ports(), RowOf(2), kColTalk, "PROD");
     EXPECT_EQ(Image().GetLabelText(2, 1), "PROD");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(setup->IsApplyEnabled());
     EXPECT_EQ(setup->StateOfPage(0), PageState::Current);
     EXPECT_EQ(setup->StateOfPage(1), PageState::Stale);

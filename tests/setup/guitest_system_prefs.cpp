@@ -39,15 +39,15 @@ protected:
             if (i != CSystemSetup::kPageIndex) return nullptr;
             return page = new CSystemSetup;
         });
-        app->m_pSetupSheet = sheet;
+        app->SetSheet(true, sheet);
         sheet->LayoutSheetButtons();
         sheet->MarkPageCurrent(CSystemSetup::kPageIndex);
         QApplication::setActiveWindow(sheet);
         QApplication::processEvents();
     }
     CConfigImage& Image() { return *g_pConfig; }
-    bool Modified() const { return app->m_bModified && sheet->IsApplyEnabled(); }
-    bool Unmodified() const { return !app->m_bModified && !sheet->IsApplyEnabled(); }
+    bool Modified() const { return app->IsModified() && sheet->IsApplyEnabled(); }
+    bool Unmodified() const { return !app->IsModified() && !sheet->IsApplyEnabled(); }
 
     // Types into an edit and leaves it for the next one, as a user tabbing on.
     void TypeAndLeave(QLineEdit* edit, const char* text) {
@@ -146,7 +146,7 @@ TEST_F(SystemPrefs, AccessCodesAreStoredBlankOrWithFourDigits) {
             EXPECT_EQ(Unmodified(), !c.modified);
             delete sheet;
             sheet = nullptr;
-            app->m_bModified = 0;
+            app->SetModified(false);
         }
     }
 }
@@ -209,7 +209,7 @@ TEST_F(SystemPrefs, OnLineTheListFollowsTheFrame) {
         {0, {"Series 460", "Slim 48"}, true, "Series 460"},
         {1, {"Series 460", "Slim 48"}, true, "Slim 48"},
     };
-    app->m_bOnLine = 1;
+    app->SetOnLine(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         Image().SetFrameModel(c.model);

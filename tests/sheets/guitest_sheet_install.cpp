@@ -57,14 +57,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Start(GetParam().arguments));
         if (GetParam().setup) {
-            ASSERT_EQ(app->m_bLinking, 1);
+            ASSERT_TRUE(app->IsLinking());
             InstallSetup(*app);
         } else {
             InstallConfigure(*app);
         }
     }
     CEditorSheetBase* Sheet() const {
-        return dynamic_cast<CEditorSheetBase*>(GetParam().setup ? app->m_pSetupSheet : app->m_pConfigSheet);
+        return dynamic_cast<CEditorSheetBase*>(GetParam().setup ? app->SetupSheet() : app->ConfigSheet());
     }
     void Show(int page) {
         if (GetParam().setup)
