@@ -2,6 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <utility>
 
 #include "app/EditorSheet.h"
 #include "app/OrveditApp.h"
@@ -15,7 +20,7 @@ CEditorPage::~CEditorPage() = default;
 CEditorSheet* CEditorPage::EditorSheet() const {
     CORVEDITApp* app = GetApp();
     if (!app) return nullptr;
-    return m_sheet == SheetKind::Setup ? app->m_pSetupSheet : app->m_pConfigSheet;
+    return m_sheet == SheetKind::Setup ? app->SetupSheet() : app->ConfigSheet();
 }
 
 bool CEditorPage::OnSetActive() {
@@ -26,6 +31,11 @@ bool CEditorPage::OnSetActive() {
     return result;
 }
 
+void CEditorPage::DiscardPendingEdits() {
+    CPropertyPage::DiscardPendingEdits();
+    for (const BoundText& text : m_texts) RefreshText(text);
+}
+
 void CEditorPage::MarkCurrent() {
     if (CEditorSheet* sheet = EditorSheet()) sheet->MarkPageCurrent(m_nPageIndex);
 }
@@ -34,7 +44,7 @@ void CEditorPage::NotifyModified() {
     if (CEditorSheet* sheet = EditorSheet())
         sheet->NotifyModified();
     else if (CORVEDITApp* app = GetApp())
-        app->m_bModified = 1;
+        app->SetModified(true);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -65,9 +75,9 @@ void CEditorPage::ShowsLabel(QWidget* picture, QWidget* label, QWidget* descript
 
 void CEditorPage::UseKatakanaFont() {
     CORVEDITApp* app = GetApp();
-    if (!app || !app->m_pKatakanaFont) return;
+    if (!app || !app->KatakanaFont()) return;
     for (QWidget* w : {m_pLabelText, m_pLabelDescription})
-        if (w) w->setFont(*app->m_pKatakanaFont);
+        if (w) w->setFont(*app->KatakanaFont());
 }
 
 // ---- bound controls -------------------------------------------------------------------------
@@ -97,8 +107,97 @@ void CEditorPage::BindList(QComboBox* list, ListGetter get, ListSetter set) {
     });
 }
 
+void CEditorPage::BindText(QLineEdit* edit, int maxLength, TextGetter get, TextSetter set) {
+    edit->setMaxLength(maxLength);
+    edit->installEventFilter(this);
+    m_texts.push_back({edit, std::move(get), std::move(set)});
+    m_refresh.push_back([this, edit] {
+        for (const BoundText& text : m_texts)
+            if (text.edit == edit) RefreshText(text);
+    });
+}
+
+void CEditorPage::RefreshText(const BoundText& text) {
+    // The field's limit cuts the text: what it shows is what it would store.
+    if (g_pConfig) text.edit->setText(text.get(*g_pConfig));
+}
+
+void CEditorPage::StoreText(QLineEdit* edit) {
+    if (m_bRefreshing || !g_pConfig) return;
+    for (const BoundText& text : m_texts)
+        if (text.edit == edit && text.set(*g_pConfig, edit->text())) NotifyModified();
+}
+
+bool CEditorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        CEditorSheet* sheet = EditorSheet();
+        for (const BoundText& text : m_texts)
+            if (watched == text.edit && sheet && !sheet->IsDiscarding()) StoreText(text.edit);
+    }
+    return CPropertyPage::eventFilter(watched, event);
+}
+
+CEditorPage::ToggleColumn CEditorPage::FlagColumn(int column, int (CConfigImage::*get)(int) const,
+                                                  void (CConfigImage::*set)(int, bool)) {
+    return {column, [get](const CConfigImage& image, int id) { return (image.*get)(id) != 0; },
+            [set](CConfigImage& image, int id, bool on) {
+                (image.*set)(id, on);
+                return true;
+            }};
+}
+
+void CEditorPage::BindToggles(CDatatbl& grid, RowIdOf rowId, std::vector<ToggleColumn> columns, AfterToggle after) {
+    m_toggles.push_back({&grid, std::move(rowId), std::move(columns), std::move(after)});
+}
+
+const CEditorPage::BoundToggles* CEditorPage::TogglesOf(const CDatatbl& grid) const {
+    for (const BoundToggles& bound : m_toggles)
+        if (bound.grid == &grid) return &bound;
+    return nullptr;
+}
+
+bool CEditorPage::StoreToggle(CDatatbl& grid, int row, int column) {
+    const BoundToggles* bound = TogglesOf(grid);
+    if (!bound) return false;
+    for (const ToggleColumn& toggle : bound->columns) {
+        if (toggle.column != column) continue;
+        const int id = bound->rowId(row);
+        if (m_bRefreshing || !g_pConfig || id <= 0) return true;
+        // The cell shows the state to store; flipping the stored bit would
+        // invert it on a page that is not current.
+        CDatatblCell cell = grid.GetCells().GetCell(row, column);
+        const bool stored = toggle.set(*g_pConfig, id, cell.IsOn());
+        cell.SetValue(GridValue::I2(toggle.get(*g_pConfig, id) ? 1 : 0));
+        if (!stored) return true;
+        if (bound->after) bound->after(row, column);
+        NotifyModified();
+        return true;
+    }
+    return false;
+}
+
+GridValue CEditorPage::ToggleValue(const CDatatbl& grid, int column, int id) const {
+    if (const BoundToggles* bound = TogglesOf(grid); bound && g_pConfig)
+        for (const ToggleColumn& toggle : bound->columns)
+            if (toggle.column == column) return GridValue::I2(toggle.get(*g_pConfig, id) ? 1 : 0);
+    return GridValue::I2(0);
+}
+
+void CEditorPage::RefreshToggles(CDatatbl& grid) {
+    const BoundToggles* bound = TogglesOf(grid);
+    if (!bound || !g_pConfig) return;
+    const bool refreshing = std::exchange(m_bRefreshing, true);
+    for (int row = 0; row < grid.GetRows().GetCount(); ++row) {
+        const int id = bound->rowId(row);
+        if (id <= 0) continue;
+        for (const ToggleColumn& toggle : bound->columns)
+            grid.GetCells().GetCell(row, toggle.column).SetValue(GridValue::I2(toggle.get(*g_pConfig, id) ? 1 : 0));
+    }
+    m_bRefreshing = refreshing;
+}
+
 void CEditorPage::RefreshBindings() {
-    m_bRefreshing = true;
+    const bool refreshing = std::exchange(m_bRefreshing, true);
     for (const auto& refresh : m_refresh) refresh();
-    m_bRefreshing = false;
+    m_bRefreshing = refreshing;
 }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "controls/ControlLayout.h"
+#include "controls/Datatbl.h"
 #include "platform/gui/PropertyPage.h"
 
 class CConfigImage;
 class CEditorSheet;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 class CEditorPage : public CPropertyPage {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
 
     // A page another page made stale is loaded again from the image.
     bool OnSetActive() override;
+    // Open grid editors are dropped and the bound text fields show the image
+    // again: what was typed and not stored goes with the sheet.
+    void DiscardPendingEdits() override;
     // The recorded controls follow the page area; the label's picture, text
     // and description are painted again.
     void OnRelayout() override;
@@ -65,7 +70,50 @@ protected:
     using ListGetter = std::function<int(const CConfigImage&)>;
     using ListSetter = std::function<bool(CConfigImage&, int)>;
     void BindList(QComboBox* list, ListGetter get, ListSetter set);
+    // A text field of at most maxLength characters. It stores when the focus
+    // leaves it (a context menu taking the focus for a moment is no leaving;
+    // a sheet being discarded, or none, stores nothing) and when the page
+    // calls StoreText. set gets the text shown and returns true when it
+    // stored a change; false when it refused the text (after telling the
+    // user) or the image already holds it. A refused text stays in the field
+    // for the user to mend.
+    using TextGetter = std::function<QString(const CConfigImage&)>;
+    using TextSetter = std::function<bool(CConfigImage&, const QString&)>;
+    void BindText(QLineEdit* edit, int maxLength, TextGetter get, TextSetter set);
+    void StoreText(QLineEdit* edit);
+
+    // Columns of toggle cells over a field per row. rowId gives the id a row
+    // stands for (0 or less: none, the row stores nothing). The grid flips a
+    // cell on a click or the space bar; StoreToggle, called first from the
+    // grid's CellChanged, stores the state the cell now shows, sets the cell
+    // to what the image then holds, runs after (the page's resort) and
+    // announces. A refused set (false) puts the stored state back in the
+    // cell and announces nothing. StoreToggle returns false for any cell not
+    // of a bound column, for the page's own handling.
+    using RowIdOf = std::function<int(int row)>;
+    using ToggleGetter = std::function<bool(const CConfigImage&, int id)>;
+    using ToggleSetter = std::function<bool(CConfigImage&, int id, bool on)>;
+    using AfterToggle = std::function<void(int row, int column)>;
+    struct ToggleColumn {
+        int column;
+        ToggleGetter get;
+        ToggleSetter set;
+    };
+    // A column toggling one of the image's flags kept per id.
+    static ToggleColumn FlagColumn(int column, int (CConfigImage::*get)(int) const,
+                                   void (CConfigImage::*set)(int, bool));
+    void BindToggles(CDatatbl& grid, RowIdOf rowId, std::vector<ToggleColumn> columns, AfterToggle after = {});
+    bool StoreToggle(CDatatbl& grid, int row, int column);
+    // The value a fill puts in a bound toggle cell for the row of id.
+    GridValue ToggleValue(const CDatatbl& grid, int column, int id) const;
+    // Sets every bound toggle cell of grid from the image; stores nothing.
+    void RefreshToggles(CDatatbl& grid);
+
     void RefreshBindings();
+
+    // Stores a bound text field the focus leaves; a page that filters events
+    // itself passes them on to this one.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::vector<LayoutEntry> m_layout;
 
@@ -78,4 +126,20 @@ private:
     QWidget* m_pLabelText = nullptr;
     QWidget* m_pLabelDescription = nullptr;
     std::vector<std::function<void()>> m_refresh;
+
+    struct BoundText {
+        QLineEdit* edit;
+        TextGetter get;
+        TextSetter set;
+    };
+    std::vector<BoundText> m_texts;
+    struct BoundToggles {
+        CDatatbl* grid;
+        RowIdOf rowId;
+        std::vector<ToggleColumn> columns;
+        AfterToggle after;
+    };
+    std::vector<BoundToggles> m_toggles;
+    const BoundToggles* TogglesOf(const CDatatbl& grid) const;
+    void RefreshText(const BoundText& text);
 };

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr unsigned kSaveFailed = 40294;
-constexpr unsigned kSendFailed = 58424;
 constexpr unsigned kDiscardQuestion = 40225;
 }  // namespace
 
@@ -93,21 +92,16 @@ void CEditorSheetBase::ApplyChanges() {
     CORVEDITView* view = app ? app->ActiveView() : nullptr;
     if (!view) return;
     WaitCursor wait;
-    while (view->OnFileSave() != 1) {
+    // A file chosen for an untitled image is asked over the sheet.
+    while (view->OnFileSave(Window()) != 1) {
         int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
                                              platform::BoxIcon::Error);
         if (answer != platform::IDRETRY) return;
     }
-    if (app->IsOnLine()) {
-        // RunExchange refuses while the status poll's own exchange runs (Apply
-        // from inside its message box): the changes then stay pending.
-        CFrameSequences* sequences = app->FrameSequences();
-        int sent = sequences ? app->RunExchange([sequences] { return sequences->SendChanges(); }) : 0;
-        if (sent != 1) {
-            platform::AppMessageBox(res::LoadString(kSendFailed), platform::BoxButtons::Ok, platform::BoxIcon::Error);
-            return;
-        }
-    }
+    // A send that fails (or is refused while the status poll's own exchange
+    // runs, Apply from inside its message box) has said so; the changes then
+    // stay pending.
+    if (app->IsOnLine() && app->SendChangesToFrame() != 1) return;
     ClearModified();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
 }
@@ -217,11 +211,4 @@ void CEditorSheetBase::OnDestroySheet() {
         *f[4] = p.showCode;
     }
     app->SheetClosed(this);
-}
-
-void CEditorSheetBase::Unregister(CEditorSheet*& appSlot) {
-    CORVEDITApp* app = GetApp();
-    if (!app) return;
-    if (appSlot == this) appSlot = nullptr;
-    if (app->LastActiveSheet() == this) app->SetLastActiveSheet(nullptr);
 }

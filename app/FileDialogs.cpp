@@ -1,10 +1,11 @@
 #include "app/FileDialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 
+#include "framelink/TransferActions.h"
 #include "res/StringTable.h"
 
 // "Name|pattern|Name|pattern||" -> Qt's "Name (pattern)" list.
@@ -23,27 +24,30 @@ QStringList ConfigFileFilters() {
 
 namespace {
 
-QFileDialog::Options Options() { return {}; }
+enum class Ask { Open, Save, Delete };
+
+// On the heap under its owner: a dialog on the stack would be deleted twice
+// when its owner goes away while it is open.
+std::string AskPath(QWidget* owner, Ask ask) {
+    const QString title = ask == Ask::Delete ? QString::fromStdString(res::LoadString(IDS_DELETE_FILE_TITLE)) : QString();
+    QPointer<QFileDialog> dialog = new QFileDialog(owner, title, QDir::currentPath());
+    dialog->setNameFilters(ConfigFileFilters());
+    dialog->setDefaultSuffix(ask == Ask::Save ? "cfg" : "CFG");
+    if (ask != Ask::Save) dialog->setFileMode(QFileDialog::ExistingFile);
+    // Saving asks before overwriting (no option turns that off).
+    dialog->setAcceptMode(ask == Ask::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog) return {};
+    std::string path;
+    if (accepted && !dialog->selectedFiles().isEmpty()) path = dialog->selectedFiles().first().toStdString();
+    delete dialog;
+    return path;
+}
 
 }  // namespace
 
-std::string CQtFileDialogs::AskOpenPath() {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath());
-    dialog.setNameFilters(ConfigFileFilters());
-    dialog.setDefaultSuffix("CFG");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOptions(Options());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
-}
+std::string CQtFileDialogs::AskOpenPath(QWidget* owner) { return AskPath(owner, Ask::Open); }
 
-std::string CQtFileDialogs::AskSavePath() {
-    QFileDialog dialog(QApplication::activeWindow(), QString(), QDir::currentPath());
-    dialog.setNameFilters(ConfigFileFilters());
-    dialog.setDefaultSuffix("cfg");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOptions(Options());  // asks before overwriting
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
-}
+std::string CQtFileDialogs::AskSavePath(QWidget* owner) { return AskPath(owner, Ask::Save); }
+
+std::string CQtFileDialogs::AskDeletePath(QWidget* owner) { return AskPath(owner, Ask::Delete); }

@@ -46,7 +46,7 @@ CORVEDITApp* g_pApp = nullptr;
 enum : unsigned {
     kTitleProgram = 40087, kTitleUntitled = 40080, kTitleOnLine = 40081, kTitleOffLine = 40082,
     kTitleCurrentConfig = 40096, kFileNotOpened = 62000, kNotAvailable = 62002,
-    kSettingsNotRead = 62003,
+    kSettingsNotRead = 62003, kSendFailed = 58424,
 };
 
 constexpr int kTwoConfigFrameModel = 2;
@@ -354,7 +354,7 @@ void CORVEDITApp::SaveAndSendChanges() {
     if (!view) return;
     WaitCursor wait;
     if (view->OnFileSave() != 1) return;
-    if (m_bOnLine && RunExchange([this] { return m_pSequences->SendChanges(); }) != 1) return;
+    if (m_bOnLine && SendChangesToFrame() != 1) return;
     RefreshAfterLoad();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
 }
@@ -395,6 +395,14 @@ int CORVEDITApp::RunExchange(const std::function<int()>& exchange) {
     int result = exchange();
     m_bExchangeBusy = previous;
     return result;
+}
+
+int CORVEDITApp::SendChangesToFrame() {
+    if (!m_pSequences || (m_pMainFrame && m_pMainFrame->IsPolling())) {
+        ShowError(kSendFailed);
+        return 0;
+    }
+    return RunExchange([this] { return m_pSequences->SendChanges(); });
 }
 
 void CORVEDITApp::ClearModified() {

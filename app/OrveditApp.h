@@ -15,7 +15,6 @@
 #include "app/FrameSequencesSeam.h"
 #include "app/RecentFileList.h"
 #include "framelink/LinkHost.h"
-#include "model/CodeTables.h"
 
 class CPcSettings;
 class CMainFrame;
@@ -76,6 +75,10 @@ public:
     void SetModified(bool modified) { m_bModified = modified; }
     // The flag cleared through an open sheet, so that its Apply goes grey as well.
     void ClearModified();
+    // Sends the changes to the frame under RunExchange; 1 when they all went.
+    // A failure shows one message: the sequence's own, or here the one of a
+    // send that could not start.
+    int SendChangesToFrame();
     // The changes count as applied: modified flag cleared (through an open
     // sheet), the image copied into the snapshot.
     void MarkChangesApplied();
@@ -175,8 +178,7 @@ public:
     // Exit status of the command-line job (/F or /S) that ended start-up.
     int JobExitCode() const { return m_nJobExitCode; }
 
-// The pages still reach these directly, until they use the accessors above.
-public:
+private:
     QFont* m_pKatakanaFont = nullptr;
     bool m_bModified = false;
     bool m_bTwoConfigFrame = false;
@@ -202,7 +204,6 @@ public:
     EndReason m_endReason = EndReason::None;
     int m_nJobExitCode = 0;
 
-private:
     bool RunPasswordCheck();
     std::string FindProgramDir() const;
 

@@ -18,9 +18,8 @@ bool CORVEDITDoc::CanCloseFrame(CMainFrame* frame) {
     WaitCursor wait;
     CORVEDITView* view = frame ? frame->View() : nullptr;
     if (!view || !view->SaveWithRetry()) return false;
-    if (m_pApp->IsOnLine() &&
-        m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) != 1)
-        platform::AppMessageBox(res::LoadString(58424), BoxButtons::Ok, BoxIcon::Error);
+    // A failed send has said so.
+    if (m_pApp->IsOnLine()) m_pApp->SendChangesToFrame();
     // The program is ending: the modified flag and the snapshot stay as they are.
     return true;
 }

@@ -68,11 +68,8 @@ bool CORVEDITView::SaveQuestion() {
     if (answer != platform::IDYES) return false;
     WaitCursor wait;
     if (!SaveWithRetry()) return false;
-    bool sent = true;
-    if (m_pApp->IsOnLine()) {
-        sent = m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) == 1;
-        if (!sent) platform::AppMessageBox(S(kSendFailed), BoxButtons::Ok, BoxIcon::Error);
-    }
+    // A failed send has said so.
+    const bool sent = !m_pApp->IsOnLine() || m_pApp->SendChangesToFrame() == 1;
     // Only changes that reached the frame count as applied; after a failed
     // send they stay pending.
     if (sent) m_pApp->MarkChangesApplied();
@@ -101,7 +98,7 @@ void CORVEDITView::CheckDirectory() {
 
 int CORVEDITView::OnFileOpen() {
     CheckDirectory();
-    std::string path = m_pFileDialogs->AskOpenPath();
+    std::string path = m_pFileDialogs->AskOpenPath(window());
     if (path.empty()) return 0;
     std::string reason;
     if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {
@@ -137,22 +134,22 @@ int SaveImage(const std::string& path, std::string* reason) {
 
 }  // namespace
 
-int CORVEDITView::OnFileSave() {
+int CORVEDITView::OnFileSave(QWidget* owner) {
     m_strLastSaveError.clear();
     int saved;
     if (!m_pApp->FilePath().empty()) {
         saved = SaveImage(m_pApp->FilePath(), &m_strLastSaveError);
     } else {
-        saved = SaveFileAs();
+        saved = SaveFileAs(owner);
     }
     if (saved != 1 || !m_pApp->IsOnLine()) return saved;
     return SendFileName();
 }
 
-int CORVEDITView::SaveFileAs() {
+int CORVEDITView::SaveFileAs(QWidget* owner) {
     m_strLastSaveError.clear();
     CheckDirectory();
-    std::string path = m_pFileDialogs->AskSavePath();
+    std::string path = m_pFileDialogs->AskSavePath(owner ? owner : window());
     if (path.empty()) return 0;
     int saved = SaveImage(path, &m_strLastSaveError);
     // The program's path follows only a file that was really written.
@@ -170,12 +167,13 @@ void CORVEDITView::OnFileSaveAs() {
         platform::AppMessageBox(S(kNewDefaultName), BoxButtons::YesNo, BoxIcon::Warning) == platform::IDYES) {
         // A frame that names the file must hold what it holds: the changes
         // go first, or they would count as applied without ever reaching it.
-        const bool sent = m_pApp->RunExchange([this] { return m_pApp->FrameSequences()->SendChanges(); }) == 1;
+        // A failed send of the changes has said so; the name is not sent then.
+        const bool sent = m_pApp->SendChangesToFrame() == 1;
         if (sent && SendFileName() == 1) {
             m_pApp->MarkChangesApplied();
             return;
         }
-        platform::AppMessageBox(S(kNameNotSent), BoxButtons::Ok, BoxIcon::Error);
+        if (sent) platform::AppMessageBox(S(kNameNotSent), BoxButtons::Ok, BoxIcon::Error);
     }
     // Off-line the saved file is what the changes are applied to.
     m_pApp->MarkChangesApplied();

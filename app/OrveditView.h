@@ -21,8 +21,10 @@ public:
     // ---- commands that other parts call ------------------------------------------
     void OnFileNew();
     int OnFileOpen();
-    int OnFileSave();
-    int SaveFileAs();
+    // owner: the window that asks when a file must be chosen; the main window
+    // when none is given.
+    int OnFileSave(QWidget* owner = nullptr);
+    int SaveFileAs(QWidget* owner = nullptr);
     void OnFileSaveAs();
     void OnGoOffLine();
     void OnOnLine();
@@ -50,6 +52,7 @@ public:
     void SetCommandHandler(int command, std::function<void()> handler);
     bool HasCommandHandler(int command) const { return m_handlers.count(command) != 0; }
     void SetFileDialogs(CFileDialogs* dialogs) { m_pFileDialogs = dialogs; }
+    CFileDialogs& FileDialogs() { return *m_pFileDialogs; }
 
     // The last On-Line was refused at the question about discarding changes.
     bool OnLineRefused() const { return m_bOnLineRefused; }

@@ -79,6 +79,7 @@ void CPcSettings::TakeNewInstallationDefaults() {
 bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop, std::string* reason) {
     m_strIniPath = programDir + S(kIniName);
     m_bRead = true;
+    m_strRefusal.clear();
     if (reason) reason->clear();
     platform::IniFile ini;
     struct stat st;
@@ -86,8 +87,10 @@ bool CPcSettings::LoadFromIni(const std::string& programDir, DesktopSize desktop
         TakeNewInstallationDefaults();
         return Loaded(false);
     }
-    if (!ini.Load(m_strIniPath, reason)) {
+    if (!ini.Load(m_strIniPath, &m_strRefusal)) {
         // Not written back at the end either: the file stays as the user left it.
+        if (m_strRefusal.empty()) m_strRefusal = m_strIniPath + ": cannot be read";
+        if (reason) *reason = m_strRefusal;
         TakeNewInstallationDefaults();
         m_bRead = false;
         return Loaded(false);
@@ -189,6 +192,9 @@ bool CPcSettings::SaveIfRead(std::string* reason) {
 }
 
 std::string CPcSettings::SaveAtEnd() {
+    // A file refused at start-up stays as the user left it, so what was set
+    // since cannot go into it: said here rather than lost without a word.
+    if (!m_strRefusal.empty()) return UserChoicesChanged() ? S(kChoicesLost) + m_strRefusal : std::string();
     std::string reason;
     if (SaveIfRead(&reason) || !UserChoicesChanged()) return {};
     return S(kChoicesLost) + reason;

@@ -34,10 +34,10 @@ public:
     bool SaveToIni(std::string* reason = nullptr);
     // SaveToIni when the settings were read; clears the read flag on success.
     bool SaveIfRead(std::string* reason = nullptr);
-    // The write at the end of the run (SaveIfRead). A read-only installation
-    // cannot be written and needs no word, unless the user chose settings in
-    // this run (PC Setup, colours) that are now lost: the message saying so,
-    // or empty.
+    // The write at the end of the run (SaveIfRead). A read-only installation,
+    // or a file refused at start-up (left as it is), cannot be written and
+    // needs no word, unless the user chose settings in this run (PC Setup,
+    // colours) that are now lost: the message saying so, or empty.
     std::string SaveAtEnd();
     // PC Setup or a colour dialog changed a setting since it was read.
     bool UserChoicesChanged() const { return Choices() != m_choicesWhenRead; }
@@ -79,6 +79,8 @@ private:
     void TakeNewInstallationDefaults();
     UserChoices m_choicesWhenRead{};
     std::string m_strIniPath;
+    // Why the file was refused at start-up; empty when it was read or missing.
+    std::string m_strRefusal;
     // A plain password that could not be turned into a record (no random
     // source): checked as it is, and the file keeps its stored value.
     bool m_bPlainPassword = false;

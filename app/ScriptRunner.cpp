@@ -62,11 +62,7 @@ void CAppScriptFrame::ReadOperatingConfiguration() {
     GoOnLine();
 }
 
-int CAppScriptFrame::SendChanges() {
-    CFrameSequences* sequences = m_app.FrameSequences();
-    if (!sequences) return 0;
-    return m_app.RunExchange([sequences] { return sequences->SendChanges(); });
-}
+int CAppScriptFrame::SendChanges() { return m_app.SendChangesToFrame(); }
 
 namespace {
 int RunWith(CORVEDITApp& app, const std::string& functionName, CAppScriptFrame& frame) {

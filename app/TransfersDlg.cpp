@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,14 +71,9 @@ void CViewTransferShell::OnLineCommand() {
 void CViewTransferShell::RefreshAfterLoad() { m_pApp->RefreshAfterLoad(); }
 
 std::string CViewTransferShell::AskFileToDelete() {
-    QFileDialog dialog(QApplication::activeWindow(),
-                       QString::fromStdString(res::LoadString(IDS_DELETE_FILE_TITLE)), QDir::currentPath());
-    dialog.setNameFilters(ConfigFileFilters());
-    dialog.setDefaultSuffix("CFG");
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first().toStdString();
+    // The dialog has closed by now: the main window asks.
+    CORVEDITView* view = m_pApp->ActiveView();
+    return view ? view->FileDialogs().AskDeletePath(m_pApp->MainFrame()) : std::string();
 }
 
 void CViewTransferShell::ShowWaitCursor(bool on) {

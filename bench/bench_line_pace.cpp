@@ -1,8 +1,10 @@
-// A send-all over a line that keeps to its baud rate in both directions, with
+// A send-all over a line that keeps to 115,200 baud in both directions, with
 // the frame answering after a turnaround of 0, 2 or 10 ms and its answers
-// reaching the program a few bytes at a time, as a serial port passes them on.
-// Goals: wall time at most 1.05x the line time plus the turnarounds, and the
-// sending thread's CPU time at most 1 % of the line time. Also 20 block
+// reaching the program a few bytes at a time (8, or 1), as a serial port
+// passes them on. The program is set to the line's rate, or left at its
+// default of 57,600 as happens with adapters that deliver faster than the rate
+// set. Goals: wall time at most 1.05x the line time plus the turnarounds, and
+// the sending thread's CPU time at most 1 % of the line time. Also 20 block
 // exchanges at 9,600 baud with a frame that answers at once and whole: they
 // must finish well inside the 8.4 s their bytes would take on such a line.
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,11 +50,13 @@ struct SendRun {
     bool ok = false;
 };
 
-// One send-all of a configuration with all 200 ports in use.
-SendRun SendAll(int turnaroundMs) {
+// One send-all of a configuration with all 200 ports in use, the program set
+// to programBaud.
+SendRun SendAll(int turnaroundMs, int programBaud, std::size_t handOver) {
     framesim::FrameSimulator frame;
     frame.SetLinePace(kBaud, turnaroundMs);
-    SendSetup setup(frame, 200, kBaud);
+    frame.SetHandOver(handOver);
+    SendSetup setup(frame, 200, programBaud);
 
     SendRun run;
     const double cpuBefore = ThreadCpuSeconds();
@@ -66,10 +71,12 @@ SendRun SendAll(int turnaroundMs) {
 
 void BM_SendAllOnAPacedLine(benchmark::State& state) {
     const int turnaroundMs = static_cast<int>(state.range(0));
+    const int programBaud = static_cast<int>(state.range(1));
+    const auto handOver = static_cast<std::size_t>(state.range(2));
     SendRun total;
     bool ok = true;
     for (auto _ : state) {
-        const SendRun run = SendAll(turnaroundMs);
+        const SendRun run = SendAll(turnaroundMs, programBaud, handOver);
         ok = ok && run.ok;
         total.wall += run.wall;
         total.cpu += run.cpu;
@@ -83,7 +90,13 @@ void BM_SendAllOnAPacedLine(benchmark::State& state) {
     state.counters["wall_to_ideal"] = total.wall / total.ideal;
     state.counters["cpu_to_line_percent"] = 100.0 * total.cpu / total.line;
 }
-BENCHMARK(BM_SendAllOnAPacedLine)->Arg(0)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: turnaround in ms, the program's baud rate, answer bytes handed over together.
+BENCHMARK(BM_SendAllOnAPacedLine)
+    ->ArgNames({"turnaround_ms", "program_baud", "hand_over"})
+    ->ArgsProduct({{0, 2, 10}, {kBaud, 57600}, {8, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_InstantFrameAtNineThousandSixHundredBaud(benchmark::State& state) {
     constexpr int kSlowBaud = 9600;

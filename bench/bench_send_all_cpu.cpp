@@ -5,7 +5,9 @@
 // left out). The real program runs the send as a /S script against the
 // simulated frame on a pseudo-terminal, which keeps to the line rate both ways
 // and answers after a turnaround of 0, 2 or 10 ms; the child's CPU time comes
-// from the kernel.
+// from the kernel. The program is set to the line's rate, or left at its
+// default of 57,600 against the faster line; the frame's answers reach it 8
+// bytes at a time, or byte by byte.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +67,8 @@ Run RunProgram(const fs::path& dir, const char* function) {
 
 void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     const int turnaroundMs = static_cast<int>(state.range(0));
+    const int programBaud = static_cast<int>(state.range(1));
+    const auto handOver = static_cast<std::size_t>(state.range(2));
     char pattern[] = "/tmp/orvedit-bench-XXXXXX";
     if (!::mkdtemp(pattern)) {
         state.SkipWithError("no temporary folder");
@@ -83,8 +88,9 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     for (auto _ : state) {
         framesim::FrameSimulator frame;
         frame.SetLinePace(kBaud, turnaroundMs);
+        frame.SetHandOver(handOver);
         Write(dir / "ORVEDIT.INI", "[ORVEDIT]\nSerial Port=" + frame.PortPath() + "\nBaud Rate=" +
-                                       std::to_string(kBaud) + "\nPassword=\n");
+                                       std::to_string(programBaud) + "\nPassword=\n");
         const Run send = RunProgram(dir, "Send");
         const Run nothing = RunProgram(dir, "Nothing");
         ok = ok && send.ok && nothing.ok;
@@ -108,6 +114,13 @@ void BM_SendAllCpuAgainstLineTime(benchmark::State& state) {
     state.counters["wall_without_startup_s"] = (wall - startupWall) / n;
     state.counters["wall_to_ideal"] = (wall - startupWall) / ideal;
 }
-BENCHMARK(BM_SendAllCpuAgainstLineTime)->Arg(0)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: turnaround in ms, the program's baud rate, answer bytes handed over together.
+BENCHMARK(BM_SendAllCpuAgainstLineTime)
+    ->ArgNames({"turnaround_ms", "program_baud", "hand_over"})
+    ->ArgsProduct({{0, 2, 10}, {kBaud, 57600}, {8}})
+    ->ArgsProduct({{0, 2, 10}, {57600}, {1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

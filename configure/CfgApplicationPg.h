@@ -2,22 +2,16 @@
 // Configure > Applications: the interfaces that are "applications" (2-wire
 // party line, IFB out / program in, telephone, telephone IFB, two-way radio)
 // and, for the one chosen, a column of check boxes whose meaning depends on
-// its port function. Each click flips one bit of the working image.
+// its port function. Each box stores the state it shows.
 #include <array>
-#include <string>
-#include <vector>
 
-#include "controls/ControlLayout.h"
+#include "configure/CfgApplicationPgRows.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "app/EditorPage.h"
 
 class QCheckBox;
 class QLabel;
-class CORVEDITApp;
-
-// Port functions that the page lists.
-bool IsApplicationPort(int port);
 
 class CCfgApplicationPg : public CEditorPage {
     Q_OBJECT
@@ -27,7 +21,8 @@ public:
     static constexpr int kGridId = 1044;
     static constexpr int kPictureId = 1196, kLabelId = 1197, kDescriptionId = 1198;
     static constexpr int kInfoId = 1351;
-    static constexpr std::array<int, 5> kBoxIds = {1284, 1344, 1345, 1346, 1347};
+    static constexpr std::array<int, applications::kBoxCount> kBoxIds = {1284, 1344, 1345, 1346, 1347};
+    using Option = applications::Option;
 
     explicit CCfgApplicationPg(QWidget* parent = nullptr);
     ~CCfgApplicationPg() override;
@@ -37,34 +32,25 @@ public:
 
     void ShowSelectedInterface();
     void OnGridClick(int row, int column, int area);
-    // Box 0-4 (top to bottom) was clicked.
-    void OnOptionClicked(int box);
 
     CDatatbl& Grid() { return m_grid; }
     QCheckBox* OptionBox(int box) const { return m_boxes[static_cast<std::size_t>(box)]; }
     int ShownPort() const { return m_nPort; }
 
-    // What each box stands for.
-    enum class Option { None, PartyLineEnable, AutoListen, GlobalIfb, GlobalLatchDisable, InUseTally,
-                        OffHookTally, ReceiverTally, PreventCallOut };
-    static std::array<Option, 5> OptionsForFunction(int portFunction);
-    static const char* OptionCaption(Option option);
-    static int ReadOption(Option option, int port);
-    static void StoreOption(Option option, int port, bool on);
-
 private:
     void SetGridHeadings();
     void HideOptionControls();
     void FillInterfaceGrid();
+    // The option of box 0-4 for the interface shown.
+    Option BoxOption(std::size_t box) const;
 
-    CORVEDITApp* m_pApp;
     CGridSorter m_sorter;
     CDatatbl m_grid;
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
     QLabel* m_pInfo = nullptr;
-    std::array<QCheckBox*, 5> m_boxes{};
+    std::array<QCheckBox*, applications::kBoxCount> m_boxes{};
     int m_nPort = 0;
     int m_nPortFunction = 0;
 };

@@ -7,14 +7,12 @@
 #include <QRadioButton>
 
 #include "app/HelpContexts.h"
-#include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
@@ -24,16 +22,12 @@
 
 namespace {
 
-// No label's list can be longer than the shared attachment table.
-constexpr int kMaxListLength = 600;
 enum { kColNumber = 0, kColType = 1, kColName = 2, kColInfo = 3, kColId = 4, kColKind = 5, kColumnCount = 6 };
 
 // Radios of a group box: three columns, two rows.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column, int row) {
-    auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(DialogUnits(box).Rect(7 + 83 * column, 11 + 13 * row, 80, 12));
-    SetControlId(radio, id);
-    return radio;
+    return PlaceControl(new QRadioButton(QString::fromLatin1(caption), box), id,
+                        DialogUnits(box).Rect(7 + 83 * column, 11 + 13 * row, 80, 12));
 }
 
 void SetUpListGrid(CDatatbl& grid) {
@@ -53,19 +47,6 @@ void ColourGrid(CDatatbl& grid, platform::ColorRef colour) {
     for (int c = 0; c < kColumnCount; ++c) grid.GetColumns().GetColumn(c).SetBackColor(colour);
 }
 
-struct AttachmentRange {
-    int first, last;
-};
-
-AttachmentRange RangeOfKind(int kind) {
-    switch (kind) {
-    case CCfgControlsPg::kRelays: return {attachid::kFirstPortRelay, attachid::kLastFrameRelay};
-    case CCfgControlsPg::kSequences: return {attachid::kFirstSequence, attachid::kLastSequence};
-    case CCfgControlsPg::kRoutes: return {attachid::kFirstRoute, attachid::kLastRoute};
-    default: return {1, attachid::kLastSlot};
-    }
-}
-
 GridValues AttachmentRow(int id) {
     GridValues values(kColumnCount);
     values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetAttachmentNumber(id)));
@@ -81,7 +62,6 @@ GridValues AttachmentRow(int id) {
 
 CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
-      m_pApp(GetApp()),
       m_labelSorter(gridno::kAttachLabels),
       m_availableSorter(gridno::kAttachments),
       m_assignedSorter(gridno::kAttachAssigned) {
@@ -89,9 +69,8 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(480, 258));
 
-    m_pLabelBox = new QGroupBox(QStringLiteral("Select Label for Attachment"), this);
-    m_pLabelBox->setGeometry(du.Rect(5, 2, 260, 39));
-    SetControlId(m_pLabelBox, kLabelBoxId);
+    m_pLabelBox = PlaceControl(new QGroupBox(QStringLiteral("Select Label for Attachment"), this), kLabelBoxId,
+                               du.Rect(5, 2, 260, 39));
     m_pStation = MakeRadio(m_pLabelBox, kStationId, "Station", 0, 0);
     m_pInterface = MakeRadio(m_pLabelBox, kInterfaceId, "Interface", 1, 0);
     m_pPartyLines = MakeRadio(m_pLabelBox, kPartyLinesId, "Party Lines", 2, 0);
@@ -105,9 +84,8 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
     for (const auto& [radio, mask] : labelRadios)
         connect(radio, &QRadioButton::clicked, this, [this, mask = mask] { FillLabelGrid(mask); });
 
-    m_pKindBox = new QGroupBox(QStringLiteral("Select Attachment to Assign"), this);
-    m_pKindBox->setGeometry(du.Rect(5, 2, 260, 39));
-    SetControlId(m_pKindBox, kKindBoxId);
+    m_pKindBox = PlaceControl(new QGroupBox(QStringLiteral("Select Attachment to Assign"), this), kKindBoxId,
+                              du.Rect(5, 2, 260, 39));
     m_pRelays = MakeRadio(m_pKindBox, kRelaysId, "Relays", 0, 0);
     m_pSequences = MakeRadio(m_pKindBox, kSequencesId, "DTMF Sequences", 1, 0);
     m_pRoutes = MakeRadio(m_pKindBox, kRoutesId, "Routes", 0, 1);
@@ -119,31 +97,19 @@ CCfgControlsPg::CCfgControlsPg(QWidget* parent)
 
     m_labels.Create(this, kLabelGridId, du.Rect(5, 46, 260, 191));
     m_available.Create(this, kAvailableGridId, du.Rect(5, 46, 260, 191));
-    auto* divider = new QLabel(this);
-    divider->setGeometry(du.Rect(267, 46, 3, 2));
-    divider->hide();
-    SetControlId(divider, kDividerId);
+    PlaceControl(new QLabel(this), kDividerId, du.Rect(267, 46, 3, 2))->hide();
 
-    m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(du.Rect(271, 5, 64, 16));
-    SetControlId(m_pSelectNew, kSelectNewId);
+    m_pSelectNew = PlaceControl(new QPushButton(QStringLiteral("Select New"), this), kSelectNewId,
+                                du.Rect(271, 5, 64, 16));
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(340, 7, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(355, 2, 53, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(355, 15, 120, 12));
-    SetControlId(m_pDescription, kDescriptionId);
-    auto* caption = new QLabel(QStringLiteral("Attachments Assigned:"), this);
-    caption->setGeometry(du.Rect(271, 32, 133, 11));
-    SetControlId(caption, kAssignedCaptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(340, 7, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(355, 2, 53, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(355, 15, 120, 12));
+    PlaceControl(new QLabel(QStringLiteral("Attachments Assigned:"), this), kAssignedCaptionId,
+                 du.Rect(271, 32, 133, 11));
     m_assigned.Create(this, kAssignedGridId, du.Rect(271, 46, 204, 191));
-    m_pHide = new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this);
-    m_pHide->setGeometry(du.Rect(5, 241, 200, 14));
-    SetControlId(m_pHide, kHideId);
+    m_pHide = PlaceControl(new QCheckBox(QStringLiteral("Hide Labels with no Attachments"), this), kHideId,
+                           du.Rect(5, 241, 200, 14));
     connect(m_pHide, &QCheckBox::clicked, this, [this] { OnHideUnattached(); });
 
     for (CDatatbl* grid : {&m_labels, &m_available, &m_assigned}) SetUpListGrid(*grid);
@@ -172,8 +138,8 @@ bool CCfgControlsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const int remembered = m_nLabel;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -182,7 +148,6 @@ bool CCfgControlsPg::OnInitDialog() {
         m_pAllLabels->setChecked(true);
         m_pAllKinds->setChecked(true);
         UseKatakanaFont();
-        m_bInitDone = true;
     }
     if (m_pAllLabels->isChecked()) FillLabelGrid(LabelClassAll);
     else if (m_pControls->isChecked()) FillLabelGrid(LabelClassControl);
@@ -248,10 +213,7 @@ void CCfgControlsPg::FillLabelGrid(int classMask) {
     CDatatblRows rows = m_labels.GetRows();
     rows.RemoveAll();
     GridValues values(kColumnCount);
-    for (int id = 1; id <= labelid::kLast; ++id) {
-        if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & m_nLabelMask) == 0) continue;
-        if (m_bHideUnattached && g_pConfig->GetAttachment(id, 0) == 0) continue;
-        if (g_pConfig->GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
+    for (int id : cfgattach::LabelIds(*g_pConfig, m_nLabelMask, m_bHideUnattached)) {
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColName] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
@@ -286,13 +248,11 @@ void CCfgControlsPg::ShowSelectedLabel() {
 void CCfgControlsPg::FillAttachmentGrid(int kind) {
     WaitCursor wait;
     if (kind != 0) m_nKind = kind;
-    const AttachmentRange range = RangeOfKind(m_nKind);
     m_available.SetRedraw(false);
     CDatatblRows rows = m_available.GetRows();
     rows.RemoveAll();
-    for (int id = range.first; id <= range.last; ++id)
-        if (g_pConfig->GetAttachmentAvailable(id) && !g_pConfig->HasAttachment(m_nLabel, id))
-            rows.AddRow(kGridAppendRow, AttachmentRow(id));
+    for (int id : cfgattach::AvailableIds(*g_pConfig, m_nLabel, m_nKind))
+        rows.AddRow(kGridAppendRow, AttachmentRow(id));
     m_availableSorter.Reapply();
     m_available.SetRedraw(true);
 }
@@ -302,11 +262,7 @@ void CCfgControlsPg::FillAssignedGrid() {
     m_assigned.SetRedraw(false);
     CDatatblRows rows = m_assigned.GetRows();
     rows.RemoveAll();
-    for (int i = 0; i < kMaxListLength; ++i) {
-        const int id = g_pConfig->GetAttachment(m_nLabel, i);
-        if (id == 0) break;
-        rows.AddRow(kGridAppendRow, AttachmentRow(id));
-    }
+    for (int id : cfgattach::AssignedIds(*g_pConfig, m_nLabel)) rows.AddRow(kGridAppendRow, AttachmentRow(id));
     m_assignedSorter.Reapply();
     m_assigned.SetRedraw(true);
 }

@@ -3,9 +3,7 @@
 // Choose mode lists the labels; a double-click (or Enter) on one switches to
 // assign mode, where a click on an available attachment attaches it and a
 // click on an assigned one detaches it.
-#include <vector>
-
-#include "controls/ControlLayout.h"
+#include "configure/CfgControlsPgRows.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "app/EditorPage.h"
@@ -15,7 +13,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class CORVEDITApp;
 
 class CCfgControlsPg : public CEditorPage {
     Q_OBJECT
@@ -31,8 +28,7 @@ public:
     static constexpr int kPictureId = 1217, kLabelId = 1218, kDescriptionId = 1219;
 
     enum Mode { kChooseMode = 0, kAssignMode = 1 };
-    // Attachment kinds of the filter.
-    enum Kind { kRelays = 1, kSequences = 2, kRoutes = 3, kAllKinds = 4 };
+    using enum cfgattach::Kind;
 
     explicit CCfgControlsPg(QWidget* parent = nullptr);
     ~CCfgControlsPg() override;
@@ -65,7 +61,6 @@ private:
     void SetGridHeadings();
     bool HandleKey(CDatatbl& grid, int key);
 
-    CORVEDITApp* m_pApp;
     CGridSorter m_labelSorter, m_availableSorter, m_assignedSorter;
     CDatatbl m_labels, m_available, m_assigned;
     QGroupBox* m_pLabelBox = nullptr;
@@ -85,11 +80,9 @@ private:
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
-    bool m_bInitDone = false;
     int m_nLabel = 0;
     int m_nMode = kChooseMode;
     int m_nLabelMask = 79;  // every label class
     int m_nKind = kAllKinds;
     bool m_bHideUnattached = false;
-
 };

@@ -6,14 +6,13 @@
 #include <QRadioButton>
 
 #include "app/HelpContexts.h"
-#include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/CfgGroupsPgRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridKeys.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
@@ -28,10 +27,8 @@ constexpr int kPortTypeCodeColumn = 4;
 
 // Radios of a group box, in one row of three columns.
 QRadioButton* MakeRadio(QGroupBox* box, int id, const char* caption, int column) {
-    auto* radio = new QRadioButton(QString::fromLatin1(caption), box);
-    radio->setGeometry(DialogUnits(box).Rect(7 + 72 * column, 11, 70, 12));
-    SetControlId(radio, id);
-    return radio;
+    return PlaceControl(new QRadioButton(QString::fromLatin1(caption), box), id,
+                        DialogUnits(box).Rect(7 + 72 * column, 11, 70, 12));
 }
 
 void SetUpListGrid(CDatatbl& grid, int columns, std::initializer_list<int> hidden) {
@@ -54,7 +51,6 @@ void ColourMemberGrid(CDatatbl& grid, platform::ColorRef colour) {
 
 CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent),
-      m_pApp(GetApp()),
       m_groupSorter(gridno::kGroups),
       m_memberSorter(gridno::kGroupMembers),
       m_candidateSorter(gridno::kGroupCandidates) {
@@ -62,9 +58,8 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(467, 246));
 
-    m_pGroupBox = new QGroupBox(QStringLiteral("Groups to Modify"), this);
-    m_pGroupBox->setGeometry(du.Rect(5, 2, 223, 27));
-    SetControlId(m_pGroupBox, kGroupBoxId);
+    m_pGroupBox = PlaceControl(new QGroupBox(QStringLiteral("Groups to Modify"), this), kGroupBoxId,
+                               du.Rect(5, 2, 223, 27));
     m_pPartyLines = MakeRadio(m_pGroupBox, kPartyLinesId, "Party Lines", 0);
     m_pFixedGroups = MakeRadio(m_pGroupBox, kFixedGroupsId, "Fixed Groups", 1);
     m_pAllGroups = MakeRadio(m_pGroupBox, kAllGroupsId, "All", 2);
@@ -73,9 +68,8 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
     connect(m_pAllGroups, &QRadioButton::clicked, this,
             [this] { FillGroupGrid(LabelClassPartyLine | LabelClassFixedGroup); });
 
-    m_pMemberBox = new QGroupBox(QStringLiteral("Select Group Members to Assign"), this);
-    m_pMemberBox->setGeometry(du.Rect(5, 2, 223, 27));
-    SetControlId(m_pMemberBox, kMemberBoxId);
+    m_pMemberBox = PlaceControl(new QGroupBox(QStringLiteral("Select Group Members to Assign"), this), kMemberBoxId,
+                                du.Rect(5, 2, 223, 27));
     m_pInterface = MakeRadio(m_pMemberBox, kInterfaceId, "Interface", 0);
     m_pStations = MakeRadio(m_pMemberBox, kStationsId, "Stations", 1);
     m_pAllPorts = MakeRadio(m_pMemberBox, kAllPortsId, "All", 2);
@@ -86,27 +80,15 @@ CCfgGroupsPg::CCfgGroupsPg(QWidget* parent)
 
     m_groups.Create(this, kGroupGridId, du.Rect(5, 33, 223, 208));
     m_candidates.Create(this, kCandidateGridId, du.Rect(5, 33, 223, 208));
-    auto* divider = new QLabel(this);
-    divider->setGeometry(du.Rect(229, 33, 3, 2));
-    divider->hide();
-    SetControlId(divider, kDividerId);
+    PlaceControl(new QLabel(this), kDividerId, du.Rect(229, 33, 3, 2))->hide();
 
-    m_pSelectNew = new QPushButton(QStringLiteral("Select New"), this);
-    m_pSelectNew->setGeometry(du.Rect(233, 5, 64, 16));
-    SetControlId(m_pSelectNew, kSelectNewId);
+    m_pSelectNew = PlaceControl(new QPushButton(QStringLiteral("Select New"), this), kSelectNewId,
+                                du.Rect(233, 5, 64, 16));
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { EnterChooseMode(); });
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(304, 7, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(319, 2, 53, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(319, 15, 143, 12));
-    SetControlId(m_pDescription, kDescriptionId);
-    auto* caption = new QLabel(QStringLiteral("Group Members:"), this);
-    caption->setGeometry(du.Rect(233, 21, 80, 11));
-    SetControlId(caption, kMembersCaptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(304, 7, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(319, 2, 53, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(319, 15, 143, 12));
+    PlaceControl(new QLabel(QStringLiteral("Group Members:"), this), kMembersCaptionId, du.Rect(233, 21, 80, 11));
     m_members.Create(this, kMemberGridId, du.Rect(233, 33, 228, 208));
 
     SetUpListGrid(m_groups, 6, {kColId, kColGroupTypeCode});
@@ -138,8 +120,8 @@ bool CCfgGroupsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
     const int remembered = m_nGroup;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == kChooseMode) {
         SetGridHeadings();
         EnterChooseMode();
@@ -150,7 +132,6 @@ bool CCfgGroupsPg::OnInitDialog() {
     if (first) {
         m_pPartyLines->setChecked(true);
         UseKatakanaFont();
-        m_bInitDone = true;
     }
     if (m_pFixedGroups->isChecked()) FillGroupGrid(LabelClassFixedGroup);
     else if (m_pPartyLines->isChecked()) FillGroupGrid(LabelClassPartyLine);
@@ -204,8 +185,7 @@ void CCfgGroupsPg::FillGroupGrid(int classMask) {
     CDatatblRows rows = m_groups.GetRows();
     rows.RemoveAll();
     GridValues values(6);
-    for (int id = 1; id <= labelid::kLast; ++id) {
-        if (!g_pConfig->IsLabelDefined(id) || (g_pConfig->GetLabelClassMask(id) & classMask) == 0) continue;
+    for (int id : groups::GroupIds(*g_pConfig, classMask)) {
         values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColLabel] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
@@ -239,29 +219,12 @@ void CCfgGroupsPg::ShowSelectedGroup() {
     FillMemberGrid();
 }
 
-bool CCfgGroupsPg::IsMember(int port) const {
-    if (labelid::IsFixedGroup(m_nGroup)) return g_pConfig->IsFixedGroupMember(m_nGroup, port) != 0;
-    return g_pConfig->GetPresetTalk(port, m_nGroup) != 0;
-}
-
-void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool members, int classMask) {
+void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, const std::vector<int>& ports) {
     grid.SetRedraw(false);
     CDatatblRows rows = grid.GetRows();
     rows.RemoveAll();
     GridValues values(5);
-    const bool fixedGroup = labelid::IsFixedGroup(m_nGroup);
-    // Only a party line or a fixed group has members to list or to offer.
-    const bool groupChosen = fixedGroup || labelid::IsPartyLine(m_nGroup);
-    for (int port = labelid::kFirstPort; groupChosen && port <= labelid::kLastPort; ++port) {
-        if (!g_pConfig->IsLabelDefined(port)) continue;
-        const int cls = g_pConfig->GetLabelClassMask(port);
-        if (members) {
-            if (!IsMember(port) || (!fixedGroup && cls != LabelClassInterface)) continue;
-        } else {
-            if ((cls & classMask) == 0 || IsMember(port) ||
-                g_pConfig->GetPortFunction(port) == model::portfn::InterframeTrunk)
-                continue;
-        }
+    for (int port : ports) {
         values[kColNumber] = GridValue::I2(std::int16_t(port));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(port));
         values[kColLabel] = GridValue::Text(g_pConfig->GetLabelText(port, 1));
@@ -273,12 +236,14 @@ void CCfgGroupsPg::FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool member
     grid.SetRedraw(true);
 }
 
-void CCfgGroupsPg::FillMemberGrid() { FillPortGrid(m_members, m_memberSorter, true, 0); }
+void CCfgGroupsPg::FillMemberGrid() {
+    FillPortGrid(m_members, m_memberSorter, groups::MemberPorts(*g_pConfig, m_nGroup));
+}
 
 void CCfgGroupsPg::FillCandidateGrid(int classMask) {
     WaitCursor wait;
     if (classMask != 0) m_nCandidateMask = classMask;
-    FillPortGrid(m_candidates, m_candidateSorter, false, m_nCandidateMask);
+    FillPortGrid(m_candidates, m_candidateSorter, groups::CandidatePorts(*g_pConfig, m_nGroup, m_nCandidateMask));
 }
 
 void CCfgGroupsPg::EnterChooseMode() {
@@ -327,8 +292,7 @@ void CCfgGroupsPg::OnCandidateClick(int row, int column, int area) {
     if (m_nMode != kMemberMode || row < 0 || row >= m_candidates.GetRows().GetCount()) return;
     WaitCursor wait;
     const int port = m_candidates.GetCells().GetCell(row, kColNumber).GetValue().ToInt16();
-    if (labelid::IsFixedGroup(m_nGroup)) g_pConfig->AddFixedGroupMember(m_nGroup, port);
-    else g_pConfig->AddPartyLineMember(m_nGroup, port);
+    groups::AddMember(*g_pConfig, m_nGroup, port);
     m_candidates.GetRows().DeleteRow(row);
     FillMemberGrid();
     NotifyModified();
@@ -342,8 +306,7 @@ void CCfgGroupsPg::OnMemberClick(int row, int column, int area) {
     }
     if (m_nMode != kMemberMode || row < 0 || row >= m_members.GetRows().GetCount()) return;
     const int port = m_members.GetCells().GetCell(row, kColNumber).GetValue().ToInt16();
-    if (labelid::IsFixedGroup(m_nGroup)) g_pConfig->RemoveFixedGroupMember(m_nGroup, port);
-    else g_pConfig->RemovePartyLineMember(m_nGroup, port);
+    groups::RemoveMember(*g_pConfig, m_nGroup, port);
     FillCandidateGrid(0);
     m_members.GetRows().DeleteRow(row);
     NotifyModified();

@@ -3,10 +3,8 @@
 // Choose mode lists the groups; a double-click (or Enter) on one switches to
 // member mode, where a click on a candidate port adds it and a click on a
 // member removes it.
-#include <array>
 #include <vector>
 
-#include "controls/ControlLayout.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "app/EditorPage.h"
@@ -15,7 +13,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class CORVEDITApp;
 
 class CCfgGroupsPg : public CEditorPage {
     Q_OBJECT
@@ -57,11 +54,9 @@ public:
 
 private:
     void SetGridHeadings();
-    bool IsMember(int port) const;
-    void FillPortGrid(CDatatbl& grid, CGridSorter& sorter, bool members, int classMask);
+    static void FillPortGrid(CDatatbl& grid, CGridSorter& sorter, const std::vector<int>& ports);
     bool HandleKey(CDatatbl& grid, int key);
 
-    CORVEDITApp* m_pApp;
     CGridSorter m_groupSorter, m_memberSorter, m_candidateSorter;
     CDatatbl m_groups, m_candidates, m_members;
     QGroupBox* m_pGroupBox = nullptr;
@@ -76,7 +71,6 @@ private:
     QLabel* m_pPicture = nullptr;
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
-    bool m_bInitDone = false;
     int m_nGroup = 0;
     int m_nCandidateMask = 0;
     int m_nMode = kChooseMode;

@@ -5,19 +5,14 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
-#include <cstdlib>
-#include <functional>
-#include <type_traits>
-
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/CfgInwardPgRows.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
@@ -31,24 +26,8 @@
 
 namespace {
 
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr int kClassMasks[6] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
                                 LabelClassFixedGroup, LabelClassControl, LabelClassAll};
-
-
-template <class W>
-W* Make(QWidget* parent, int id, const QRect& rect, const char* text = nullptr) {
-    W* w = nullptr;
-    if constexpr (std::is_constructible_v<W, QString, QWidget*>)
-        w = text ? new W(QString::fromLatin1(text), parent) : new W(parent);
-    else
-        w = new W(parent);
-    w->setGeometry(rect);
-    SetControlId(w, id);
-    return w;
-}
-
 }  // namespace
 
 CCfgInwardPg::CCfgInwardPg(QWidget* parent)
@@ -62,14 +41,16 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
     resize(du.Size(384, 163));
 
     // Left half, choose mode.
-    m_pTitle = Make<QLabel>(this, IDC_INTERFACE_TITLE, du.Rect(7, 3, 120, 9), "Interface for Inward Access");
-    m_pOneDigit = Make<QCheckBox>(this, IDC_ONE_DIGIT, du.Rect(7, 13, 72, 11), "One Digit Codes");
-    m_pMultiple = Make<QCheckBox>(this, IDC_MULTIPLE, du.Rect(82, 13, 70, 11), "Multiple Codes");
-    m_pFirstOnly = Make<QCheckBox>(this, IDC_FIRST_ONLY, du.Rect(7, 24, 72, 11), "First Code Only");
-    m_pPrompts = Make<QCheckBox>(this, IDC_PROMPTS, du.Rect(82, 24, 112, 11), "Access Prompts / Auto Clear");
+    m_pTitle =
+        PlaceControl(new QLabel("Interface for Inward Access", this), IDC_INTERFACE_TITLE, du.Rect(7, 3, 120, 9));
+    m_pOneDigit = PlaceControl(new QCheckBox("One Digit Codes", this), IDC_ONE_DIGIT, du.Rect(7, 13, 72, 11));
+    m_pMultiple = PlaceControl(new QCheckBox("Multiple Codes", this), IDC_MULTIPLE, du.Rect(82, 13, 70, 11));
+    m_pFirstOnly = PlaceControl(new QCheckBox("First Code Only", this), IDC_FIRST_ONLY, du.Rect(7, 24, 72, 11));
+    m_pPrompts =
+        PlaceControl(new QCheckBox("Access Prompts / Auto Clear", this), IDC_PROMPTS, du.Rect(82, 24, 112, 11));
     m_interfaceGrid.Create(this, IDC_INTERFACE_GRID, du.Rect(7, 37, 183, 123));
     // Left half, edit mode.
-    m_pClassGroup = Make<QGroupBox>(this, IDC_CLASS_GROUP, du.Rect(7, 2, 133, 44), "Select One of:");
+    m_pClassGroup = PlaceControl(new QGroupBox("Select One of:", this), IDC_CLASS_GROUP, du.Rect(7, 2, 133, 44));
     const struct { int id; const char* text; QRect r; } radios[6] = {
         {IDC_CLASS_STATION, "Station", du.Rect(11, 11, 40, 11)},
         {IDC_CLASS_INTERFACE, "Interface", du.Rect(66, 11, 48, 11)},
@@ -79,73 +60,62 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
         {IDC_CLASS_ALL, "All", du.Rect(66, 33, 26, 11)},
     };
     for (int i = 0; i < 6; ++i) {
-        auto* radio = Make<QRadioButton>(this, radios[i].id, radios[i].r, radios[i].text);
+        auto* radio = PlaceControl(new QRadioButton(radios[i].text, this), radios[i].id, radios[i].r);
         m_classRadios.push_back(radio);
         const int mask = kClassMasks[i];
         connect(radio, &QRadioButton::clicked, this, [this, mask] { FillDestinationGrid(mask); });
     }
     m_pickerGrid.Create(this, IDC_PICKER_GRID, du.Rect(7, 48, 183, 112));
-    m_pSelectNew = Make<QPushButton>(this, IDC_SELECT_NEW, du.Rect(143, 12, 47, 14), "Select New");
+    m_pSelectNew = PlaceControl(new QPushButton("Select New", this), IDC_SELECT_NEW, du.Rect(143, 12, 47, 14));
     // Right half, both modes.
-    m_pPicture = Make<QLabel>(this, IDC_PICTURE, du.Rect(197, 3, 11, 10));
-    m_pLabel = Make<QLabel>(this, IDC_LABEL, du.Rect(212, 3, 40, 9));
-    m_pDescription = Make<QLabel>(this, IDC_DESCRIPTION, du.Rect(255, 3, 120, 9));
+    m_pPicture = PlaceControl(new QLabel(this), IDC_PICTURE, du.Rect(197, 3, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), IDC_LABEL, du.Rect(212, 3, 40, 9));
+    m_pDescription = PlaceControl(new QLabel(this), IDC_DESCRIPTION, du.Rect(255, 3, 120, 9));
     m_codeGrid.Create(this, IDC_CODE_GRID, du.Rect(197, 16, 115, 144));
-    Make<QGroupBox>(this, IDC_QUICK_GROUP, du.Rect(315, 14, 65, 36), "Quick Codes");
-    Make<QLabel>(this, IDC_STAR_TEXT, du.Rect(320, 24, 6, 9), "*");
-    Make<QLabel>(this, IDC_HASH_TEXT, du.Rect(320, 37, 6, 9), "#");
-    m_pStarCode = Make<QComboBox>(this, IDC_STAR_CODE, du.Rect(330, 22, 45, 12));
-    m_pHashCode = Make<QComboBox>(this, IDC_HASH_CODE, du.Rect(330, 35, 45, 12));
+    PlaceControl(new QGroupBox("Quick Codes", this), IDC_QUICK_GROUP, du.Rect(315, 14, 65, 36));
+    PlaceControl(new QLabel("*", this), IDC_STAR_TEXT, du.Rect(320, 24, 6, 9));
+    PlaceControl(new QLabel("#", this), IDC_HASH_TEXT, du.Rect(320, 37, 6, 9));
+    m_pStarCode = PlaceControl(new QComboBox(this), IDC_STAR_CODE, du.Rect(330, 22, 45, 12));
+    m_pHashCode = PlaceControl(new QComboBox(this), IDC_HASH_CODE, du.Rect(330, 35, 45, 12));
     for (QComboBox* combo : {m_pStarCode, m_pHashCode}) {
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
-    Make<QGroupBox>(this, IDC_PASSWORD_GROUP, du.Rect(315, 52, 65, 50), "Enable Passwds");
+    PlaceControl(new QGroupBox("Enable Passwds", this), IDC_PASSWORD_GROUP, du.Rect(315, 52, 65, 50));
     for (int n = 0; n < 8; ++n) {
         const QByteArray caption = QByteArray::number(n + 1);
-        m_pPasswords[n] = Make<QCheckBox>(this, IDC_PASSWORD_FIRST + n,
-                                          du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10), caption.constData());
-        connect(m_pPasswords[n], &QCheckBox::clicked, this, [this, n] {
-            if (!m_nPort) return;
-            g_pConfig->SetPasswordEnabled(m_nPort, n, m_pPasswords[n]->isChecked());
-            NotifyModified();
-        });
+        m_pPasswords[n] = PlaceControl(new QCheckBox(caption.constData(), this), IDC_PASSWORD_FIRST + n,
+                                       du.Rect(320 + 28 * (n / 4), 62 + 10 * (n % 4), 24, 10));
+        BindCheck(m_pPasswords[n], [this, n](const CConfigImage& im) { return im.GetPasswordEnabled(m_nPort, n) != 0; },
+                  [this, n](CConfigImage& im, bool on) { im.SetPasswordEnabled(m_nPort, n, on); });
     }
-    m_pCodesGroup = Make<QGroupBox>(this, IDC_CODES_GROUP, du.Rect(315, 104, 65, 56), "Enable Codes");
+    m_pCodesGroup = PlaceControl(new QGroupBox("Enable Codes", this), IDC_CODES_GROUP, du.Rect(315, 104, 65, 56));
     const char* groupCaptions[5] = {"10-19", "20-29", "30-39", "40-49", "50-59"};
     for (int g = 0; g < 5; ++g) {
-        m_pCodeGroups[g] = Make<QCheckBox>(this, kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9), groupCaptions[g]);
-        connect(m_pCodeGroups[g], &QCheckBox::clicked, this, [this, g] {
-            if (!m_nPort) return;
-            g_pConfig->SetCodeGroupEnabled(m_nPort, g, m_pCodeGroups[g]->isChecked());
-            NotifyModified();
-        });
+        m_pCodeGroups[g] =
+            PlaceControl(new QCheckBox(groupCaptions[g], this), kCodeGroupIds[g], du.Rect(320, 114 + 9 * g, 50, 9));
+        BindCheck(m_pCodeGroups[g],
+                  [this, g](const CConfigImage& im) { return im.GetCodeGroupEnabled(m_nPort, g) != 0; },
+                  [this, g](CConfigImage& im, bool on) { im.SetCodeGroupEnabled(m_nPort, g, on); });
     }
-    auto* reference = Make<QLabel>(this, IDC_REFERENCE, du.Rect(190, 16, 7, 4));
-    reference->hide();
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(190, 16, 7, 4))->hide();
 
-    // Every box stores the state it shows after the click: flipping the bit
-    // would invert it whenever the page was out of date.
-    const std::pair<QCheckBox*, std::function<void(int, bool)>> options[3] = {
-        {m_pMultiple, [](int p, bool on) { g_pConfig->SetMultipleCodes(p, on); }},
-        {m_pFirstOnly, [](int p, bool on) { g_pConfig->SetFirstCodeOnly(p, on); }},
-        {m_pPrompts, [](int p, bool on) { g_pConfig->SetAccessPromptsAutoClear(p, on); }},
-    };
-    for (const auto& [box, store] : options) {
-        connect(box, &QCheckBox::clicked, this, [this, box = box, store = store] {
-            if (!m_nPort) return;
-            store(m_nPort, box->isChecked());
-            NotifyModified();
-        });
-    }
-    connect(m_pOneDigit, &QCheckBox::clicked, this, [this] {
-        if (!m_nPort) return;
-        g_pConfig->SetOneDigitCodes(m_nPort, m_pOneDigit->isChecked());
-        m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
-        ShowInterfaceOptions();
-        FillCodeGrid();
-        NotifyModified();
-    });
+    // The boxes show and store the selected interface's options; they are
+    // disabled while no interface is selected.
+    BindCheck(m_pMultiple, [this](const CConfigImage& im) { return im.GetMultipleCodes(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetMultipleCodes(m_nPort, on); });
+    BindCheck(m_pFirstOnly, [this](const CConfigImage& im) { return im.GetFirstCodeOnly(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetFirstCodeOnly(m_nPort, on); });
+    BindCheck(m_pPrompts, [this](const CConfigImage& im) { return im.GetAccessPromptsAutoClear(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) { im.SetAccessPromptsAutoClear(m_nPort, on); });
+    BindCheck(m_pOneDigit, [this](const CConfigImage& im) { return im.GetOneDigitCodes(m_nPort) != 0; },
+              [this](CConfigImage& im, bool on) {
+                  // The codes offered change with it: the quick codes and the code grid follow.
+                  im.SetOneDigitCodes(m_nPort, on);
+                  m_bOneDigit = im.GetOneDigitCodes(m_nPort) != 0;
+                  ShowInterfaceOptions();
+                  FillCodeGrid();
+              });
     connect(m_pStarCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pStarCode, 1, index); });
     connect(m_pHashCode, &QComboBox::activated, this, [this](int index) { StoreQuickCode(m_pHashCode, 0, index); });
     connect(m_pSelectNew, &QPushButton::clicked, this, [this] { OnSelectNew(); });
@@ -160,17 +130,17 @@ CCfgInwardPg::CCfgInwardPg(QWidget* parent)
     connect(clearAll, &QAction::triggered, this, [this] { OnClearAll(); });
 
     // Columns.
-    m_interfaceGrid.GetColumns().SetCount(5);
-    m_pickerGrid.GetColumns().SetCount(6);
-    m_codeGrid.GetColumns().SetCount(6);
+    m_interfaceGrid.GetColumns().SetCount(portlist::kColumns);
+    m_pickerGrid.GetColumns().SetCount(inward::kPickerColumns);
+    m_codeGrid.GetColumns().SetCount(inward::kCodeColumns);
     for (CDatatbl* g : {&m_interfaceGrid, &m_pickerGrid, &m_codeGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
-    m_interfaceGrid.GetColumns().GetColumn(4).SetHidden(true);
-    m_pickerGrid.GetColumns().GetColumn(4).SetHidden(true);
-    m_pickerGrid.GetColumns().GetColumn(5).SetHidden(true);
-    m_codeGrid.GetColumns().GetColumn(5).SetHidden(true);
+    m_interfaceGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(inward::kPickId).SetHidden(true);
+    m_pickerGrid.GetColumns().GetColumn(inward::kPickTypeCode).SetHidden(true);
+    m_codeGrid.GetColumns().GetColumn(inward::kCode).SetHidden(true);
 
     // Grid events.
     platform::GridEvents& ie = m_interfaceGrid.Events();
@@ -228,8 +198,8 @@ bool CCfgInwardPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
     const int previous = m_nPort;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     if (m_nMode == 0) SetGridHeadings();
     FillInterfaceGrid();
     if (first) {
@@ -237,12 +207,11 @@ bool CCfgInwardPg::OnInitDialog() {
         ShowChooseControls();
         UseKatakanaFont();
     }
-    m_bInitDone = true;
     RunSelectedClassRadio();
     if (m_nMode == 1 && m_nPort != previous) {
         int found = -1;
         for (int r = 0; r < m_interfaceGrid.GetRows().GetCount(); ++r)
-            if (m_interfaceGrid.GetCells().GetCell(r, 0).GetValue().ToInt16() == previous) found = r;
+            if (m_interfaceGrid.GetCells().GetCell(r, portlist::kId).GetValue().ToInt16() == previous) found = r;
         if (found >= 0) {
             m_interfaceGrid.GetPosition().SetRow(found);
             SelectInterface();
@@ -280,18 +249,18 @@ void CCfgInwardPg::SetGridHeadings() {
     const char* codeHeadings[5] = {"DTMF Code", "Talk 1", "Talk 2", "Talk 3", "Listen"};
     for (int c = 0; c < 5; ++c) cc.GetColumn(c).SetHeading(codeHeadings[c]);
 
-    m_pickerGrid.SetBackColor(kGrey);
-    m_codeGrid.SetBackColor(kGrey);
-    for (int c = 1; c <= 3; ++c) pc.GetColumn(c).SetBackColor(kGrey);
-    for (int c = 0; c <= 4; ++c) cc.GetColumn(c).SetBackColor(kGrey);
+    m_pickerGrid.SetBackColor(platform::kColorGrey);
+    m_codeGrid.SetBackColor(platform::kColorGrey);
+    for (int c = 1; c <= 3; ++c) pc.GetColumn(c).SetBackColor(platform::kColorGrey);
+    for (int c = 0; c <= 4; ++c) cc.GetColumn(c).SetBackColor(platform::kColorGrey);
 
-    m_interfaceSorter.Attach(&m_interfaceGrid, 2, 3);
-    m_interfaceSorter.SetKeyColumn(1, 4);
-    m_pickerSorter.Attach(&m_pickerGrid, 2, 3);
-    m_pickerSorter.SetKeyColumn(0, 4);
-    m_pickerSorter.SetKeyColumn(1, 5);
-    m_codeSorter.Attach(&m_codeGrid, 0, -1);
-    m_codeSorter.SetKeyColumn(0, 5);
+    m_interfaceSorter.Attach(&m_interfaceGrid, portlist::kLabel, portlist::kDescription);
+    m_interfaceSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
+    m_pickerSorter.Attach(&m_pickerGrid, inward::kPickLabel, inward::kPickDescription);
+    m_pickerSorter.SetKeyColumn(inward::kPickNumber, inward::kPickId);
+    m_pickerSorter.SetKeyColumn(inward::kPickType, inward::kPickTypeCode);
+    m_codeSorter.Attach(&m_codeGrid, inward::kCodeName, -1);
+    m_codeSorter.SetKeyColumn(inward::kCodeName, inward::kCode);
     EnableOptionControls(true);
     RestoreColumnWidths(gridno::kDtmfInterfaces, m_interfaceGrid);
     RestoreColumnWidths(gridno::kDtmfDestinations, m_pickerGrid);
@@ -332,17 +301,8 @@ void CCfgInwardPg::FillInterfaceGrid() {
     const CConfigImage& image = *g_pConfig;
     m_interfaceGrid.SetRedraw(false);
     m_interfaceGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || image.GetLabelClassMask(p) != LabelClassInterface || !image.GetDtmfDecoding(p))
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
+    for (const GridValues& row : portlist::Rows(image, inward::InterfacePorts(image), false))
         m_interfaceGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
     m_interfaceSorter.Reapply();
     m_interfaceGrid.SetRedraw(true);
     SelectInterface();
@@ -369,8 +329,9 @@ void CCfgInwardPg::SelectInterface() {
     }
     const int row = m_interfaceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_interfaceGrid.GetCells();
-    m_nPort = cells.GetCell(row, 0).GetValue().ToInt16();
-    ShowSelectedTexts(cells.GetCell(row, 2).GetValue().ToText(), cells.GetCell(row, 3).GetValue().ToText(),
+    m_nPort = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
+    ShowSelectedTexts(cells.GetCell(row, portlist::kLabel).GetValue().ToText(),
+                      cells.GetCell(row, portlist::kDescription).GetValue().ToText(),
                       GetLabelBitmapIndex(*g_pConfig, m_nPort));
     m_bOneDigit = g_pConfig->GetOneDigitCodes(m_nPort) != 0;
     EnableOptionControls(true);
@@ -383,16 +344,10 @@ void CCfgInwardPg::ShowInterfaceOptions() {
     const int p = m_nPort;
     m_pCodesGroup->setVisible(!m_bOneDigit);
     for (QCheckBox* box : m_pCodeGroups) box->setVisible(!m_bOneDigit);
-    m_pOneDigit->setChecked(image.GetOneDigitCodes(p));
-    m_pFirstOnly->setChecked(image.GetFirstCodeOnly(p));
-    m_pPrompts->setChecked(image.GetAccessPromptsAutoClear(p));
-    m_pMultiple->setChecked(image.GetMultipleCodes(p));
-    for (int g = 0; g < 5; ++g) m_pCodeGroups[g]->setChecked(image.GetCodeGroupEnabled(p, g));
-    for (int n = 0; n < 8; ++n) {
-        // A password the System Preferences do not define cannot be enabled.
-        m_pPasswords[n]->setEnabled(!image.GetDtmfAccessCode(n).empty());
-        m_pPasswords[n]->setChecked(image.GetPasswordEnabled(p, n));
-    }
+    RefreshBindings();
+    // A password the System Preferences do not define cannot be enabled;
+    // without an interface there is nothing to enable it for.
+    for (int n = 0; n < 8; ++n) m_pPasswords[n]->setEnabled(p != 0 && !image.GetDtmfAccessCode(n).empty());
     FillQuickCodeLists();
     ShowQuickCode(m_pStarCode, image.GetQuickCode(p, 1));
     ShowQuickCode(m_pHashCode, image.GetQuickCode(p, 0));
@@ -435,32 +390,17 @@ void CCfgInwardPg::StoreQuickCode(QComboBox* combo, int which, int index) {
 // ---- the code grid --------------------------------------------------------------------------------
 
 void CCfgInwardPg::FillCodeGrid() {
-    const CConfigImage& image = *g_pConfig;
     m_codeGrid.SetRedraw(false);
     m_codeGrid.GetRows().RemoveAll();
-    if (m_nPort) {
-        GridValues row(6);
-        const int first = 10, last = m_bOneDigit ? 19 : 59;
-        for (int c = first; c <= last; ++c) {
-            const int shown = m_bOneDigit ? c - 10 : c;
-            row[0] = GridValue::Text("Code   " + std::to_string(shown));
-            for (int s = 1; s <= 3; ++s) {
-                const int label = image.GetInwardCodeTalkLabel(m_nPort, c, s);
-                row[static_cast<std::size_t>(s)] = GridValue::Text(label ? image.GetLabelText(label, 1) : std::string());
-            }
-            const int listen = image.GetInwardCodeListenLabel(m_nPort, c);
-            row[4] = GridValue::Text(listen ? image.GetLabelText(listen, 2) : std::string());
-            row[5] = GridValue::I2(static_cast<std::int16_t>(c));
-            m_codeGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
+    for (const GridValues& row : inward::CodeRows(*g_pConfig, m_nPort, m_bOneDigit))
+        m_codeGrid.GetRows().AddRow(kGridAppendRow, row);
     m_codeSorter.Reapply();
     m_codeGrid.SetRedraw(true);
 }
 
 void CCfgInwardPg::SetCodeColumnsEditable(bool editable) {
     CDatatblColumns cc = m_codeGrid.GetColumns();
-    for (int c = 1; c <= 4; ++c) cc.GetColumn(c).SetBackColor(editable ? kWhite : kGrey);
+    for (int c = 1; c <= 4; ++c) cc.GetColumn(c).SetBackColor(editable ? platform::kColorWhite : platform::kColorGrey);
 }
 
 void CCfgInwardPg::EditCodes() {
@@ -488,11 +428,11 @@ void CCfgInwardPg::AssignCodeCell(int row, int column, int area) {
     if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
-    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    const int c = cells.GetCell(row, inward::kCode).GetValue().ToInt16();
     bool changed = false;
     if (column == 1 || column == 4) {
         image.SetInwardCodeListenLabel(m_nPort, c, m_nDestination);
-        cells.GetCell(row, 4).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 2)));
+        cells.GetCell(row, inward::kListen).SetValue(GridValue::Text(image.GetLabelText(m_nDestination, 2)));
         changed = true;
     }
     if (column >= 1 && column <= 3) {
@@ -511,11 +451,11 @@ void CCfgInwardPg::ClearCodeCell(int row, int column) {
     if (row < 0 || row >= m_codeGrid.GetRows().GetCount()) return;
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
-    const int c = cells.GetCell(row, 5).GetValue().ToInt16();
+    const int c = cells.GetCell(row, inward::kCode).GetValue().ToInt16();
     bool changed = false;
     if ((column == 1 || column == 4) && image.GetInwardCodeListenLabel(m_nPort, c) != 0) {
         image.SetInwardCodeListenLabel(m_nPort, c, 0);
-        cells.GetCell(row, 4).SetValue(GridValue::Text(std::string()));
+        cells.GetCell(row, inward::kListen).SetValue(GridValue::Text(std::string()));
         changed = true;
     }
     if (column <= 3 && image.GetInwardCodeTalkLabel(m_nPort, c, column) != 0) {
@@ -533,7 +473,7 @@ void CCfgInwardPg::CodeCellsStored(int row, int column) {
     // fill puts it.
     m_codeGrid.GetPosition().SetRow(row);
     m_codeGrid.GetPosition().SetColumn(column);
-    ResortKeepingPlace(m_codeGrid, 5, [this] { FillCodeGrid(); });
+    ResortKeepingPlace(m_codeGrid, inward::kCode, [this] { FillCodeGrid(); });
     NotifyModified();
 }
 
@@ -556,7 +496,7 @@ void CCfgInwardPg::OnClearAll() {
     CConfigImage& image = *g_pConfig;
     CDatatblCells cells = m_codeGrid.GetCells();
     for (int r = 0; r < m_codeGrid.GetRows().GetCount(); ++r) {
-        const int c = cells.GetCell(r, 5).GetValue().ToInt16();
+        const int c = cells.GetCell(r, inward::kCode).GetValue().ToInt16();
         image.SetInwardCodeListenLabel(m_nPort, c, 0);
         for (int s = 1; s <= 3; ++s) image.SetInwardCodeTalkLabel(m_nPort, c, s, 0);
         for (int col = 1; col <= 4; ++col) cells.GetCell(r, col).SetValue(GridValue::Text(std::string()));
@@ -575,26 +515,10 @@ void CCfgInwardPg::RunSelectedClassRadio() {
 }
 
 void CCfgInwardPg::FillDestinationGrid(int classMask) {
-    const CConfigImage& image = *g_pConfig;
     m_pickerGrid.SetRedraw(false);
     m_pickerGrid.GetRows().RemoveAll();
-    GridValues row(6);
-    for (int i = 1; i <= labelid::kLast; ++i) {
-        if (!image.IsLabelDefined(i) || !(image.GetLabelClassMask(i) & classMask) || i == m_nPort) continue;
-        if (image.GetGlobalLabelHideMode(i) == HideBoth) continue;
-        if (m_nPort && image.GetLocalLabelHideMode(m_nPort, i) == HideBoth) continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(i)));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, i));
-        row[2] = GridValue::Text(image.GetLabelText(i, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(i));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(i));
-        row[5] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(i)));
+    for (const GridValues& row : inward::DestinationRows(*g_pConfig, classMask, m_nPort))
         m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
-        if (image.HasSplitLabel(i)) {
-            row[2] = GridValue::Text(image.GetLabelText(i, 2));
-            m_pickerGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
     m_pickerSorter.Reapply();
     m_pickerGrid.SetRedraw(true);
     SelectDestination();
@@ -605,6 +529,7 @@ void CCfgInwardPg::SelectDestination() {
         m_nDestination = 0;
         return;
     }
-    m_nDestination = m_pickerGrid.GetCells().GetCell(m_pickerGrid.GetPosition().GetRow(), 4).GetValue().ToInt16();
+    const int row = m_pickerGrid.GetPosition().GetRow();
+    m_nDestination = m_pickerGrid.GetCells().GetCell(row, inward::kPickId).GetValue().ToInt16();
 }
 

@@ -125,7 +125,6 @@ private:
 
     CDatatbl m_interfaceGrid, m_pickerGrid, m_codeGrid;
     CGridSorter m_interfaceSorter, m_pickerSorter, m_codeSorter;
-    bool m_bInitDone = false;
 
     int m_nPort = 0;         // selected interface, 0 none
     int m_nDestination = 0;  // picked label id, 0 none

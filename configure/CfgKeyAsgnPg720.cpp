@@ -10,12 +10,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
-#include <array>
 
 #include "app/EditorSheet.h"
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/CfgKeyAsgnPg720Rows.h"
 #include "configure/KeyStripDlg.h"
 #include "configure/KeyStripListDlg.h"
 #include "configure/LabelFilterDlg.h"
@@ -24,7 +24,6 @@
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridNumbers.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/LinkedFrameDirectory.h"
@@ -39,8 +38,6 @@ constexpr unsigned kIdsCopyPrefix = 40227;
 constexpr unsigned kIdsPastePrefix = 40228;
 constexpr unsigned kIdsKeyAssignmentsSuffix = 40229;
 constexpr int kListWidthDlu = 158;
-// LabelClass masks of the filter's radio buttons, in class-index order.
-constexpr std::array<int, 6> kFilterClasses{1, 2, 8, 4, 64, 79};
 
 // Station models whose panels carry no designation strips of their own.
 bool HasNoOwnLabelStrips(int fn) { return fn == 6 || fn == 7 || (fn >= 12 && fn <= 15); }
@@ -57,18 +54,11 @@ CCfgKeyAsgnPg720::CCfgKeyAsgnPg720(QWidget* parent)
     setProperty(help::kHelpIdProperty, help::kResourceBase + kHelpKey);
     const DialogUnits du(this);
     resize(du.Size(533, 246));
-    m_pCaption = new QLabel("Station for Selector Assignments:", this);
-    SetControlId(m_pCaption, kIdCaption);
-    m_pCaption->setGeometry(du.Rect(3, 3, 160, 11));
-    m_pFilterPlace = new QWidget(this);
-    SetControlId(m_pFilterPlace, kIdFilterPlace);
-    m_pFilterPlace->setGeometry(du.Rect(2, 0, 194, 57));
-    m_pStationPlace = new QWidget(this);
-    SetControlId(m_pStationPlace, kIdStationPlace);
-    m_pStationPlace->setGeometry(du.Rect(208, 0, 194, 57));
-    m_pStripPlace = new QWidget(this);
-    SetControlId(m_pStripPlace, kIdStripPlace);
-    m_pStripPlace->setGeometry(du.Rect(163, 63, 229, 116));
+    m_pCaption = PlaceControl(new QLabel("Station for Selector Assignments:", this), kIdCaption,
+                              du.Rect(3, 3, 160, 11));
+    m_pFilterPlace = PlaceControl(new QWidget(this), kIdFilterPlace, du.Rect(2, 0, 194, 57));
+    m_pStationPlace = PlaceControl(new QWidget(this), kIdStationPlace, du.Rect(208, 0, 194, 57));
+    m_pStripPlace = PlaceControl(new QWidget(this), kIdStripPlace, du.Rect(163, 63, 229, 116));
     m_pVScroll = new QScrollBar(Qt::Vertical, this);
     SetControlId(m_pVScroll, kIdVScroll);
     m_pHScroll = new QScrollBar(Qt::Horizontal, this);
@@ -136,7 +126,7 @@ bool CCfgKeyAsgnPg720::OnInitDialog() {
         m_pVScroll->hide();
         m_pHScroll->hide();
         RestoreColumnWidths(gridno::kKeyAssignments, m_list);
-        m_bFirstInit = 0;
+        m_bFirstInit = false;
     }
     if (m_nMode == 0) {
         m_pFilter->FillFrameList();
@@ -216,29 +206,13 @@ void CCfgKeyAsgnPg720::FillLabelList(int classIndex) {
     m_list.GetRows().RemoveAll();
     const int frame = m_pFilter->GetSelectedFrame();
     const bool remote = frame > 0 && g_pLinkedFrames;
-    const int classes = kFilterClasses[std::clamp(classIndex, 0, int(kFilterClasses.size()) - 1)];
-    const CConfigImage& image = *g_pConfig;
-    for (int i = 1; i <= 400; ++i) {
-        const int id = remote ? (frame << 12 | i) : i;
-        if (remote) {
-            if (!g_pLinkedFrames->IsRemoteLabelDefined(id)) continue;
-            if (!(g_pLinkedFrames->GetRemoteClassMask(id) & classes)) continue;
-        } else {
-            if (!image.IsLabelDefined(id)) continue;
-            if (!(image.GetLabelClassMask(id) & classes)) continue;
-            if (image.GetGlobalLabelHideMode(id) == HideBoth) continue;
-            // Hiding towards a station matters only while its keys are edited;
-            // choosing a station must not depend on which one was shown last.
-            // The edited station's own row stays, or a reload would end editing.
-            if (m_nMode == 1 && id != m_nStation && image.GetLocalLabelHideMode(m_nStation, id) == HideBoth)
-                continue;
-            if (image.GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
-        }
-        AddLabelRows(id, remote);
-    }
+    const int classes = keyasgn::ClassesOfFilter(classIndex);
+    const std::vector<int> ids = remote ? keyasgn::RemoteLabelIds(*g_pLinkedFrames, frame, classes)
+                                        : keyasgn::LocalLabelIds(*g_pConfig, classes, m_nMode == 1, m_nStation);
+    for (int id : ids) AddLabelRows(id, remote);
     m_sorter.Reapply();
     m_list.SetRedraw(true);
-    if (classes & 1) MarkStationRow(m_nStation);
+    if (classes & LabelClassStation) MarkStationRow(m_nStation);
     OnListRowChanged();
 }
 
@@ -373,7 +347,7 @@ std::unique_ptr<QMenu> CCfgKeyAsgnPg720::BuildContextMenu() {
     bool canPreview = m_nStation != 0 && image &&
                       (!HasNoOwnLabelStrips(image->GetPortFunction(m_nStation)) ||
                        image->GetExpansionPanelCount(m_nStation) >= 1);
-    if (CORVEDITApp* app = GetApp(); app && (app->m_pLabelStripView || app->m_pReportView))
+    if (CORVEDITApp* app = GetApp(); app && app->PrintableWindowOpen())
         canPreview = false;
     preview->setEnabled(canPreview);
     return menu;
@@ -423,10 +397,7 @@ void CCfgKeyAsgnPg720::OpenLabelStripPreview() {
     QWidget* view = factory ? factory(*this, rect) : nullptr;
     if (!view) return;
     m_pPreview = view;
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pLabelStripView = view;
-        app->m_pLastPrintView = view;
-    }
+    if (CORVEDITApp* app = GetApp()) app->ShowsLabelStrips(view);
     // Forget the view however it goes, even if it never reports its close.
     connect(view, &QObject::destroyed, this, [this, view] {
         if (m_pPreview == view) OnPreviewClosed();
@@ -434,10 +405,7 @@ void CCfgKeyAsgnPg720::OpenLabelStripPreview() {
 }
 
 void CCfgKeyAsgnPg720::OnPreviewClosed() {
-    if (CORVEDITApp* app = GetApp()) {
-        if (app->m_pLabelStripView == m_pPreview) app->m_pLabelStripView = nullptr;
-        if (app->m_pLastPrintView == m_pPreview) app->m_pLastPrintView = nullptr;
-    }
+    if (CORVEDITApp* app = GetApp()) app->PrintViewClosed(m_pPreview);
     m_pPreview = nullptr;
 }
 
@@ -451,9 +419,9 @@ bool ApplyEnabled(CEditorSheet* sheet) {
 CKeyStripHost::ModifiedState CCfgKeyAsgnPg720::SaveModifiedState() const {
     ModifiedState state;
     if (CORVEDITApp* app = GetApp()) {
-        state.modified = app->m_bModified;
-        state.configApply = ApplyEnabled(app->m_pConfigSheet);
-        state.setupApply = ApplyEnabled(app->m_pSetupSheet);
+        state.modified = app->IsModified();
+        state.configApply = ApplyEnabled(app->ConfigSheet());
+        state.setupApply = ApplyEnabled(app->SetupSheet());
     }
     return state;
 }
@@ -462,7 +430,7 @@ CKeyStripHost::ModifiedState CCfgKeyAsgnPg720::SaveModifiedState() const {
 void CCfgKeyAsgnPg720::RestoreModifiedState(const ModifiedState& state) {
     CORVEDITApp* app = GetApp();
     if (!app) return;
-    app->m_bModified = state.modified;
-    if (app->m_pConfigSheet) app->m_pConfigSheet->EnableApply(state.configApply);
-    if (app->m_pSetupSheet) app->m_pSetupSheet->EnableApply(state.setupApply);
+    app->SetModified(state.modified);
+    if (app->ConfigSheet()) app->ConfigSheet()->EnableApply(state.configApply);
+    if (app->SetupSheet()) app->SetupSheet()->EnableApply(state.setupApply);
 }

@@ -86,7 +86,7 @@ public:
     int m_nChosenLabel = 0;
     int m_nCopySource = 0;
     QWidget* m_pPreview = nullptr;
-    int m_bFirstInit = 1;
+    bool m_bFirstInit = true;
 
 private:
     void AddLabelRows(int id, bool remote);

@@ -14,18 +14,9 @@
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "model/ConfigImage.h"
-#include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
-
-namespace {
-
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
-
-}  // namespace
 
 CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
@@ -37,38 +28,29 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(384, 163));
 
-    m_pStations = new QRadioButton(QStringLiteral("Stations"), this);
-    m_pStations->setGeometry(du.Rect(7, 4, 55, 10));
-    SetControlId(m_pStations, IDC_STATIONS);
-    m_pInterfaces = new QRadioButton(QStringLiteral("Interfaces"), this);
-    m_pInterfaces->setGeometry(du.Rect(70, 4, 60, 10));
-    SetControlId(m_pInterfaces, IDC_INTERFACES);
-    m_pRestore = new QPushButton(QStringLiteral("Restore Defaults"), this);
-    m_pRestore->setGeometry(du.Rect(157, 2, 70, 13));
-    SetControlId(m_pRestore, IDC_RESTORE_DEFAULTS);
+    m_pStations = PlaceControl(new QRadioButton("Stations", this), IDC_STATIONS, du.Rect(7, 4, 55, 10));
+    m_pInterfaces = PlaceControl(new QRadioButton("Interfaces", this), IDC_INTERFACES, du.Rect(70, 4, 60, 10));
+    m_pRestore = PlaceControl(new QPushButton("Restore Defaults", this), IDC_RESTORE_DEFAULTS, du.Rect(157, 2, 70, 13));
 
     m_portGrid.Create(this, IDC_PORT_GRID, du.Rect(7, 18, 183, 77));
     m_optionGrid.Create(this, IDC_OPTION_GRID, du.Rect(195, 18, 182, 77));
     m_settingGrid.Create(this, IDC_SETTING_GRID, du.Rect(7, 99, 370, 61));
-    auto* reference = new QLabel(this);
-    reference->setGeometry(du.Rect(190, 95, 5, 4));
-    reference->hide();
-    SetControlId(reference, IDC_REFERENCE);
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(190, 95, 5, 4))->hide();
 
-    m_portGrid.GetColumns().SetCount(5);
-    m_optionGrid.GetColumns().SetCount(3);
-    m_settingGrid.GetColumns().SetCount(3);
+    m_portGrid.GetColumns().SetCount(portlist::kColumns);
+    m_optionGrid.GetColumns().SetCount(localpref::kGridColumns);
+    m_settingGrid.GetColumns().SetCount(localpref::kGridColumns);
     for (CDatatbl* g : {&m_portGrid, &m_optionGrid, &m_settingGrid}) {
         CDatatblColumns cols = g->GetColumns();
         for (int c = 0; c < cols.GetCount(); ++c) cols.GetColumn(c).SetEditMode(2);
     }
-    m_portGrid.GetColumns().GetColumn(4).SetHidden(true);
-    m_optionGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::Toggle);
-    m_optionGrid.GetColumns().GetColumn(1).SetEditMode(0);
-    m_optionGrid.GetColumns().GetColumn(2).SetHidden(true);
-    m_settingGrid.GetColumns().GetColumn(1).SetKind(platform::GridColumnKind::List);
-    m_settingGrid.GetColumns().GetColumn(1).SetEditMode(0);
-    m_settingGrid.GetColumns().GetColumn(2).SetHidden(true);
+    m_portGrid.GetColumns().GetColumn(portlist::kTypeCode).SetHidden(true);
+    m_optionGrid.GetColumns().GetColumn(localpref::kValue).SetKind(platform::GridColumnKind::Toggle);
+    m_optionGrid.GetColumns().GetColumn(localpref::kValue).SetEditMode(0);
+    m_optionGrid.GetColumns().GetColumn(localpref::kRow).SetHidden(true);
+    m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetKind(platform::GridColumnKind::List);
+    m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetEditMode(0);
+    m_settingGrid.GetColumns().GetColumn(localpref::kRow).SetHidden(true);
 
     connect(m_pStations, &QRadioButton::clicked, this, [this] { OnStations(); });
     connect(m_pInterfaces, &QRadioButton::clicked, this, [this] { OnInterfaces(); });
@@ -85,7 +67,21 @@ CCfgLocalPrefPg::CCfgLocalPrefPg(QWidget* parent)
     };
 
     platform::GridEvents& oe = m_optionGrid.Events();
-    oe.CellChanged = [this](int row, int) { OnOptionToggled(row); };
+    oe.CellChanged = [this](int row, int column) { StoreToggle(m_optionGrid, row, column); };
+    // A row stands for its option's number plus one, so that the first
+    // option is a row like the others; no port, no option.
+    BindToggles(m_optionGrid,
+                [this](int row) {
+                    return m_nPort ? m_optionGrid.GetCells().GetCell(row, localpref::kRow).GetValue().ToInt16() + 1 : 0;
+                },
+                {{localpref::kValue,
+                  [this](const CConfigImage& im, int id) {
+                      return localpref::ReadOption(im, m_nMode, id - 1, m_nPort) != 0;
+                  },
+                  [this](CConfigImage& im, int id, bool on) {
+                      localpref::StoreOption(im, m_nMode, id - 1, m_nPort, on);
+                      return true;
+                  }}});
     oe.Click = [this](int, int, int column, int area, bool&) {
         if (area == platform::kGridAreaHeading) m_optionSorter.SortByColumn(column);
     };
@@ -114,11 +110,10 @@ CCfgLocalPrefPg::~CCfgLocalPrefPg() = default;
 bool CCfgLocalPrefPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     SetGridHeadings();
     if (first) m_pStations->setChecked(true);
-    m_bInitDone = true;
     if (m_pStations->isChecked())
         OnStations();
     else if (m_pInterfaces->isChecked())
@@ -137,20 +132,20 @@ void CCfgLocalPrefPg::OnDestroy() {
 
 void CCfgLocalPrefPg::SetGridHeadings() {
     CDatatblColumns pc = m_portGrid.GetColumns();
-    pc.GetColumn(1).SetHeading("Type");
-    pc.GetColumn(2).SetHeading("Label");
-    pc.GetColumn(3).SetHeading("Description");
+    pc.GetColumn(portlist::kType).SetHeading("Type");
+    pc.GetColumn(portlist::kLabel).SetHeading("Label");
+    pc.GetColumn(portlist::kDescription).SetHeading("Description");
     for (CDatatbl* g : {&m_optionGrid, &m_settingGrid}) {
         CDatatblColumns oc = g->GetColumns();
-        oc.GetColumn(0).SetHeading("Option Description");
-        oc.GetColumn(1).SetHeading("Setting");
-        oc.GetColumn(0).SetBackColor(kGrey);
-        oc.GetColumn(1).SetBackColor(kWhite);
+        oc.GetColumn(localpref::kCaption).SetHeading("Option Description");
+        oc.GetColumn(localpref::kValue).SetHeading("Setting");
+        oc.GetColumn(localpref::kCaption).SetBackColor(platform::kColorGrey);
+        oc.GetColumn(localpref::kValue).SetBackColor(platform::kColorWhite);
     }
-    m_portSorter.Attach(&m_portGrid, 2, -1);
-    m_portSorter.SetKeyColumn(1, 4);
-    m_optionSorter.Attach(&m_optionGrid, 0, -1);
-    m_settingSorter.Attach(&m_settingGrid, 0, -1);
+    m_portSorter.Attach(&m_portGrid, portlist::kLabel, -1);
+    m_portSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
+    m_optionSorter.Attach(&m_optionGrid, localpref::kCaption, -1);
+    m_settingSorter.Attach(&m_settingGrid, localpref::kCaption, -1);
     RestoreColumnWidths(gridno::kLocalPrefPorts, m_portGrid);
     RestoreColumnWidths(gridno::kLocalPrefOptions, m_optionGrid);
     RestoreColumnWidths(gridno::kLocalPrefSettings, m_settingGrid);
@@ -158,31 +153,20 @@ void CCfgLocalPrefPg::SetGridHeadings() {
 
 void CCfgLocalPrefPg::OnStations() {
     m_nMode = localpref::kStations;
-    FillPortGrid(LabelClassStation);
+    FillPortGrid();
 }
 
 void CCfgLocalPrefPg::OnInterfaces() {
     m_nMode = localpref::kInterfaces;
-    FillPortGrid(LabelClassInterface);
+    FillPortGrid();
 }
 
-void CCfgLocalPrefPg::FillPortGrid(int classMask) {
+void CCfgLocalPrefPg::FillPortGrid() {
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     m_portGrid.SetRedraw(false);
     m_portGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
-            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
+    for (const GridValues& row : localpref::PortRows(*g_pConfig, m_nMode))
         m_portGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
     // Rows stay in port order until a heading is clicked.
     m_portGrid.SetRedraw(true);
     SelectCurrentPort();
@@ -191,29 +175,13 @@ void CCfgLocalPrefPg::FillPortGrid(int classMask) {
 void CCfgLocalPrefPg::SelectCurrentPort() {
     if (m_portGrid.GetRows().GetCount() > 0) {
         const int row = m_portGrid.GetPosition().GetRow();
-        m_nPort = m_portGrid.GetCells().GetCell(row, 0).GetValue().ToInt16();
+        m_nPort = m_portGrid.GetCells().GetCell(row, portlist::kId).GetValue().ToInt16();
         FillOptionGrids();
     } else {
         m_nPort = 0;
-        m_settingRows.clear();
-        m_optionRows.clear();
         m_optionGrid.GetRows().RemoveAll();
         m_settingGrid.GetRows().RemoveAll();
     }
-}
-
-void CCfgLocalPrefPg::BuildOptionRowLists() {
-    m_settingRows.clear();
-    m_optionRows.clear();
-    if (m_nPort == 0) return;
-    const int p = g_pConfig->GetPortFunction(m_nPort);
-    const int c = g_pConfig->GetCardType(m_nPort);
-    m_settingCaptions.assign(20, std::string());
-    m_optionCaptions.assign(28, std::string());
-    LoadNameList(localpref::SettingCaptionsId(m_nMode), m_settingCaptions, 0);
-    LoadNameList(localpref::OptionCaptionsId(m_nMode), m_optionCaptions, 0);
-    m_settingRows = localpref::SettingRowsFor(m_nMode, p, c);
-    m_optionRows = localpref::OptionRowsFor(m_nMode, p, c);
 }
 
 void CCfgLocalPrefPg::FillOptionGrids() {
@@ -221,21 +189,11 @@ void CCfgLocalPrefPg::FillOptionGrids() {
     m_settingGrid.SetRedraw(false);
     m_optionGrid.GetRows().RemoveAll();
     m_settingGrid.GetRows().RemoveAll();
-    BuildOptionRowLists();
     const CConfigImage& image = *g_pConfig;
-    GridValues row(3);
-    for (int r : m_settingRows) {
-        row[0] = GridValue::Text(m_settingCaptions[static_cast<std::size_t>(r)]);
-        row[1] = GridValue::Text(localpref::SettingText(image, m_nMode, r, m_nPort));
-        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+    for (const GridValues& row : localpref::SettingGridRows(image, m_nMode, m_nPort))
         m_settingGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
-    for (int r : m_optionRows) {
-        row[0] = GridValue::Text(m_optionCaptions[static_cast<std::size_t>(r)]);
-        row[1] = GridValue::I2(static_cast<std::int16_t>(localpref::ReadOption(image, m_nMode, r, m_nPort)));
-        row[2] = GridValue::I2(static_cast<std::int16_t>(r));
+    for (const GridValues& row : localpref::OptionGridRows(image, m_nMode, m_nPort))
         m_optionGrid.GetRows().AddRow(kGridAppendRow, row);
-    }
     m_optionGrid.SetRedraw(true);
     m_settingGrid.SetRedraw(true);
     LoadSettingChoices();
@@ -244,26 +202,18 @@ void CCfgLocalPrefPg::FillOptionGrids() {
 void CCfgLocalPrefPg::LoadSettingChoices() {
     if (m_settingGrid.GetRows().GetCount() == 0) return;
     const int gridRow = m_settingGrid.GetPosition().GetRow();
-    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
     const unsigned id = localpref::SettingChoicesId(m_nMode, r);
-    if (id) m_settingGrid.GetColumns().GetColumn(1).SetListItems(res::LoadString(id));
+    if (id) m_settingGrid.GetColumns().GetColumn(localpref::kValue).SetListItems(res::LoadString(id));
 }
 
 void CCfgLocalPrefPg::OnSettingChanged(int gridRow) {
     if (m_nPort == 0) return;
-    const int r = m_settingGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
-    const std::string text = m_settingGrid.GetCells().GetCell(gridRow, 1).GetValue().ToText();
+    const int r = m_settingGrid.GetCells().GetCell(gridRow, localpref::kRow).GetValue().ToInt16();
+    const std::string text = m_settingGrid.GetCells().GetCell(gridRow, localpref::kValue).GetValue().ToText();
     const int i = localpref::FindChoice(m_nMode, r, text);
     if (i < 0) return;
     if (!localpref::StoreSettingChoice(*g_pConfig, m_nMode, r, m_nPort, i, text)) return;
-    NotifyModified();
-}
-
-void CCfgLocalPrefPg::OnOptionToggled(int gridRow) {
-    if (m_nPort == 0) return;
-    const int r = m_optionGrid.GetCells().GetCell(gridRow, 2).GetValue().ToInt16();
-    // The cell shows the state to store; flipping would invert a stale page.
-    localpref::StoreOption(*g_pConfig, m_nMode, r, m_nPort, m_optionGrid.GetCells().GetCell(gridRow, 1).IsOn());
     NotifyModified();
 }
 

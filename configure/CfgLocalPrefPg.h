@@ -2,13 +2,10 @@
 // Configure page 5, "Local Preferences": the per-port settings and on/off
 // options of one station or interface at a time, kept in the port's settings
 // record. Which rows are offered depends on the port's function and card.
-#include <vector>
-
 #include "controls/Datatbl.h"
 #include "controls/DropDownPlacement.h"
 #include "controls/GridSorter.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "app/EditorPage.h"
 
 class QPushButton;
@@ -47,13 +44,11 @@ public:
 
 private:
     void SetGridHeadings();
-    void FillPortGrid(int classMask);
+    void FillPortGrid();
     void SelectCurrentPort();
-    void BuildOptionRowLists();
     void FillOptionGrids();
     void LoadSettingChoices();
     void OnSettingChanged(int row);
-    void OnOptionToggled(int row);
     void OnDropDownOpened(int row, int column);
     void OnDropDownClosed();
 
@@ -62,11 +57,8 @@ private:
     QPushButton* m_pRestore = nullptr;
     CDatatbl m_portGrid, m_optionGrid, m_settingGrid;
     CGridSorter m_portSorter, m_optionSorter, m_settingSorter;
-    bool m_bInitDone = false;
 
     int m_nPort = 0;
     int m_nMode = 0;
-    std::vector<int> m_settingRows, m_optionRows;
-    NameList m_settingCaptions, m_optionCaptions;
     DropDownGuard m_dropDown;
 };

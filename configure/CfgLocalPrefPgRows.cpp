@@ -2,12 +2,14 @@
 // translation between a shown choice and what the frame keeps.
 #include "configure/CfgLocalPrefPgRows.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
+#include "model/LabelIds.h"
 #include "res/StringTable.h"
 
 namespace localpref {
@@ -332,6 +334,48 @@ int FindChoice(int mode, int row, const std::string& text) {
         if (text.compare(0, 30, choices[i], 0, 30) == 0) return static_cast<int>(i);
     }
     return -1;
+}
+
+std::vector<portlist::Row> PortRows(const CConfigImage& image, int mode) {
+    const int classMask = mode == kInterfaces ? LabelClassInterface : LabelClassStation;
+    return portlist::Rows(image, portlist::ListedPorts(image, classMask), false);
+}
+
+namespace {
+
+// The caption list of a mode's grid, indexed by row number.
+NameList Captions(unsigned stringId, std::size_t slots) {
+    NameList captions(slots);
+    LoadNameList(stringId, captions, 0);
+    return captions;
+}
+
+portlist::Row GridRow(const std::string& caption, platform::GridValue value, int row) {
+    return {platform::GridValue::Text(caption), std::move(value),
+            platform::GridValue::I2(static_cast<std::int16_t>(row))};
+}
+
+}  // namespace
+
+std::vector<portlist::Row> SettingGridRows(const CConfigImage& image, int mode, int port) {
+    std::vector<portlist::Row> rows;
+    if (port == 0) return rows;
+    const NameList captions = Captions(SettingCaptionsId(mode), kStationSettingCount);
+    for (int r : SettingRowsFor(mode, image.GetPortFunction(port), image.GetCardType(port)))
+        rows.push_back(GridRow(captions[static_cast<std::size_t>(r)],
+                               platform::GridValue::Text(SettingText(image, mode, r, port)), r));
+    return rows;
+}
+
+std::vector<portlist::Row> OptionGridRows(const CConfigImage& image, int mode, int port) {
+    std::vector<portlist::Row> rows;
+    if (port == 0) return rows;
+    const NameList captions = Captions(OptionCaptionsId(mode), kStationOptionCount);
+    for (int r : OptionRowsFor(mode, image.GetPortFunction(port), image.GetCardType(port))) {
+        const auto on = static_cast<std::int16_t>(ReadOption(image, mode, r, port));
+        rows.push_back(GridRow(captions[static_cast<std::size_t>(r)], platform::GridValue::I2(on), r));
+    }
+    return rows;
 }
 
 int ReadOption(const CConfigImage& image, int mode, int row, int port) {

@@ -6,11 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "configure/PortListRows.h"
+
 class CConfigImage;
 
 namespace localpref {
 
 enum Mode : int { kStations = 0, kInterfaces = 1 };
+
+// The columns of the setting and on/off grids.
+enum GridColumn : int { kCaption = 0, kValue = 1, kRow = 2, kGridColumns = 3 };
+
+// The ports a mode lists: its stations or its interfaces.
+std::vector<portlist::Row> PortRows(const CConfigImage& image, int mode);
+// The setting and on/off rows the port shows: caption, the choice's text or
+// the option's 0/1, and the row's number.
+std::vector<portlist::Row> SettingGridRows(const CConfigImage& image, int mode, int port);
+std::vector<portlist::Row> OptionGridRows(const CConfigImage& image, int mode, int port);
 
 // Rows whose stored value is not the shown index.
 enum class SettingKind {

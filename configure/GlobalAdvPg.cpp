@@ -5,85 +5,22 @@
 #include <QRadioButton>
 
 #include "app/HelpContexts.h"
-#include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "platform/gui/GridText.h"
 #include "res/StringTable.h"
 #include "res/gui/TypePictures.h"
 
-namespace {
-
-// "(None)", "Talk", "Listen", "Both": the hide modes in order.
-constexpr unsigned kHideModeStrings[4] = {58174, 58194, 58195, 58196};
-
-struct KindRange {
-    int first, last;
-    bool portFilter, interfaceMode;
-};
-
-KindRange RangeOf(CGlobalAdvPg::LabelKind kind) {
-    using K = CGlobalAdvPg::LabelKind;
-    switch (kind) {
-    case K::Station: return {1, 201, true, false};
-    case K::Interface: return {1, 201, true, true};
-    case K::PartyLine: return {labelid::kFirstPartyLine, labelid::kLastPartyLine, false, false};
-    case K::FixedGroup: return {labelid::kFirstFixedGroup, labelid::kLastFixedGroup, false, false};
-    case K::Control: return {labelid::kFirstControl, labelid::kLastControl, false, false};
-    }
-    return {1, 0, false, false};
-}
-
-int FirstIdOfClass(int id) {
-    if (labelid::IsPartyLine(id)) return labelid::kFirstPartyLine;
-    if (labelid::IsFixedGroup(id)) return labelid::kFirstFixedGroup;
-    if (labelid::IsControl(id)) return labelid::kFirstControl;
-    return labelid::kFirstPort;
-}
-
-int OptionValue(int id, int column) {
-    using C = CGlobalAdvPg::Column;
-    switch (column) {
-    case C::kColAutoListen: return g_pConfig->GetAutoListen(id);
-    case C::kColLatchDisable: return g_pConfig->GetGlobalLatchDisable(id);
-    case C::kColAutoSignal: return g_pConfig->GetAutoSignal(id);
-    case C::kColPageOverride: return g_pConfig->GetPageOverride(id);
-    case C::kColGlobalIfb: return g_pConfig->GetGlobalIfb(id);
-    case C::kColGlobalIso: return g_pConfig->GetGlobalIso(id);
-    case C::kColInUseTally: return g_pConfig->GetInUseTally(id);
-    default: return 0;
-    }
-}
-
-}  // namespace
-
-bool IsGlobalOptionApplicable(int labelId, int column) {
-    using C = CGlobalAdvPg::Column;
-    if (column <= C::kColDescription) return false;
-    const int cls = g_pConfig ? g_pConfig->GetLabelClassMask(labelId) : LabelClassNone;
-    switch (cls) {
-    case LabelClassStation:
-    case LabelClassInterface: return column != C::kColPageOverride && column != C::kColPriority;
-    case LabelClassFixedGroup:
-        return column != C::kColAutoSignal && column != C::kColGlobalIfb && column != C::kColGlobalIso &&
-               column != C::kColPriority;
-    case LabelClassPartyLine:
-    case LabelClassControl:
-        return column != C::kColAutoSignal && column != C::kColPageOverride && column != C::kColGlobalIfb &&
-               column != C::kColGlobalIso && column != C::kColPriority;
-    default: return true;
-    }
-}
+using namespace globaladv;
 
 CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
-    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent), m_pApp(GetApp()), m_sorter(gridno::kGlobalAdvanced) {
+    : CEditorPage(SheetKind::Configure, kPageIndex, IDD, parent), m_sorter(gridno::kGlobalAdvanced) {
     setProperty(help::kHelpIdProperty, help::kResourceBase + IDD);
     const DialogUnits du(this);
     resize(du.Size(480, 246));
@@ -98,22 +35,15 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
                     {"Fixed Groups", kFixedGroupRadioId},
                     {"Controls", kControlRadioId}};
     for (int i = 0; i < 5; ++i) {
-        auto* radio = new QRadioButton(QString::fromLatin1(kRadios[i].caption), group);
-        radio->setGeometry(du.Rect(7 + i * 70, 11, 68, 12));
-        SetControlId(radio, kRadios[i].id);
+        auto* radio = PlaceControl(new QRadioButton(QString::fromLatin1(kRadios[i].caption), group), kRadios[i].id,
+                                   du.Rect(7 + i * 70, 11, 68, 12));
         const auto kind = static_cast<LabelKind>(i);
         connect(radio, &QRadioButton::clicked, this, [this, kind] { SelectKind(kind); });
         m_radios[std::size_t(i)] = radio;
     }
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(367, 6, 11, 10));
-    SetControlId(m_pPicture, kPictureId);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(381, 5, 93, 12));
-    SetControlId(m_pLabel, kLabelId);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(381, 17, 93, 12));
-    SetControlId(m_pDescription, kDescriptionId);
+    m_pPicture = PlaceControl(new QLabel(this), kPictureId, du.Rect(367, 6, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), kLabelId, du.Rect(381, 5, 93, 12));
+    m_pDescription = PlaceControl(new QLabel(this), kDescriptionId, du.Rect(381, 17, 93, 12));
     m_grid.Create(this, kGridId, du.Rect(5, 33, 469, 208));
 
     CDatatblColumns columns = m_grid.GetColumns();
@@ -138,6 +68,15 @@ CGlobalAdvPg::CGlobalAdvPg(QWidget* parent)
     columns.GetColumn(kColTypeCode).SetHidden(true);
     columns.GetColumn(kColLabelId).SetEditMode(2);
     columns.GetColumn(kColTypeCode).SetEditMode(2);
+    std::vector<ToggleColumn> toggles;
+    for (int c = kColAutoListen; c <= kColInUseTally; ++c)
+        toggles.push_back({c, [c](const CConfigImage& image, int id) { return OptionValue(image, id, c) != 0; },
+                           [c](CConfigImage& image, int id, bool on) {
+                               StoreOption(image, id, c, on);
+                               return true;
+                           }});
+    BindToggles(m_grid, [this](int row) { return RowLabel(row); }, std::move(toggles),
+                [this](int, int) { ResortAfterChange(); });
 
     auto& events = m_grid.Events();
     events.RowChanged = [this](int) { ShowSelectedLabel(); };
@@ -168,13 +107,12 @@ CGlobalAdvPg::LabelKind CGlobalAdvPg::SelectedKind() const {
 bool CGlobalAdvPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     SetGridHeadings();
     if (first) {
         Radio(LabelKind::Station)->setChecked(true);
         UseKatakanaFont();
-        m_bInitDone = true;
     }
     FillSelectedKind();
     MarkCurrent();
@@ -213,8 +151,7 @@ void CGlobalAdvPg::SelectKind(LabelKind kind) {
     WaitCursor wait;
     Radio(kind)->setChecked(true);
     ShowColumnsForClass();
-    const KindRange range = RangeOf(kind);
-    FillLabelGrid(range.first, range.last, range.interfaceMode, range.portFilter);
+    FillLabelGrid();
 }
 
 void CGlobalAdvPg::FillSelectedKind() { SelectKind(SelectedKind()); }
@@ -224,37 +161,19 @@ void CGlobalAdvPg::ShowColumnsForClass() {
     CDatatblColumns columns = m_grid.GetColumns();
     for (int c : {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority})
         columns.GetColumn(c).SetHidden(false);
-    std::vector<int> hidden;
-    switch (SelectedKind()) {
-    case LabelKind::Station:
-    case LabelKind::Interface: hidden = {kColPageOverride, kColPriority}; break;
-    case LabelKind::Control:
-    case LabelKind::PartyLine:
-        hidden = {kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso, kColPriority};
-        break;
-    case LabelKind::FixedGroup: hidden = {kColAutoSignal, kColGlobalIfb, kColGlobalIso, kColPriority}; break;
-    }
-    for (int c : hidden) columns.GetColumn(c).SetHidden(true);
+    for (int c : HiddenColumns(SelectedKind())) columns.GetColumn(c).SetHidden(true);
     m_grid.SetRedraw(true);
 }
 
-void CGlobalAdvPg::FillLabelGrid(int firstId, int lastId, bool interfaceMode, bool portFilter) {
+void CGlobalAdvPg::FillLabelGrid() {
     m_grid.SetRedraw(false);
     CDatatblRows rows = m_grid.GetRows();
     rows.RemoveAll();
+    const int labelClass = ClassOf(SelectedKind());
     GridValues values(kColumnCount);
-    for (int id = firstId; id <= lastId; ++id) {
-        if (!g_pConfig->IsLabelDefined(id)) continue;
-        if (portFilter) {
-            const int cls = g_pConfig->GetLabelClassMask(id);
-            const bool wanted =
-                interfaceMode
-                    ? cls == LabelClassInterface && g_pConfig->GetPortFunction(id) != model::portfn::InterframeTrunk
-                    : cls == LabelClassStation;
-            if (!wanted) continue;
-        }
+    for (int id : LabelIds(*g_pConfig, SelectedKind())) {
         values.assign(kColumnCount, GridValue());
-        values[kColNumber] = GridValue::I2(std::int16_t(id - FirstIdOfClass(id) + 1));
+        values[kColNumber] = GridValue::I2(std::int16_t(CConfigImage::GetLabelNumber(id)));
         values[kColType] = GridValue::Picture(GetLabelBitmapIndex(id));
         values[kColTalk] = GridValue::Text(g_pConfig->GetLabelText(id, 1));
         values[kColListen] = GridValue::Text(g_pConfig->GetLabelText(id, 2));
@@ -262,11 +181,10 @@ void CGlobalAdvPg::FillLabelGrid(int firstId, int lastId, bool interfaceMode, bo
         values[kColLabelId] = GridValue::I2(std::int16_t(id));
         values[kColTypeCode] = GridValue::I2(std::int16_t(g_pConfig->GetLabelTypeCode(id)));
         for (int c = kColAutoListen; c <= kColInUseTally; ++c)
-            if (IsGlobalOptionApplicable(id, c)) values[std::size_t(c)] = GridValue::I2(std::int16_t(OptionValue(id, c)));
-        if (IsGlobalOptionApplicable(id, kColHideLabel)) {
-            const int mode = g_pConfig->GetGlobalLabelHideMode(id) & 3;
-            values[kColHideLabel] = GridValue::Text(res::LoadString(kHideModeStrings[mode]));
-        }
+            if (IsOptionApplicable(labelClass, c)) values[std::size_t(c)] = ToggleValue(m_grid, c, id);
+        if (IsOptionApplicable(labelClass, kColHideLabel))
+            values[kColHideLabel] =
+                GridValue::Text(res::LoadString(kHideModeStrings[OptionValue(*g_pConfig, id, kColHideLabel)]));
         rows.AddRow(kGridAppendRow, values);
     }
     m_sorter.Reapply();
@@ -289,35 +207,23 @@ void CGlobalAdvPg::ShowSelectedLabel() {
     m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabelId)));
 }
 
+int CGlobalAdvPg::RowLabel(int row) const {
+    return m_grid.GetCells().GetCell(row, kColLabelId).GetValue().ToInt16();
+}
+
 void CGlobalAdvPg::OnCellChanged(int row, int column) {
-    const int id = m_nLabelId;
-    // The cell shows the state to store; flipping would invert a stale page.
-    const bool on = m_grid.GetCells().GetCell(row, column).IsOn();
-    switch (column) {
-    case kColAutoListen: g_pConfig->SetAutoListen(id, on); break;
-    case kColLatchDisable: g_pConfig->SetGlobalLatchDisable(id, on); break;
-    case kColAutoSignal: g_pConfig->SetAutoSignal(id, on); break;
-    case kColPageOverride: g_pConfig->SetPageOverride(id, on); break;
-    case kColGlobalIfb: g_pConfig->SetGlobalIfb(id, on); break;
-    case kColGlobalIso: g_pConfig->SetGlobalIso(id, on); break;
-    case kColInUseTally: g_pConfig->SetInUseTally(id, on); break;
-    case kColHideLabel: {
-        const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
-        int mode = 3;
-        for (int m = 0; m < 3; ++m)
-            if (text == res::LoadString(kHideModeStrings[m])) mode = m;
-        g_pConfig->SetGlobalLabelHideMode(id, mode);
-        break;
-    }
-    default: break;
-    }
-    // Sorted on the column just changed, the row stands where a fill puts it.
-    ResortKeepingPlace(m_grid, kColLabelId, [this] {
-        const KindRange range = RangeOf(SelectedKind());
-        FillLabelGrid(range.first, range.last, range.interfaceMode, range.portFilter);
-    });
+    if (StoreToggle(m_grid, row, column) || column != kColHideLabel) return;
+    const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
+    int mode = 3;
+    for (int m = 0; m < 3; ++m)
+        if (text == res::LoadString(kHideModeStrings[m])) mode = m;
+    StoreOption(*g_pConfig, RowLabel(row), column, mode);
+    ResortAfterChange();
     NotifyModified();
 }
+
+// Sorted on the column just changed, the row stands where a fill puts it.
+void CGlobalAdvPg::ResortAfterChange() { ResortKeepingPlace(m_grid, kColLabelId, [this] { FillLabelGrid(); }); }
 
 void CGlobalAdvPg::OnGridClick(int, int column, int area) {
     if (area == platform::kGridAreaHeading && m_sorter.SortByColumn(column)) ShowSelectedLabel();

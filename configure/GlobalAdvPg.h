@@ -3,9 +3,8 @@
 // labels at a time (stations, interfaces, party lines, fixed groups or
 // controls) in one editable grid, an option per column.
 #include <array>
-#include <vector>
 
-#include "controls/ControlLayout.h"
+#include "configure/GlobalAdvPgRows.h"
 #include "controls/Datatbl.h"
 #include "controls/GridKeys.h"
 #include "controls/GridSorter.h"
@@ -13,11 +12,6 @@
 
 class QLabel;
 class QRadioButton;
-class CORVEDITApp;
-
-// Whether the option in the grid column applies to the label: columns 0-4
-// hold no option; otherwise by the label's class.
-bool IsGlobalOptionApplicable(int labelId, int column);
 
 class CGlobalAdvPg : public CEditorPage {
     Q_OBJECT
@@ -29,13 +23,9 @@ public:
     static constexpr int kStationRadioId = 1022, kInterfaceRadioId = 1019, kPartyLineRadioId = 1021,
                          kFixedGroupRadioId = 1017, kControlRadioId = 1020;
 
-    // Grid columns.
-    enum Column {
-        kColNumber = 0, kColType, kColTalk, kColListen, kColDescription,
-        kColAutoListen, kColLatchDisable, kColAutoSignal, kColPageOverride, kColGlobalIfb, kColGlobalIso,
-        kColInUseTally, kColHideLabel, kColPriority, kColLabelId, kColTypeCode, kColumnCount
-    };
-    enum class LabelKind { Station, Interface, PartyLine, FixedGroup, Control };
+    using Column = globaladv::Column;
+    using enum globaladv::Column;
+    using LabelKind = globaladv::LabelKind;
 
     explicit CGlobalAdvPg(QWidget* parent = nullptr);
     ~CGlobalAdvPg() override;
@@ -46,7 +36,7 @@ public:
     // A radio button was clicked: show that class's columns and labels.
     void SelectKind(LabelKind kind);
     void ShowColumnsForClass();
-    void FillLabelGrid(int firstId, int lastId, bool interfaceMode, bool portFilter);
+    void FillLabelGrid();
     void ShowSelectedLabel();
     void OnCellChanged(int row, int column);
     void OnGridClick(int row, int column, int area);
@@ -59,8 +49,9 @@ public:
 private:
     void SetGridHeadings();
     void FillSelectedKind();
+    int RowLabel(int row) const;
+    void ResortAfterChange();
 
-    CORVEDITApp* m_pApp;
     CGridSorter m_sorter;
     CDatatbl m_grid;
     std::array<QRadioButton*, 5> m_radios{};
@@ -68,6 +59,5 @@ private:
     QLabel* m_pLabel = nullptr;
     QLabel* m_pDescription = nullptr;
     EditGridRules m_keyRules;
-    bool m_bInitDone = false;
     int m_nLabelId = -1;
 };

@@ -13,89 +13,12 @@
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/GridPlace.h"
-#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "res/StringTable.h"
 #include "res/gui/TypePictures.h"
 #include "platform/gui/GridText.h"
 
-namespace localadv {
-
-bool IsColumnApplicable(int column, bool station, int mask) {
-    const bool portTarget = mask == LabelClassStation || mask == LabelClassInterface;
-    switch (column) {
-        case kLatchDisable: return station;
-        case kNearbyStations: return station && mask == LabelClassStation;
-        case kForceListen:
-        case kBlockListen:
-        case kLocalIfb:
-        case kLocalIso: return portTarget;
-        case kMuteRelay: return station && mask != LabelClassStation;
-        case kHideLabel: return station;
-        case kPresetCall: return !station && portTarget;
-        case kPresetTalk:
-        case kPresetListen: return !station;
-    }
-    return false;
-}
-
-}  // namespace localadv
-
-namespace {
-
 using namespace localadv;
-
-constexpr std::int32_t kGrey = 0xC0C0C0;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-constexpr unsigned kHideModeItems = 58114;
-constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
-
-
-QRadioButton* MakeRadio(QWidget* parent, int id, const QRect& r, const char* text) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
-    radio->setGeometry(r);
-    SetControlId(radio, id);
-    return radio;
-}
-
-// The relation bit of a 0/1 option column, read or stored.
-int ReadOption(const CConfigImage& image, int column, int p, int n) {
-    switch (column) {
-        case kLatchDisable: return image.GetLatchDisable(p, n);
-        case kNearbyStations: return image.GetNearbyStation(p, n);
-        case kForceListen: return image.GetForceListen(p, n);
-        case kBlockListen: return image.GetBlockListen(p, n);
-        case kLocalIfb: return image.GetLocalIfb(p, n);
-        case kLocalIso: return image.GetLocalIso(p, n);
-        case kMuteRelay: return image.GetMuteRelay(p, n);
-        case kPresetCall: return image.GetPresetCall(p, n);
-        case kPresetTalk: return image.GetPresetTalk(p, n);
-        case kPresetListen: return image.GetPresetListen(p, n);
-    }
-    return 0;
-}
-
-void StoreOption(CConfigImage& image, int column, int p, int n, bool on) {
-    switch (column) {
-        case kLatchDisable: image.SetLatchDisable(p, n, on); break;
-        case kNearbyStations: image.SetNearbyStation(p, n, on); break;
-        case kForceListen: image.SetForceListen(p, n, on); break;
-        case kBlockListen:
-            // Block Listen lives in the port's second 200 relation bytes,
-            // which exist only towards ports.
-            if (labelid::IsPort(n)) image.SetBlockListen(p, n, on);
-            break;
-        case kLocalIfb: image.SetLocalIfb(p, n, on); break;
-        case kLocalIso: image.SetLocalIso(p, n, on); break;
-        case kMuteRelay: image.SetMuteRelay(p, n, on); break;
-        case kPresetCall: image.SetPresetCall(p, n, on); break;
-        case kPresetTalk: image.SetPresetTalk(p, n, on); break;
-        case kPresetListen: image.SetPresetListen(p, n, on); break;
-    }
-}
-
-}  // namespace
 
 CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     : CEditorPage(SheetKind::Configure, kPageIndex, kDialogId, parent),
@@ -106,11 +29,10 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
     const DialogUnits du(this);
     resize(du.Size(384, 163));
 
-    auto* sourceGroup = new QGroupBox(QStringLiteral("Select One Of:"), this);
-    sourceGroup->setGeometry(du.Rect(7, 2, 110, 33));
-    SetControlId(sourceGroup, IDC_SOURCE_GROUP);
-    m_pSourceStation = MakeRadio(this, IDC_SOURCE_STATION, du.Rect(12, 11, 42, 11), "Station");
-    m_pSourceInterface = MakeRadio(this, IDC_SOURCE_INTERFACE, du.Rect(12, 22, 48, 11), "Interface");
+    PlaceControl(new QGroupBox("Select One Of:", this), IDC_SOURCE_GROUP, du.Rect(7, 2, 110, 33));
+    m_pSourceStation = PlaceControl(new QRadioButton("Station", this), IDC_SOURCE_STATION, du.Rect(12, 11, 42, 11));
+    m_pSourceInterface =
+        PlaceControl(new QRadioButton("Interface", this), IDC_SOURCE_INTERFACE, du.Rect(12, 22, 48, 11));
     // The two groups are separate sets of radios.
     for (QRadioButton* r : {m_pSourceStation, m_pSourceInterface}) r->setAutoExclusive(false);
     connect(m_pSourceStation, &QRadioButton::clicked, this, [this] {
@@ -126,9 +48,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         ShowApplicableColumns();
     });
 
-    auto* targetGroup = new QGroupBox(QStringLiteral("Select One of:"), this);
-    targetGroup->setGeometry(du.Rect(122, 2, 156, 33));
-    SetControlId(targetGroup, IDC_TARGET_GROUP);
+    PlaceControl(new QGroupBox("Select One of:", this), IDC_TARGET_GROUP, du.Rect(122, 2, 156, 33));
     const struct { int id; const char* text; int x, y, w, mask; } targets[5] = {
         {IDC_TARGET_STATION, "Station", 127, 11, 42, LabelClassStation},
         {IDC_TARGET_INTERFACE, "Interface", 171, 11, 48, LabelClassInterface},
@@ -137,7 +57,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         {IDC_TARGET_CONTROL, "Controls", 190, 22, 46, LabelClassControl},
     };
     for (const auto& t : targets) {
-        QRadioButton* radio = MakeRadio(this, t.id, du.Rect(t.x, t.y, t.w, 11), t.text);
+        QRadioButton* radio = PlaceControl(new QRadioButton(t.text, this), t.id, du.Rect(t.x, t.y, t.w, 11));
         radio->setAutoExclusive(false);
         m_targetRadios.emplace_back(radio, t.mask);
         const int mask = t.mask;
@@ -148,28 +68,19 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         });
     }
 
-    m_pPicture = new QLabel(this);
-    m_pPicture->setGeometry(du.Rect(283, 4, 11, 10));
-    SetControlId(m_pPicture, IDC_PICTURE);
-    m_pLabel = new QLabel(this);
-    m_pLabel->setGeometry(du.Rect(297, 4, 80, 10));
-    SetControlId(m_pLabel, IDC_LABEL);
-    m_pDescription = new QLabel(this);
-    m_pDescription->setGeometry(du.Rect(283, 16, 94, 10));
-    SetControlId(m_pDescription, IDC_DESCRIPTION);
+    m_pPicture = PlaceControl(new QLabel(this), IDC_PICTURE, du.Rect(283, 4, 11, 10));
+    m_pLabel = PlaceControl(new QLabel(this), IDC_LABEL, du.Rect(297, 4, 80, 10));
+    m_pDescription = PlaceControl(new QLabel(this), IDC_DESCRIPTION, du.Rect(283, 16, 94, 10));
 
     m_sourceGrid.Create(this, IDC_SOURCE_GRID, du.Rect(7, 38, 110, 122));
     m_targetGrid.Create(this, IDC_TARGET_GRID, du.Rect(122, 38, 255, 122));
-    auto* reference = new QLabel(this);
-    reference->setGeometry(du.Rect(117, 38, 5, 4));
-    reference->hide();
-    SetControlId(reference, IDC_REFERENCE);
+    PlaceControl(new QLabel(this), IDC_REFERENCE, du.Rect(117, 38, 5, 4))->hide();
 
-    m_sourceGrid.GetColumns().SetCount(5);
+    m_sourceGrid.GetColumns().SetCount(portlist::kColumns);
     m_targetGrid.GetColumns().SetCount(kColumnCount);
     CDatatblColumns sc = m_sourceGrid.GetColumns();
-    for (int c = 0; c < 5; ++c) sc.GetColumn(c).SetEditMode(2);
-    sc.GetColumn(4).SetHidden(true);
+    for (int c = 0; c < portlist::kColumns; ++c) sc.GetColumn(c).SetEditMode(2);
+    sc.GetColumn(portlist::kTypeCode).SetHidden(true);
     CDatatblColumns tc = m_targetGrid.GetColumns();
     for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetEditMode(c >= kLatchDisable && c <= kPresetListen ? 0 : 2);
     for (int c = kLatchDisable; c <= kPresetListen; ++c)
@@ -197,6 +108,7 @@ CLocalAdvPg::CLocalAdvPg(QWidget* parent)
         rules.lastEditableColumn = StationSource() ? kHideLabel : kPresetListen;
         return EditGridKeys(m_targetGrid, rules, key, m);
     };
+    BindOptionCells();
     ShowsLabel(m_pPicture, m_pLabel, m_pDescription);
 }
 
@@ -205,8 +117,8 @@ CLocalAdvPg::~CLocalAdvPg() = default;
 bool CLocalAdvPg::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     WaitCursor wait;
-    const bool first = !m_bInitDone;
-    if (first) RecordLayout();
+    const bool first = !LayoutRecorded();
+    RecordLayout();
     SetSourceHeadings();
     SetTargetHeadings();
     if (first) {
@@ -215,7 +127,6 @@ bool CLocalAdvPg::OnInitDialog() {
         m_targetRadios[0].first->setChecked(true);
         UseKatakanaFont();
     }
-    m_bInitDone = true;
     if (m_pSourceStation->isChecked())
         OnSourceStation();
     else
@@ -243,8 +154,8 @@ void CLocalAdvPg::SetSourceHeadings() {
     sc.GetColumn(1).SetHeading("Type");
     sc.GetColumn(2).SetHeading("Label");
     sc.GetColumn(3).SetHeading("Description");
-    m_sourceSorter.Attach(&m_sourceGrid, 2, 3);
-    m_sourceSorter.SetKeyColumn(1, 4);
+    m_sourceSorter.Attach(&m_sourceGrid, portlist::kLabel, portlist::kDescription);
+    m_sourceSorter.SetKeyColumn(portlist::kType, portlist::kTypeCode);
 }
 
 void CLocalAdvPg::SetTargetHeadings() {
@@ -254,15 +165,16 @@ void CLocalAdvPg::SetTargetHeadings() {
         "Preset\nListen", "", ""};
     CDatatblColumns tc = m_targetGrid.GetColumns();
     for (int c = 0; c < kColumnCount; ++c) tc.GetColumn(c).SetHeading(kHeadings[c]);
-    m_targetGrid.SetBackColor(kGrey);
+    m_targetGrid.SetBackColor(platform::kColorGrey);
     for (int c = 0; c < kColumnCount; ++c)
-        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? kWhite : kGrey);
+        tc.GetColumn(c).SetBackColor(c >= kLatchDisable && c <= kPresetListen ? platform::kColorWhite
+                                                                               : platform::kColorGrey);
     m_targetSorter.Attach(&m_targetGrid, 2, 4);
     m_targetSorter.SetSecondaryColumn(3, 4);
     m_targetSorter.SetKeyColumn(0, kLabelId);
     m_targetSorter.SetKeyColumn(1, kTypeCode);
     for (int c = kLatchDisable; c <= kPresetListen; ++c) m_targetSorter.SetReverseFirst(c);
-    tc.GetColumn(kHideLabel).SetListItems(res::LoadString(kHideModeItems));
+    tc.GetColumn(kHideLabel).SetListItems(HideModeItems());
     RestoreColumnWidths(gridno::kLocalAdvSource, m_sourceGrid);
     RestoreColumnWidths(gridno::kLocalAdvTarget, m_targetGrid);
 }
@@ -291,32 +203,18 @@ void CLocalAdvPg::OnSourceInterface() { FillSourceGrid(LabelClassInterface); }
 
 void CLocalAdvPg::FillSourceGrid(int classMask) {
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     // A refill (a reload after another page's change) keeps the user's
     // source: a click meant for it must not land in another port's bytes.
     const int keptPort = m_nSource;
     std::string keptLabel;
-    if (keptPort && m_sourceGrid.GetRows().GetCount() > 0)
-        keptLabel = m_sourceGrid.GetCells().GetCell(m_sourceGrid.GetPosition().GetRow(), 2).GetValue().ToText();
+    if (keptPort && m_sourceGrid.GetRows().GetCount() > 0) {
+        const int row = m_sourceGrid.GetPosition().GetRow();
+        keptLabel = m_sourceGrid.GetCells().GetCell(row, portlist::kLabel).GetValue().ToText();
+    }
     m_bFillingSource = true;
     m_sourceGrid.SetRedraw(false);
     m_sourceGrid.GetRows().RemoveAll();
-    GridValues row(5);
-    for (int p = labelid::kFirstPort; p <= labelid::kLastPort; ++p) {
-        if (!image.IsLabelDefined(p) || !(image.GetLabelClassMask(p) & classMask) ||
-            image.GetPortFunction(p) == model::portfn::InterframeTrunk)
-            continue;
-        row[0] = GridValue::I2(static_cast<std::int16_t>(p));
-        row[1] = GridValue::Picture(GetLabelBitmapIndex(image, p));
-        row[2] = GridValue::Text(image.GetLabelText(p, 1));
-        row[3] = GridValue::Text(image.GetLabelDescription(p));
-        row[4] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(p)));
-        m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
-        if (image.HasSplitLabel(p)) {
-            row[2] = GridValue::Text(image.GetLabelText(p, 2));
-            m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
+    for (const GridValues& row : SourceRows(*g_pConfig, classMask)) m_sourceGrid.GetRows().AddRow(kGridAppendRow, row);
     m_sourceSorter.Reapply();
     // The port's row with the label text chosen (a split-label port has two),
     // else its first row; a port no longer listed leaves the current row,
@@ -324,9 +222,9 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     int kept = -1;
     CDatatblCells cells = m_sourceGrid.GetCells();
     for (int r = 0; r < m_sourceGrid.GetRows().GetCount(); ++r) {
-        if (cells.GetCell(r, 0).GetValue().ToInt16() != keptPort) continue;
+        if (cells.GetCell(r, portlist::kId).GetValue().ToInt16() != keptPort) continue;
         if (kept < 0) kept = r;
-        if (cells.GetCell(r, 2).GetValue().ToText() == keptLabel) {
+        if (cells.GetCell(r, portlist::kLabel).GetValue().ToText() == keptLabel) {
             kept = r;
             break;
         }
@@ -335,7 +233,7 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
     m_bFillingSource = false;
     m_sourceGrid.SetRedraw(true);
     if (m_sourceGrid.GetRows().GetCount() > 0)
-        cells.GetCell(m_sourceGrid.GetPosition().GetRow(), 2).EnsureVisible();
+        cells.GetCell(m_sourceGrid.GetPosition().GetRow(), portlist::kLabel).EnsureVisible();
     SelectSource();
 }
 
@@ -350,9 +248,10 @@ void CLocalAdvPg::SelectSource() {
     }
     const int row = m_sourceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_sourceGrid.GetCells();
-    m_nSource = cells.GetCell(row, 0).GetValue().ToInt16();
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, 2).GetValue().ToText()));
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, 3).GetValue().ToText()));
+    m_nSource = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
+    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kLabel).GetValue().ToText()));
+    m_pDescription->setText(
+        platform::GridTextToDisplay(cells.GetCell(row, portlist::kDescription).GetValue().ToText()));
     const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
     if (picture == res::kEmptyTypePicture)
         m_pPicture->clear();
@@ -364,34 +263,11 @@ void CLocalAdvPg::SelectSource() {
 void CLocalAdvPg::FillTargetGrid(int classMask) {
     if (classMask) m_nTargetMask = classMask;
     WaitCursor wait;
-    const CConfigImage& image = *g_pConfig;
     m_targetGrid.SetRedraw(false);
     m_targetGrid.GetRows().RemoveAll();
-    if (m_nSource) {
-        GridValues row(kColumnCount);
-        for (int n = 1; n <= labelid::kLast; ++n) {
-            if (!image.IsLabelDefined(n) || !(image.GetLabelClassMask(n) & m_nTargetMask)) continue;
-            if (labelid::IsPort(n) && image.GetPortFunction(n) == model::portfn::InterframeTrunk) continue;
-            row[0] = GridValue::I2(static_cast<std::int16_t>(CConfigImage::GetLabelNumber(n)));
-            row[1] = GridValue::Picture(GetLabelBitmapIndex(image, n));
-            row[2] = GridValue::Text(image.GetLabelText(n, 1));
-            row[3] = GridValue::Text(image.GetLabelText(n, 2));
-            row[4] = GridValue::Text(image.GetLabelDescription(n));
-            for (int c = kLatchDisable; c <= kPresetListen; ++c) {
-                if (!IsColumnApplicable(c))
-                    row[static_cast<std::size_t>(c)] = GridValue();
-                else if (c == kHideLabel)
-                    row[static_cast<std::size_t>(c)] =
-                        GridValue::Text(res::LoadString(kHideModeTexts[image.GetLocalLabelHideMode(m_nSource, n) & 3]));
-                else
-                    row[static_cast<std::size_t>(c)] =
-                        GridValue::I2(static_cast<std::int16_t>(ReadOption(image, c, m_nSource, n)));
-            }
-            row[kLabelId] = GridValue::I2(static_cast<std::int16_t>(n));
-            row[kTypeCode] = GridValue::I2(static_cast<std::int16_t>(image.GetLabelTypeCode(n)));
+    if (m_nSource)
+        for (const GridValues& row : TargetRows(*g_pConfig, m_nSource, StationSource(), m_nTargetMask))
             m_targetGrid.GetRows().AddRow(kGridAppendRow, row);
-        }
-    }
     m_targetSorter.Reapply();
     m_targetGrid.SetRedraw(true);
     SelectTarget();
@@ -402,24 +278,41 @@ void CLocalAdvPg::SelectTarget() {
     m_nTarget = m_targetGrid.GetCells().GetCell(m_targetGrid.GetPosition().GetRow(), kLabelId).GetValue().ToInt16();
 }
 
-void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
-    if (!m_nSource || column < kLatchDisable || column > kPresetListen || !IsColumnApplicable(column)) return;
+int CLocalAdvPg::TargetOfRow(int row) const {
     const int n = m_targetGrid.GetCells().GetCell(row, kLabelId).GetValue().ToInt16();
-    if (!labelid::IsLocal(n)) return;
-    m_nTarget = n;
-    CConfigImage& image = *g_pConfig;
-    if (column == kHideLabel) {
-        const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
-        int mode = HideBoth;
-        for (int m = HideNone; m < HideBoth; ++m)
-            if (text == res::LoadString(kHideModeTexts[m])) mode = m;
-        image.SetLocalLabelHideMode(m_nSource, n, mode);
-    } else {
-        // The cell shows the state to store; flipping would invert a stale page.
-        StoreOption(image, column, m_nSource, n, m_targetGrid.GetCells().GetCell(row, column).IsOn());
+    return m_nSource && labelid::IsLocal(n) ? n : 0;
+}
+
+void CLocalAdvPg::BindOptionCells() {
+    std::vector<ToggleColumn> columns;
+    for (int c = kLatchDisable; c <= kPresetListen; ++c) {
+        if (c == kHideLabel) continue;
+        columns.push_back({c, [this, c](const CConfigImage& im, int n) { return ReadOption(im, c, m_nSource, n) != 0; },
+                           [this, c](CConfigImage& im, int n, bool on) {
+                               m_nTarget = n;
+                               StoreOption(im, c, m_nSource, n, on);
+                               return true;
+                           }});
     }
+    BindToggles(m_targetGrid, [this](int row) { return TargetOfRow(row); }, std::move(columns),
+                [this](int, int) { ResortTargets(); });
+}
+
+void CLocalAdvPg::ResortTargets() {
     // Sorted on the column just changed, the row stands where a fill puts it.
     ResortKeepingPlace(m_targetGrid, kLabelId, [this] { FillTargetGrid(0); });
+}
+
+void CLocalAdvPg::OnTargetCellChanged(int row, int column) {
+    if (column < kLatchDisable || column > kPresetListen || !IsColumnApplicable(column)) return;
+    if (StoreToggle(m_targetGrid, row, column)) return;
+    // The Hide Label list.
+    const int n = TargetOfRow(row);
+    if (!n) return;
+    m_nTarget = n;
+    const std::string text = m_targetGrid.GetCells().GetCell(row, column).GetValue().ToText();
+    g_pConfig->SetLocalLabelHideMode(m_nSource, n, HideModeOfText(text));
+    ResortTargets();
     NotifyModified();
 }
 

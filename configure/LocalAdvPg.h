@@ -4,6 +4,7 @@
 // Which option columns apply depends on the source kind and the target class.
 #include <vector>
 
+#include "configure/LocalAdvPgRows.h"
 #include "controls/Datatbl.h"
 #include "controls/GridSorter.h"
 #include "controls/LayoutTables.h"
@@ -12,27 +13,6 @@
 class QLabel;
 class QRadioButton;
 
-namespace localadv {
-enum Column : int {
-    kLatchDisable = 5,
-    kNearbyStations = 6,
-    kForceListen = 7,
-    kBlockListen = 8,
-    kLocalIfb = 9,
-    kLocalIso = 10,
-    kMuteRelay = 11,
-    kHideLabel = 12,
-    kPresetCall = 13,
-    kPresetTalk = 14,
-    kPresetListen = 15,
-    kLabelId = 16,
-    kTypeCode = 17,
-    kColumnCount = 18,
-};
-// Whether an option column is offered for a station (or interface) source
-// and a target class mask (1, 2, 4, 8 or 64).
-bool IsColumnApplicable(int column, bool stationSource, int targetMask);
-}  // namespace localadv
 
 class CLocalAdvPg : public CEditorPage {
     Q_OBJECT
@@ -81,7 +61,11 @@ private:
     void SelectSource();
     void FillTargetGrid(int classMask);
     void SelectTarget();
+    // The id of the target label a row stands for; 0 without a source.
+    int TargetOfRow(int row) const;
+    void BindOptionCells();
     void OnTargetCellChanged(int row, int column);
+    void ResortTargets();
     void ShowApplicableColumns();
     bool StationSource() const;
     void RunTargetRadio();
@@ -95,7 +79,6 @@ private:
 
     CDatatbl m_sourceGrid, m_targetGrid;
     CGridSorter m_sourceSorter, m_targetSorter;
-    bool m_bInitDone = false;
     bool m_bFillingSource = false;  // the fill selects the source once, at its end
 
     int m_nSource = 0;

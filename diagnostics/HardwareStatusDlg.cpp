@@ -139,7 +139,9 @@ bool CHardwareStatusDlg::OnInitDialog() {
     }
     m_bInExchange = false;
     if (ok) m_timer.start(kPollInterval);
-    else ShowError(IDS_NO_HARDWARE_INFO);
+    // A port that cannot be opened was told by the link, whatever the quiet
+    // says; a second box would only say the same less clearly.
+    else if (LinkFailureMessage() != IDS_PORT_NOT_INITIALIZED) ShowError(IDS_NO_HARDWARE_INFO);
 
     CDatatblColumns columns = m_grid.GetColumns();
     columns.GetColumn(1).SetHeading(Heading(40027, "Port"));

@@ -324,7 +324,33 @@ void QueueChangedBlocks() {
 
 int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
-    return SendToOperating(QueueChangedBlocks);
+    ILinkHost& host = LinkHost();
+    bool touched = false;
+    unsigned reason = 0;
+    {
+        // One message for the whole send, at its end.
+        QuietExchanges quiet;
+        if (SendToOperating(QueueChangedBlocks) == 1) return 1;
+        // Once the frame took the SelectConfig, any block behind it may have landed.
+        touched = LinkTransactionExchanged() >= 1;
+        reason = LinkFailureMessage();
+    }
+    std::string text;
+    if (touched) {
+        // The frame now operates neither the snapshot nor the image: staying
+        // on-line would take one of them for what it holds. The image is kept,
+        // with the changes, for the user to save or send again.
+        host.SetOnLine(false);
+        host.UpdateTitle();
+        text = res::LoadString(IDS_CHANGES_LEFT_PART) + std::to_string(host.OperatingConfig() + 1) +
+               res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
+    } else if (reason == IDS_PORT_NOT_INITIALIZED) {
+        // Said by the link already, quiet or not; nothing went out.
+        return 0;
+    }
+    if (reason) text += "\n\n" + res::LoadString(reason);
+    ShowError(IDS_SEND_FAILED, text);
+    return 0;
 }
 
 int SendFileNameBlock() {

@@ -49,6 +49,8 @@ inline constexpr unsigned IDS_OPERATING_CONFIG_KEPT = 62311;
 inline constexpr unsigned IDS_SEND_FAILED = 58424;
 inline constexpr unsigned IDS_SEND_LEFT_PART = 62312;
 inline constexpr unsigned IDS_OPERATING_NOT_CONFIRMED = 62313;
+inline constexpr unsigned IDS_CHANGES_LEFT_PART = 62314;
+inline constexpr unsigned IDS_CHANGES_KEPT_OFF_LINE = 62315;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -75,7 +77,10 @@ enum class SendScope { WholeImage, FileContents };
 int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction behind a SelectConfig of the operating configuration. The
-// snapshot is left to the caller.
+// snapshot is left to the caller. A failure shows one message. When the frame
+// took the SelectConfig, part of the changes may have reached the operating
+// configuration: the program then goes off-line with the working image as it
+// is, and the message says so.
 int SendChanges();
 // Sends the file name block to the operating configuration, as SendChanges.
 int SendFileNameBlock();

@@ -170,15 +170,42 @@ void CSerialLink::DiscardLateAnswers() {
         m_staleInput = true;
     }
     if (m_lateAnswers > 0) {
-        // A late answer is given up on once its attempt has been waited for
-        // twice over; until then the first bytes that come are taken for it.
-        const auto until = m_lastSend + std::chrono::milliseconds(2 * m_port.ReadTimeout());
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (left.count() > 0) {
-            const int ms = static_cast<int>(left.count());
-            m_port.Discard(QuietMs(), ms + QuietMs(), ms);
+        // As many answers as attempts went unanswered may still come, and
+        // they must not pass for the next message's. Each is given up on once
+        // its attempt has been waited for twice over. When the answer taken
+        // came late, the others may come as late again, one after the other
+        // from a frame that answers in turn: whole answers are counted off
+        // until all have come or the last is overdue.
+        using namespace std::chrono;
+        const auto timeout = milliseconds(m_port.ReadTimeout());
+        const auto twice = m_lastSend + 2 * timeout;
+        if (m_lateBy > steady_clock::duration::zero()) {
+            const auto until =
+                std::max(twice, m_answerTakenAt + m_lateAnswers * (m_lateBy + timeout / 2 + milliseconds(QuietMs())));
+            const std::string lastError = m_lastError;
+            const int readTimeout = m_port.ReadTimeout();
+            std::vector<std::uint8_t> scratch(wire::kReceiveBufferSize);
+            for (int left = m_lateAnswers; left > 0;) {
+                const auto ms = duration_cast<milliseconds>(until - steady_clock::now()).count();
+                if (ms <= 0) break;
+                m_port.SetReadTimeout(static_cast<int>(ms));
+                if (ReceiveFrame(scratch.data(), scratch.size()) < 0) break;
+                --left;
+            }
+            m_port.SetReadTimeout(readTimeout);
+            m_lastError = lastError;
+        } else {
+            // How late they are is not known (no answer was taken, or not a
+            // command's): the first bytes that come before the window ends
+            // are taken for them, up to a quiet line.
+            const auto left = duration_cast<milliseconds>(twice - steady_clock::now()).count();
+            if (left > 0) {
+                const int ms = static_cast<int>(left);
+                m_port.Discard(QuietMs(), ms + QuietMs(), ms);
+            }
         }
         m_lateAnswers = 0;
+        m_lateBy = {};
         m_staleInput = true;  // and whatever else is left over
     }
     if (m_staleInput) DiscardStaleInput();
@@ -188,6 +215,7 @@ void CSerialLink::NoteSend() { m_lastSend = std::chrono::steady_clock::now(); }
 
 void CSerialLink::NoteUnanswered(int unanswered, int silent, int attempts) {
     m_lateAnswers = unanswered;
+    m_lateBy = {};
     m_wentSilent = attempts > 0 && silent == attempts;
 }
 
@@ -237,6 +265,7 @@ int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, in
                           std::size_t capacity) {
     DiscardLateAnswers();
     int unanswered = 0, failedWrites = 0;
+    std::chrono::steady_clock::time_point firstSend {};
     for (int attempt = 0; attempt < m_retries; ++attempt) {
         // A retry goes out again with no pause beyond the end of a broken answer.
         if (m_staleInput) DiscardStaleInput();
@@ -245,12 +274,15 @@ int CSerialLink::Transact(std::uint8_t* receive, const std::uint8_t* message, in
             continue;
         }
         NoteSend();
+        if (firstSend == std::chrono::steady_clock::time_point {}) firstSend = m_lastSend;
         int r = ReceiveFrame(receive, capacity);
         if (r >= 0) {
             // The answer taken may be the late one of an earlier attempt of
             // the same message; as many answers as attempts went unanswered
             // may still come.
             NoteUnanswered(unanswered, unanswered + failedWrites, m_retries);
+            m_answerTakenAt = std::chrono::steady_clock::now();
+            m_lateBy = unanswered > 0 ? m_answerTakenAt - firstSend : std::chrono::steady_clock::duration {};
             return r;
         }
         if (m_nothingReceived) ++unanswered;

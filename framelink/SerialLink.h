@@ -151,6 +151,11 @@ private:
     bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
     bool m_wentSilent = false;
     std::chrono::steady_clock::time_point m_lastSend {};
+    // How long after the first attempt of the last message the answer taken
+    // for it came, when an earlier attempt went unanswered: the answers of
+    // the others may come as late after their own sends.
+    std::chrono::steady_clock::duration m_lateBy {};
+    std::chrono::steady_clock::time_point m_answerTakenAt {};
     std::string m_lastError;
 };
 

@@ -209,7 +209,6 @@ int SerialPort::Configure(int baud, std::string* reason) {
         return -1;
     }
     m_baud = baud;
-    m_paced = false;
     return 1;
 }
 
@@ -225,8 +224,6 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t /*com
     if (got < count) fuzzline::Arrive(line.late);
     return static_cast<long>(got);
 }
-
-std::chrono::microseconds SerialPort::LineTime(std::size_t) const { return std::chrono::microseconds(0); }
 
 long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
     if (m_fd < 0) return -1;

@@ -16,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+RenameFunction g_renameForTests = nullptr;
+
+int Rename(const char* from, const char* to) { return g_renameForTests ? g_renameForTests(from, to) : ::rename(from, to); }
+
 SaveResult Failure(SaveResult::Problem problem, int error, const std::string& step) {
     SaveResult r;
     r.problem = problem;
@@ -100,9 +104,11 @@ bool RenameKeepsTheFile(const struct stat& old, const fs::path& folder) {
     return ::access(folder.c_str(), W_OK) == 0;
 }
 
+// ownerNotKept and renameRefused say, after a failure that left the file as
+// it was, that writing into the file itself may still keep it.
 SaveResult SaveThroughTemporary(const std::string& path, const fs::path& target, const struct stat* old,
                                 std::span<const std::uint8_t> data, const SaveOptions& options,
-                                bool* ownerNotKept) {
+                                bool* ownerNotKept, bool* renameRefused) {
     using Problem = SaveResult::Problem;
     // The name must fit NAME_MAX with the marker and the six random characters.
     const std::string prefix = "." + target.filename().string().substr(0, 200) + kSaveTempMarker;
@@ -143,10 +149,14 @@ SaveResult SaveThroughTemporary(const std::string& path, const fs::path& target,
         error = errno;
         step = "cannot close " + temp;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    if (ok && Rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
         step = "cannot replace " + path;
+        // A file that is a mount point of its own (a single file bound into
+        // the folder) or lies on another device cannot be renamed over, but
+        // can be written.
+        if (renameRefused && (error == EBUSY || error == EXDEV)) *renameRefused = true;
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -233,7 +243,7 @@ SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8
     if (!target.has_filename()) return Failure(Problem::NotRegular, 0, "no file name");
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists) return SaveThroughTemporary(path, target, nullptr, data, options, nullptr);
+    if (!exists) return SaveThroughTemporary(path, target, nullptr, data, options, nullptr, nullptr);
     if (!S_ISREG(old.st_mode)) return Failure(Problem::NotRegular, 0, path + " is not a regular file");
     // A file the user may not write is refused, as opening it for writing
     // would be, unless it is to be made writable.
@@ -242,11 +252,17 @@ SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8
 
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (RenameKeepsTheFile(old, folder)) {
-        bool ownerNotKept = false;
-        SaveResult r = SaveThroughTemporary(path, target, &old, data, options, &ownerNotKept);
-        if (!ownerNotKept) return r;
+        bool ownerNotKept = false, renameRefused = false;
+        SaveResult r = SaveThroughTemporary(path, target, &old, data, options, &ownerNotKept, &renameRefused);
+        if (!ownerNotKept && !renameRefused) return r;
     }
     return SaveInPlace(path, target, old, data, options);
+}
+
+RenameFunction SetRenameForTests(RenameFunction rename) {
+    const RenameFunction previous = g_renameForTests;
+    g_renameForTests = rename;
+    return previous;
 }
 
 SaveResult AppendToRegularFile(const std::string& path, std::span<const std::uint8_t> data) {

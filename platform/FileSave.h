@@ -5,6 +5,8 @@
 // it once complete and flushed: no failure or kill leaves it torn. Otherwise
 // (a hard link, another user's file, a folder the user cannot write) the
 // bytes are written into the file itself, so its links, owner and rights stay.
+// A file that cannot be renamed over (a mount point of its own, another
+// device) is written into as well.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -40,6 +42,12 @@ inline constexpr long kStaleTemporaryAgeSeconds = 600;
 // is followed to its file, which is created when the link dangles.
 SaveResult SaveFileReplacing(const std::string& path, std::span<const std::uint8_t> data,
                              const SaveOptions& options = {});
+
+// Tests stand in for rename(2) of the saves, to refuse a rename as a file
+// bound onto another (EBUSY) or another device (EXDEV) does; null restores
+// it. Returns the previous one.
+using RenameFunction = int (*)(const char* from, const char* to);
+RenameFunction SetRenameForTests(RenameFunction rename);
 
 // Appends data to the file at path, creating it when missing. Only a regular
 // file is written: a FIFO, folder or device there is refused at once (the

@@ -161,7 +161,7 @@ int SerialPort::Configure(int baud, std::string* reason) {
     (void)::ioctl(m_fd, TIOCMBIC, &dtr);
     (void)::ioctl(m_fd, TIOCMBIS, &rts);
     m_baud = baud;
-    m_paced = false;
+    m_pace.Restart(baud);
     return 1;
 }
 
@@ -176,33 +176,44 @@ void SerialPort::Close() {
 long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t coming) {
     if (m_fd < 0) return -1;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_readTimeoutMs);
-    const std::size_t expected = std::max(count, coming);
-    // On a line that paces its bytes nothing can be complete before the
-    // request and the bytes expected of its answer have had their line time
-    // (and the other end a moment to turn round): one sleep through it spares
-    // the waits for each part of the answer.
-    if (m_paced) SleepUntil(m_lineFreeAt + LineTime(m_answerBytes + expected + kTurnAroundChars), deadline);
+    // The bytes of the answer this read waits for, counted from its start.
+    const std::size_t target = m_answerBytes + std::max(count, coming);
     std::size_t got = 0;
-    bool woken = false;  // poll() reported the first bytes
-    while (got < count) {
+    bool slept = false;  // the last wait was a sleep through the line time
+    for (;;) {
         ssize_t r = ::read(m_fd, buffer + got, count - got);
-        if (r > 0) {
-            got += static_cast<std::size_t>(r);
-            m_answerBytes += static_cast<std::size_t>(r);
-            // Bytes that come in one by one show a line that paces them; all
-            // of them there at once, one that is faster than its baud rate.
-            if (woken) m_paced = got < count;
-            woken = false;
-            // The rest is on its way at the line's pace: sleeping through its
-            // line time wakes the program once, where poll() would wake it at
-            // every byte.
-            if (got < count) SleepUntil(Clock::now() + LineTime(expected - got), deadline);
-            continue;
-        }
         if (r < 0 && errno == EINTR) continue;
         if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             return got > 0 ? static_cast<long>(got) : -1;
         }
+        const std::size_t fresh = r > 0 ? static_cast<std::size_t>(r) : 0;
+        got += fresh;
+        m_answerBytes += fresh;
+        if (fresh > 0 || slept) {
+            // What has come in so far tells the line's pace. A read that
+            // filled the buffer may have left more of the answer behind.
+            int unread = 0;
+            const bool known = got < count || (::ioctl(m_fd, FIONREAD, &unread) == 0 && unread >= 0);
+            const std::size_t arrived = m_answerBytes + static_cast<std::size_t>(got < count ? 0 : unread);
+            if (known && slept) m_pace.AfterSleep(Clock::now(), arrived, target);
+            else if (known) m_pace.Seen(Clock::now(), arrived);
+        }
+        if (got == count) break;
+        if (!slept && (fresh > 0 || m_pace.Begun())) {
+            // The answer is coming in: sleeping through the time the rest
+            // needs wakes the program once, where poll() would wake it at
+            // every byte.
+            const auto nap = m_pace.SleepFor(target - m_answerBytes);
+            if (nap > nap.zero()) {
+                SleepUntil(Clock::now() + nap, deadline);
+                slept = true;
+                continue;
+            }
+        }
+        // Nothing yet, or a sleep that fell short: wait for the next bytes,
+        // however long the other end takes to send them. Their coming times
+        // the line's pace exactly.
+        slept = false;
         int wait = PollWait(deadline);
         if (wait <= 0) break;
         pollfd p {m_fd, POLLIN, 0};
@@ -211,20 +222,17 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t comin
         if (n == 0) {
             // Out of time: what came is all there is.
             r = ::read(m_fd, buffer + got, count - got);
-            if (r > 0) got += static_cast<std::size_t>(r);
+            if (r > 0) {
+                got += static_cast<std::size_t>(r);
+                m_answerBytes += static_cast<std::size_t>(r);
+            }
             break;
         }
         if (n < 0) break;
         // Hang-up without data: the other end is gone, nothing more will come.
         if (!(p.revents & POLLIN)) break;
-        woken = true;
     }
     return static_cast<long>(got);
-}
-
-std::chrono::microseconds SerialPort::LineTime(std::size_t bytes) const {
-    if (m_baud <= 0) return std::chrono::microseconds(0);
-    return std::chrono::microseconds(static_cast<long long>(bytes) * 10'000'000LL / m_baud);
 }
 
 long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
@@ -232,8 +240,8 @@ long SerialPort::Write(const std::uint8_t* data, std::size_t count) {
     // The bytes' own time on the line plus room for a slow driver.
     long lineMs = m_baud > 0 ? static_cast<long>(count) * 10 * 1000 / m_baud : 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(2000 + lineMs);
-    m_lineFreeAt = std::max(Clock::now(), m_lineFreeAt) + LineTime(count);
     m_answerBytes = 0;
+    m_pace.NewAnswer();
     std::size_t sent = 0;
     while (sent < count) {
         ssize_t w = ::write(m_fd, data + sent, count - sent);

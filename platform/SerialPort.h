@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/LinePace.h"
+
 namespace platform {
 
 class SerialPort {
@@ -43,8 +45,9 @@ public:
     // Waits until count bytes arrived or the read time-out ran out. Returns
     // the bytes read (fewer than count on a time-out), -1 when the port is
     // closed or failed before anything arrived. coming: the bytes the caller
-    // knows will arrive in one go, when more than count; the wait for them is
-    // one sleep, so the next read finds them there.
+    // knows will arrive in one go, when more than count; once they began to
+    // come the wait for all of them is one sleep at the line's learnt pace,
+    // so the next read finds them there.
     long Read(std::uint8_t* buffer, std::size_t count, std::size_t coming = 0);
     // Writes every byte; -1 when the port is closed, the write failed or the
     // device would not take the bytes in a generous time for the baud rate.
@@ -55,20 +58,12 @@ public:
     std::size_t Discard(int quietMs, int limitMs, int firstMs = 0);
 
 private:
-    // Character times an answer is given to start after its request.
-    static constexpr std::size_t kTurnAroundChars = 2;
-    // The time bytes take on the line at the baud rate.
-    std::chrono::microseconds LineTime(std::size_t bytes) const;
-
     int m_fd = -1;
     int m_baud = 0;
     int m_readTimeoutMs = 0;
-    // When the bytes written last are through the line, and the bytes read
-    // since: an answer cannot be complete before its own bytes follow them.
-    std::chrono::steady_clock::time_point m_lineFreeAt {};
+    // Bytes read since the last write: of the answer to it.
     std::size_t m_answerBytes = 0;
-    // Answers were seen to come in at the line's pace.
-    bool m_paced = false;
+    LinePace m_pace;
 };
 
 }  // namespace platform

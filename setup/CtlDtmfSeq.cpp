@@ -16,6 +16,7 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridColumnSetUp.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/GridPlace.h"
@@ -35,42 +36,8 @@ constexpr unsigned kInvalidSourceMessage = 40060;
 constexpr int kFilterMasks[] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine, LabelClassFixedGroup,
                                 LabelClassAll};
 
-bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
-
-template <class T>
-T* Place(T* w, int id, const QRect& r) {
-    SetControlId(w, id);
-    w->setGeometry(r);
-    return w;
-}
-
 GridValue Text(const std::string& s) { return GridValue::Text(s); }
 GridValue Flag(int on) { return GridValue::I2(on ? 1 : 0); }
-
-struct ColumnSpec {
-    const char* heading;  // null: the page sets none
-    GridColumnKind kind;
-    bool editable;
-};
-
-// Headings, kinds and colours; read-only columns grey, editable ones white.
-void SetUpColumns(CDatatbl& grid, const std::vector<ColumnSpec>& specs) {
-    CDatatblColumns columns = grid.GetColumns();
-    columns.SetCount(int(specs.size()));
-    for (int c = 0; c < int(specs.size()); ++c) {
-        CDatatblColumn col = columns.GetColumn(c);
-        if (specs[std::size_t(c)].heading) col.SetHeading(specs[std::size_t(c)].heading);
-        col.SetKind(specs[std::size_t(c)].kind);
-        col.SetBackColor(std::int32_t(specs[std::size_t(c)].editable ? platform::kColorWhite : platform::kColorGrey));
-        col.SetEditMode(specs[std::size_t(c)].editable ? 0 : 2);
-    }
-}
-
-void SetColumnEditable(CDatatbl& grid, int column, bool editable) {
-    CDatatblColumn col = grid.GetColumns().GetColumn(column);
-    col.SetBackColor(std::int32_t(editable ? platform::kColorWhite : platform::kColorGrey));
-    col.SetEditMode(editable ? 0 : 2);
-}
 
 std::string CellText(const CDatatbl& grid, int row, int column) {
     return grid.GetCells().GetCell(row, column).GetValue().ToText();
@@ -91,10 +58,10 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
     resize(du.Size(427, 224));
     m_layout = PageLayoutTable(LayoutPage::SetupAttachments);
 
-    m_pViewGroup = Place(new QGroupBox("Choose One Of:", this), kIdViewGroup, du.Rect(5, 1, 170, 30));
-    m_pRelays = Place(new QRadioButton("Relays", this), kIdRelays, du.Rect(10, 13, 40, 12));
-    m_pRoutes = Place(new QRadioButton("Routes", this), kIdRoutes, du.Rect(52, 13, 40, 12));
-    m_pSequences = Place(new QRadioButton("DTMF Sequences", this), kIdSequences, du.Rect(94, 13, 78, 12));
+    m_pViewGroup = PlaceControl(new QGroupBox("Choose One Of:", this), kIdViewGroup, du.Rect(5, 1, 170, 30));
+    m_pRelays = PlaceControl(new QRadioButton("Relays", this), kIdRelays, du.Rect(10, 13, 40, 12));
+    m_pRoutes = PlaceControl(new QRadioButton("Routes", this), kIdRoutes, du.Rect(52, 13, 40, 12));
+    m_pSequences = PlaceControl(new QRadioButton("DTMF Sequences", this), kIdSequences, du.Rect(94, 13, 78, 12));
     auto* views = new QButtonGroup(this);
     for (QRadioButton* r : {m_pRelays, m_pRoutes, m_pSequences}) views->addButton(r);
     connect(m_pRelays, &QRadioButton::clicked, this, &CCtlDtmfSeq::OnRelays);
@@ -104,20 +71,20 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
     const QRect grids = du.Rect(5, 48, 416, 171);
     m_relays.Create(this, kIdRelaysGrid, grids);
     m_sequences.Create(this, kIdSequencesGrid, grids);
-    m_pMarkerLabels = Place(new QLabel("Dummy Control", this), kIdMarkerLabels, du.Rect(248, 48, 5, 5));
-    m_pMarkerRoutes = Place(new QLabel("Dummy Control", this), kIdMarkerRoutes, du.Rect(416, 48, 5, 5));
+    m_pMarkerLabels = PlaceControl(new QLabel("Dummy Control", this), kIdMarkerLabels, du.Rect(248, 48, 5, 5));
+    m_pMarkerRoutes = PlaceControl(new QLabel("Dummy Control", this), kIdMarkerRoutes, du.Rect(416, 48, 5, 5));
     m_routes.Create(this, kIdRoutesGrid, grids);
     m_labels.Create(this, kIdLabelsGrid, du.Rect(253, 48, 168, 171));
 
-    m_pEditSourceDestination =
-        Place(new QPushButton("Edit Source-Destination", this), kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
-    m_pEndEdits = Place(new QPushButton("End Edits", this), kIdEndEdits, du.Rect(179, 9, 92, 15));
+    m_pEditSourceDestination = PlaceControl(new QPushButton("Edit Source-Destination", this),
+                                            kIdEditSourceDestination, du.Rect(179, 9, 92, 15));
+    m_pEndEdits = PlaceControl(new QPushButton("End Edits", this), kIdEndEdits, du.Rect(179, 9, 92, 15));
     connect(m_pEditSourceDestination, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEditSourceDestination);
     connect(m_pEndEdits, &QPushButton::clicked, this, &CCtlDtmfSeq::OnEndEdits);
 
-    m_pFilterStatic = Place(new QLabel(this), kIdFilterStatic, du.Rect(275, 0, 146, 33));
-    m_pFilterGroup =
-        Place(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup, du.Rect(275, 0, 146, 33));
+    m_pFilterStatic = PlaceControl(new QLabel(this), kIdFilterStatic, du.Rect(275, 0, 146, 33));
+    m_pFilterGroup = PlaceControl(new QGroupBox("Select Label for Routing Assignment", this), kIdFilterGroup,
+                                  du.Rect(275, 0, 146, 33));
     const struct {
         int id;
         const char* caption;
@@ -131,14 +98,14 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
     };
     auto* filterGroup = new QButtonGroup(this);
     for (const auto& f : filters) {
-        auto* r = Place(new QRadioButton(f.caption, this), f.id, f.rect);
+        auto* r = PlaceControl(new QRadioButton(f.caption, this), f.id, f.rect);
         filterGroup->addButton(r);
         m_filterRadios.push_back(r);
         const int mask = kFilterMasks[m_filterRadios.size() - 1];
         connect(r, &QRadioButton::clicked, this, [this, mask] { FillLabelsGrid(mask); });
     }
-    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(341, 35, 80, 11));
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CCtlDtmfSeq::OnEnterKatakana);
+    m_pEnterKatakana = PlaceControl(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(341, 35, 80, 11));
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     // Events.
     auto headingSorts = [](CGridSorter& sorter) {
@@ -146,6 +113,21 @@ CCtlDtmfSeq::CCtlDtmfSeq(QWidget* parent)
             if (area == platform::kGridAreaHeading) sorter.SortByColumn(column);
         };
     };
+    using Image = CConfigImage;
+    BindToggles(m_relays, [this](int row) { return RelayOfRow(row); },
+                {FlagColumn(kRelTalk, &Image::GetActivateWithTalk, &Image::SetActivateWithTalk),
+                 FlagColumn(kRelListen, &Image::GetActivateWithListen, &Image::SetActivateWithListen),
+                 FlagColumn(kRelAvailable, &Image::GetAttachmentAvailable, &Image::SetAttachmentAvailable)},
+                [this](int, int) { ResortKeepingPlace(m_relays, kRelIndex, [this] { FillRelaysGrid(); }); });
+    BindToggles(m_routes, [this](int row) { return RouteOfRow(row); },
+                {FlagColumn(kRouTalk, &Image::GetActivateWithTalk, &Image::SetActivateWithTalk),
+                 FlagColumn(kRouListen, &Image::GetActivateWithListen, &Image::SetActivateWithListen),
+                 FlagColumn(kRouReverse, &Image::GetReverseListen, &Image::SetReverseListen),
+                 FlagColumn(kRouAvailable, &Image::GetAttachmentAvailable, &Image::SetAttachmentAvailable)},
+                [this](int row, int column) { ResortRoutes(row, column); });
+    BindToggles(m_sequences, [this](int row) { return SequenceOfRow(row); },
+                {FlagColumn(kSeqAvailable, &Image::GetAttachmentAvailable, &Image::SetAttachmentAvailable)},
+                [this](int, int) { ResortKeepingPlace(m_sequences, kSeqIndex, [this] { FillSequencesGrid(); }); });
     m_relays.Events().CellChanged = [this](int r, int c) { OnRelaysCellChanged(r, c); };
     m_relays.Events().Click = headingSorts(m_relaysSorter);
     m_sequences.Events().CellChanged = [this](int r, int c) { OnSequencesCellChanged(r, c); };
@@ -208,9 +190,9 @@ bool CCtlDtmfSeq::OnInitDialog() {
     }
     ShowSelectedView();
     RefillLabelsByFilter();
-    if (!KatakanaSettingOn()) {
+    if (!KatakanaEntryOffered()) {
         m_pEnterKatakana->hide();
-        SetKatakanaMode(false);
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     } else if (!m_bEditRoutes) {
         m_pEnterKatakana->show();
     }
@@ -239,13 +221,13 @@ void CCtlDtmfSeq::OnDestroy() {
 }
 
 void CCtlDtmfSeq::BuildRelaysGrid() {
-    SetUpColumns(m_relays, {{"Type", GridColumnKind::Text, false},
-                            {"Index", GridColumnKind::Text, false},
-                            {"Description", GridColumnKind::Text, true},
-                            {"Relay", GridColumnKind::Text, false},
-                            {"Activate\nwith Talk", GridColumnKind::Toggle, true},
-                            {"Activate\nwith Listen", GridColumnKind::Toggle, true},
-                            {"Available", GridColumnKind::Toggle, true}});
+    SetUpGridColumns(m_relays, {{"Type", GridColumnKind::Text, false},
+                                {"Index", GridColumnKind::Text, false},
+                                {"Description", GridColumnKind::Text, true},
+                                {"Relay", GridColumnKind::Text, false},
+                                {"Activate\nwith Talk", GridColumnKind::Toggle, true},
+                                {"Activate\nwith Listen", GridColumnKind::Toggle, true},
+                                {"Available", GridColumnKind::Toggle, true}});
     m_relaysSorter.Attach(&m_relays, kRelIndex, -1);
     m_relaysSorter.SetKeyColumn(kRelType, kRelIndex);
     for (int c : {kRelTalk, kRelListen, kRelAvailable}) m_relaysSorter.SetReverseFirst(c);
@@ -253,28 +235,28 @@ void CCtlDtmfSeq::BuildRelaysGrid() {
 }
 
 void CCtlDtmfSeq::BuildRoutesGrids() {
-    SetUpColumns(m_routes, {{"Type", GridColumnKind::Text, false},
-                            {"Index", GridColumnKind::Text, false},
-                            {"Description", GridColumnKind::Text, true},
-                            {"Source", GridColumnKind::Text, false},
-                            {"Destination", GridColumnKind::Text, false},
-                            {"Activate\nwith Talk", GridColumnKind::Toggle, true},
-                            {"Activate\nwith Listen", GridColumnKind::Toggle, true},
-                            {"Reverse\nListen", GridColumnKind::Toggle, true},
-                            {"Available", GridColumnKind::Toggle, true}});
+    SetUpGridColumns(m_routes, {{"Type", GridColumnKind::Text, false},
+                                {"Index", GridColumnKind::Text, false},
+                                {"Description", GridColumnKind::Text, true},
+                                {"Source", GridColumnKind::Text, false},
+                                {"Destination", GridColumnKind::Text, false},
+                                {"Activate\nwith Talk", GridColumnKind::Toggle, true},
+                                {"Activate\nwith Listen", GridColumnKind::Toggle, true},
+                                {"Reverse\nListen", GridColumnKind::Toggle, true},
+                                {"Available", GridColumnKind::Toggle, true}});
     ApplyRouteColumns();
     m_routesSorter.Attach(&m_routes, kRouIndex, -1);
     m_routesSorter.SetKeyColumn(kRouType, kRouIndex);
     for (int c : {kRouTalk, kRouListen, kRouReverse, kRouAvailable}) m_routesSorter.SetReverseFirst(c);
     RestoreColumnWidths(gridno::kSetupRoutes, m_routes);
 
-    SetUpColumns(m_labels, {{"No.", GridColumnKind::Text, false},
-                            {"Type", GridColumnKind::Text, false},
-                            {"Talk\nLabel", GridColumnKind::Text, false},
-                            {"Listen\nLabel", GridColumnKind::Text, false},
-                            {"Description", GridColumnKind::Text, false},
-                            {"Id", GridColumnKind::Text, false},
-                            {"Type Code", GridColumnKind::Text, false}});
+    SetUpGridColumns(m_labels, {{"No.", GridColumnKind::Text, false},
+                                {"Type", GridColumnKind::Text, false},
+                                {"Talk\nLabel", GridColumnKind::Text, false},
+                                {"Listen\nLabel", GridColumnKind::Text, false},
+                                {"Description", GridColumnKind::Text, false},
+                                {"Id", GridColumnKind::Text, false},
+                                {"Type Code", GridColumnKind::Text, false}});
     m_labels.GetColumns().GetColumn(kLabId).SetHidden(true);
     m_labels.GetColumns().GetColumn(kLabTypeCode).SetHidden(true);
     m_labelsSorter.Attach(&m_labels, kLabTalk, kLabDescription);
@@ -298,11 +280,11 @@ void CCtlDtmfSeq::ApplyRouteColumns() {
 }
 
 void CCtlDtmfSeq::BuildSequencesGrid() {
-    SetUpColumns(m_sequences, {{"Type", GridColumnKind::Text, false},
-                               {"Index", GridColumnKind::Text, false},
-                               {"Description", GridColumnKind::Text, true},
-                               {"Auto-Dial Sequence", GridColumnKind::Text, true},
-                               {"Available", GridColumnKind::Toggle, true}});
+    SetUpGridColumns(m_sequences, {{"Type", GridColumnKind::Text, false},
+                                   {"Index", GridColumnKind::Text, false},
+                                   {"Description", GridColumnKind::Text, true},
+                                   {"Auto-Dial Sequence", GridColumnKind::Text, true},
+                                   {"Available", GridColumnKind::Toggle, true}});
     m_sequencesSorter.Attach(&m_sequences, kSeqIndex, -1);
     m_sequencesSorter.SetKeyColumn(kSeqType, kSeqIndex);
     m_sequencesSorter.SetReverseFirst(kSeqAvailable);
@@ -322,9 +304,7 @@ void CCtlDtmfSeq::FillRelaysGrid() {
         v[kRelIndex] = GridValue::I2(std::int16_t(n));
         v[kRelName] = Text(image.GetAttachmentName(n));
         v[kRelFunction] = Text(image.GetAttachmentFunctionText(n));
-        v[kRelTalk] = Flag(image.GetActivateWithTalk(n));
-        v[kRelListen] = Flag(image.GetActivateWithListen(n));
-        v[kRelAvailable] = Flag(image.GetAttachmentAvailable(n));
+        for (int c : {kRelTalk, kRelListen, kRelAvailable}) v[std::size_t(c)] = ToggleValue(m_relays, c, n);
         m_relays.GetRows().AddRow(kGridAppendRow, v);
     }
     m_relaysSorter.Reapply();
@@ -343,10 +323,8 @@ void CCtlDtmfSeq::FillRoutesGrid() {
         v[kRouName] = Text(image.GetAttachmentName(n));
         v[kRouSource] = Text(image.GetLabelText(image.GetRouteSource(n), 2));
         v[kRouDestination] = Text(image.GetLabelText(image.GetRouteDestination(n), 1));
-        v[kRouTalk] = Flag(image.GetActivateWithTalk(n));
-        v[kRouListen] = Flag(image.GetActivateWithListen(n));
-        v[kRouReverse] = Flag(image.GetReverseListen(n));
-        v[kRouAvailable] = Flag(image.GetAttachmentAvailable(n));
+        for (int c : {kRouTalk, kRouListen, kRouReverse, kRouAvailable})
+            v[std::size_t(c)] = ToggleValue(m_routes, c, n);
         m_routes.GetRows().AddRow(kGridAppendRow, v);
     }
     m_routesSorter.Reapply();
@@ -364,7 +342,7 @@ void CCtlDtmfSeq::FillSequencesGrid() {
         v[kSeqIndex] = GridValue::I2(std::int16_t(n - attachid::kFirstSequence + 1));
         v[kSeqName] = Text(image.GetAttachmentName(n));
         v[kSeqText] = Text(image.GetAutoDialSequence(n));
-        v[kSeqAvailable] = Flag(image.GetAttachmentAvailable(n));
+        v[kSeqAvailable] = ToggleValue(m_sequences, kSeqAvailable, n);
         m_sequences.GetRows().AddRow(kGridAppendRow, v);
     }
     m_sequencesSorter.Reapply();
@@ -458,8 +436,7 @@ void CCtlDtmfSeq::OnEditSourceDestination() {
     m_bEditRoutes = 1;
     ApplyRouteColumns();
     m_pEnterKatakana->hide();
-    m_pEnterKatakana->setChecked(false);
-    SetKatakanaMode(false);
+    TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     OnRelayout();
     ShowRouteEditingControls();
     FillLabelsGrid(FilterMask());
@@ -469,7 +446,7 @@ void CCtlDtmfSeq::OnEndEdits() {
     if (!m_bEditRoutes) return;
     m_bEditRoutes = 0;
     ApplyRouteColumns();
-    m_pEnterKatakana->setVisible(KatakanaSettingOn());
+    m_pEnterKatakana->setVisible(KatakanaEntryOffered());
     OnRelayout();
     ShowRouteEditingControls();
 }
@@ -494,20 +471,22 @@ void CCtlDtmfSeq::StoreName(CDatatbl& grid, int row, int n, bool activates, int 
     if (activates) SetCell(grid, row, talkColumn, Flag(named));
 }
 
-void CCtlDtmfSeq::OnRelaysCellChanged(int row, int column) {
-    if (!g_pConfig) return;
-    CConfigImage& image = *g_pConfig;
+int CCtlDtmfSeq::RelayOfRow(int row) const {
     const int n = m_relays.GetCells().GetCell(row, kRelIndex).GetValue().ToInt16();
     const int kind = CConfigImage::GetAttachmentKind(n);
-    if (kind != attachid::kFirstPortRelay && kind != attachid::kFirstFrameRelay) return;
-    const bool on = m_relays.GetCells().GetCell(row, column).IsOn();
-    switch (column) {
-    case kRelName: StoreName(m_relays, row, n, true, kRelTalk, kRelAvailable); break;
-    case kRelTalk: image.SetActivateWithTalk(n, on); break;
-    case kRelListen: image.SetActivateWithListen(n, on); break;
-    case kRelAvailable: image.SetAttachmentAvailable(n, on); break;
-    default: return;
-    }
+    return kind == attachid::kFirstPortRelay || kind == attachid::kFirstFrameRelay ? n : 0;
+}
+
+int CCtlDtmfSeq::SequenceOfRow(int row) const {
+    const int n = m_sequences.GetCells().GetCell(row, kSeqIndex).GetValue().ToInt16() + attachid::kFirstSequence - 1;
+    return n >= attachid::kFirstSequence && n <= attachid::kLastSequence ? n : 0;
+}
+
+void CCtlDtmfSeq::OnRelaysCellChanged(int row, int column) {
+    if (StoreToggle(m_relays, row, column) || column != kRelName || !g_pConfig) return;
+    const int n = RelayOfRow(row);
+    if (n == 0) return;
+    StoreName(m_relays, row, n, true, kRelTalk, kRelAvailable);
     ResortKeepingPlace(m_relays, kRelIndex, [this] { FillRelaysGrid(); });
     NotifyModified();
 }
@@ -527,35 +506,25 @@ void CCtlDtmfSeq::ResortRoutes(int row, int column) {
 }
 
 void CCtlDtmfSeq::OnRoutesCellChanged(int row, int column) {
-    if (!g_pConfig) return;
-    CConfigImage& image = *g_pConfig;
+    if (StoreToggle(m_routes, row, column) || column != kRouName || !g_pConfig) return;
     const int n = RouteOfRow(row);
     if (n == 0) return;
-    const bool on = m_routes.GetCells().GetCell(row, column).IsOn();
-    switch (column) {
-    case kRouName: StoreName(m_routes, row, n, true, kRouTalk, kRouAvailable); break;
-    case kRouTalk: image.SetActivateWithTalk(n, on); break;
-    case kRouListen: image.SetActivateWithListen(n, on); break;
-    case kRouReverse: image.SetReverseListen(n, on); break;
-    case kRouAvailable: image.SetAttachmentAvailable(n, on); break;
-    default: return;
-    }
+    StoreName(m_routes, row, n, true, kRouTalk, kRouAvailable);
     ResortRoutes(row, column);
     NotifyModified();
 }
 
 void CCtlDtmfSeq::OnSequencesCellChanged(int row, int column) {
-    if (!g_pConfig) return;
+    if (StoreToggle(m_sequences, row, column) || !g_pConfig) return;
     CConfigImage& image = *g_pConfig;
-    const int n = m_sequences.GetCells().GetCell(row, kSeqIndex).GetValue().ToInt16() + attachid::kFirstSequence - 1;
-    if (n < attachid::kFirstSequence || n > attachid::kLastSequence) return;
+    const int n = SequenceOfRow(row);
+    if (n == 0) return;
     switch (column) {
     case kSeqName: StoreName(m_sequences, row, n, false, -1, kSeqAvailable); break;
     case kSeqText:
         image.SetAutoDialSequence(n, CellText(m_sequences, row, kSeqText));
         SetCell(m_sequences, row, kSeqText, Text(image.GetAutoDialSequence(n)));
         break;
-    case kSeqAvailable: image.SetAttachmentAvailable(n, m_sequences.GetCells().GetCell(row, column).IsOn()); break;
     default: return;
     }
     ResortKeepingPlace(m_sequences, kSeqIndex, [this] { FillSequencesGrid(); });
@@ -651,14 +620,6 @@ bool CCtlDtmfSeq::OnLabelsKey(int key) {
 }
 
 // ---- katakana ----------------------------------------------------------------------------
-
-void CCtlDtmfSeq::SetKatakanaMode(bool on) {
-    m_katakana.mode = on ? 1 : 0;
-    if (!on) m_katakana.pending = 0;
-    m_pEnterKatakana->setChecked(on);
-}
-
-void CCtlDtmfSeq::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }
 
 bool CCtlDtmfSeq::PreTranslateMessage(QObject* target, QEvent* event) {
     static constexpr int kNameColumn[] = {2};

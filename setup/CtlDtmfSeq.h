@@ -62,7 +62,6 @@ public:
     void OnEditSourceDestination();
     void OnEndEdits();
     void FillLabelsGrid(int classMask);
-    void OnEnterKatakana();
 
     bool IsEditingRoutes() const { return m_bEditRoutes != 0; }
     int ChosenLabel() const { return m_nChosenLabel; }
@@ -98,9 +97,11 @@ private:
     void StoreName(CDatatbl& grid, int row, int n, bool activates, int talkColumn, int availableColumn);
     void PlaceChosenLabel(int row, int column);
     void ClearRouteCell(int row, int column);
+    // The attachment a row stands for; 0 for none.
+    int RelayOfRow(int row) const;
     int RouteOfRow(int row) const;
+    int SequenceOfRow(int row) const;
     int FilterMask() const;
-    void SetKatakanaMode(bool on);
 
     CDatatbl m_relays, m_routes, m_sequences, m_labels;
     CGridSorter m_relaysSorter, m_routesSorter, m_labelsSorter, m_sequencesSorter;

@@ -27,15 +27,7 @@ std::vector<int> RelayRowIds(const CConfigImage& image) {
 }
 
 std::vector<int> RouteLabelIds(const CConfigImage& image, int classMask) {
-    std::vector<int> ids;
-    for (int id = 1; id <= labelid::kLast; ++id) {
-        const int cls = image.GetLabelClassMask(id);
-        if (cls == LabelClassNone || cls == LabelClassControl || !(cls & classMask)) continue;
-        if (!image.IsLabelDefined(id)) continue;
-        if (labelid::IsPort(id) && image.GetPortFunction(id) == model::portfn::InterframeTrunk) continue;
-        ids.push_back(id);
-    }
-    return ids;
+    return image.ListedLabels(classMask & ~LabelClassControl);
 }
 
 bool IsValidRouteSource(const CConfigImage& image, int id) {

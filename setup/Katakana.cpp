@@ -1,9 +1,12 @@
 #include "setup/Katakana.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "app/OrveditApp.h"
+#include "app/PcSettings.h"
 #include "controls/Datatbl.h"
 
 const char RomajiKeyTable[kRomajiKeyCount][2] = {
@@ -84,4 +87,13 @@ bool HandleRomajiKey(RomajiEntryState& state, CDatatbl& grid, std::span<const in
         if (QWidget* editor = position.GetEditHwnd()) PostCharToEditor(editor, out.katakana);
     }
     return true;
+}
+
+bool KatakanaEntryOffered() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
+
+void FollowKatakanaBox(RomajiEntryState& state, const QCheckBox* box) { state.mode = box->isChecked() ? 1 : 0; }
+
+void TurnKatakanaOff(RomajiEntryState& state, QCheckBox* box) {
+    state.Clear();
+    box->setChecked(false);
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 class CDatatbl;
+class QCheckBox;
 
 inline constexpr int kRomajiKeyCount = 58;
 inline constexpr unsigned char kFirstKatakana = 0xA6;
@@ -26,6 +27,13 @@ struct RomajiEntryState {
         pending = 0;
     }
 };
+
+// The PC setting that offers katakana entry on the pages.
+bool KatakanaEntryOffered();
+// A page's "Enter Katakana" box switches the mode; turning the mode off
+// clears the box and any pending letter.
+void FollowKatakanaBox(RomajiEntryState& state, const QCheckBox* box);
+void TurnKatakanaOff(RomajiEntryState& state, QCheckBox* box);
 
 // Letters, the hyphen, the double quote and the digit 0; every other
 // character is typed normally also in katakana mode.

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridColumnSetUp.h"
 #include "controls/GridKeys.h"
 #include "controls/GridNumbers.h"
 #include "controls/GridPlace.h"
@@ -40,17 +40,7 @@ constexpr unsigned kLabelTakenMessage = 40183;
 constexpr unsigned kSplitLabelWarning = 40203;
 constexpr int kFrameNameChars = 20;
 
-bool KatakanaSettingOn() { return GetApp() && GetApp()->Settings() && GetApp()->Settings()->m_bEnableKatakana; }
-
-template <class T>
-T* Place(T* w, int id, const QRect& r) {
-    SetControlId(w, id);
-    w->setGeometry(r);
-    return w;
-}
-
 QString FromBytes(const std::string& s) { return platform::GridTextToDisplay(s); }
-std::string ToBytes(const QString& s) { return platform::GridTextFromDisplay(s); }
 
 void SetCell(CDatatbl& grid, int row, int column, const GridValue& v) { grid.GetCells().GetCell(row, column).SetValue(v); }
 
@@ -63,24 +53,33 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
     m_layout = PageLayoutTable(LayoutPage::Linking);
 
     (new QLabel("Frame ID:", this))->setGeometry(du.Rect(7, 6, 43, 14));
-    m_pFrameId = Place(new QComboBox(this), kIdFrameId, du.Rect(51, 6, 87, 14));
+    m_pFrameId = PlaceControl(new QComboBox(this), kIdFrameId, du.Rect(51, 6, 87, 14));
     m_pFrameId->setEditable(true);
     m_pFrameId->setInsertPolicy(QComboBox::NoInsert);
     m_pFrameId->setCompleter(nullptr);
-    m_pFrameNameStatic = Place(new QLabel("Frame Name:", this), kIdFrameNameStatic, du.Rect(147, 6, 53, 14));
-    m_pFrameName = Place(new QLineEdit(this), kIdFrameName, du.Rect(201, 6, 113, 14));
-    m_pFrameName->setMaxLength(kFrameNameChars);
-    m_pFrameName->installEventFilter(this);
-    m_pHubFrame = Place(new QCheckBox("Hub Frame", this), kIdHubFrame, du.Rect(327, 6, 67, 14));
-    Place(new QFrame(this), kIdLine, du.Rect(7, 23, 413, 1))->setFrameShape(QFrame::HLine);
+    m_pFrameNameStatic = PlaceControl(new QLabel("Frame Name:", this), kIdFrameNameStatic, du.Rect(147, 6, 53, 14));
+    m_pFrameName = PlaceControl(new QLineEdit(this), kIdFrameName, du.Rect(201, 6, 113, 14));
+    BindText(
+        m_pFrameName, kFrameNameChars, [](const CConfigImage& image) { return FromBytes(image.GetFrameName()); },
+        [](CConfigImage& image, const QString& text) {
+            const std::string name = platform::GridTextFromDisplay(text);
+            if (name == image.GetFrameName()) return false;
+            image.SetFrameName(name);
+            return true;
+        });
+    m_pHubFrame = PlaceControl(new QCheckBox("Hub Frame", this), kIdHubFrame, du.Rect(327, 6, 67, 14));
+    BindCheck(m_pHubFrame, [](const CConfigImage& image) { return image.GetHubFrame() != 0; },
+              [](CConfigImage& image, bool on) { image.SetHubFrame(on); });
+    PlaceControl(new QFrame(this), kIdLine, du.Rect(7, 23, 413, 1))->setFrameShape(QFrame::HLine);
 
-    m_pClassGroup = Place(new QGroupBox("Select One of:", this), kIdClassGroup, du.Rect(7, 27, 267, 27));
+    m_pClassGroup = PlaceControl(new QGroupBox("Select One of:", this), kIdClassGroup, du.Rect(7, 27, 267, 27));
     const char* captions[] = {"Station", "Interface", "Party Lines", "Fixed Groups", "Controls"};
     const int lefts[] = {12, 54, 102, 158, 220, 268};
     const int ids[] = {kIdStation, kIdInterface, kIdPartyLines, kIdFixedGroups, kIdControls};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        auto* r = Place(new QRadioButton(captions[i], this), ids[i], du.Rect(lefts[i], 38, lefts[i + 1] - lefts[i] - 2, 12));
+        auto* r = PlaceControl(new QRadioButton(captions[i], this), ids[i],
+                               du.Rect(lefts[i], 38, lefts[i + 1] - lefts[i] - 2, 12));
         group->addButton(r);
         m_radios.push_back(r);
         const View view = View(i);
@@ -88,18 +87,20 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
             if (r->isChecked()) ShowView(view);
         });
     }
-    m_pPicture = Place(new QLabel(this), kIdPicture, du.Rect(280, 36, 11, 10));
-    m_pTalk = Place(new QLabel(this), kIdTalkStatic, du.Rect(293, 31, 40, 11));
-    m_pDescription = Place(new QLabel(this), kIdDescriptionStatic, du.Rect(293, 42, 127, 11));
-    m_pEnterKatakana = Place(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(340, 30, 80, 12));
+    m_pPicture = PlaceControl(new QLabel(this), kIdPicture, du.Rect(280, 36, 11, 10));
+    m_pTalk = PlaceControl(new QLabel(this), kIdTalkStatic, du.Rect(293, 31, 40, 11));
+    m_pDescription = PlaceControl(new QLabel(this), kIdDescriptionStatic, du.Rect(293, 42, 127, 11));
+    m_pEnterKatakana = PlaceControl(new QCheckBox("Enter Katakana", this), kIdEnterKatakana, du.Rect(340, 30, 80, 12));
     m_grid.Create(this, kIdGrid, du.Rect(7, 58, 413, 153));
 
     connect(m_pFrameId, &QComboBox::activated, this, [this](int) { OnFrameIdChanged(); });
     connect(m_pFrameId->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) { OnFrameIdEdited(); });
-    connect(m_pHubFrame, &QCheckBox::clicked, this, &CSetLinkingPg::OnHubFrame);
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, &CSetLinkingPg::OnEnterKatakana);
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     m_grid.Events().RowChanged = [this](int) { OnRowChanged(); };
+    BindToggles(m_grid, [this](int) { return labelid::IsLocal(m_nLabel) ? m_nLabel : 0; },
+                {FlagColumn(kColAvailable, &CConfigImage::GetLinkAvailable, &CConfigImage::SetLinkAvailable)},
+                [this](int, int) { ResortKeepingPlace(m_grid, kColId, [this] { FillGrid(SelectedView()); }); });
     m_grid.Events().CellChanged = [this](int r, int c) { OnCellChanged(r, c); };
     m_grid.Events().Click = [this](int, int, int c, int area, bool&) {
         if (area != platform::kGridAreaHeading) return;
@@ -126,10 +127,8 @@ bool CSetLinkingPg::OnInitDialog() {
     if (g_pConfig) {
         const int id = g_pConfig->GetFrameId();
         m_pFrameId->setCurrentIndex(id >= 0 && id <= kMaxFrameId ? id : -1);
-        m_strFrameName = FromBytes(g_pConfig->GetFrameName());
-        m_bHubFrame = g_pConfig->GetHubFrame() != 0;
     }
-    UpdateData(false);
+    RefreshBindings();
     BuildGrid();
     if (!m_bFirstInitDone) {
         m_bFirstInitDone = true;
@@ -139,11 +138,11 @@ bool CSetLinkingPg::OnInitDialog() {
     }
     ShowView(SelectedView());
     MarkCurrent();
-    if (KatakanaSettingOn()) {
+    if (KatakanaEntryOffered()) {
         m_pEnterKatakana->show();
     } else {
         m_pEnterKatakana->hide();
-        SetKatakanaMode(false);
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     }
     // Showing the page stores nothing: an ID above 8 shows as no choice
     // until the user picks one.
@@ -161,39 +160,15 @@ void CSetLinkingPg::OnDestroy() {
     CPropertyPage::OnDestroy();
 }
 
-void CSetLinkingPg::UpdateData(bool save) {
-    if (save) {
-        m_strFrameName = m_pFrameName->text().left(kFrameNameChars);
-        m_bHubFrame = m_pHubFrame->isChecked();
-    } else {
-        m_pFrameName->setText(m_strFrameName);
-        m_pHubFrame->setChecked(m_bHubFrame);
-        m_pTalk->setText(m_strTalk);
-        m_pDescription->setText(m_strDescription);
-    }
-}
-
 void CSetLinkingPg::BuildGrid() {
-    CDatatblColumns columns = m_grid.GetColumns();
-    columns.SetCount(kColumns);
-    const struct {
-        const char* heading;
-        GridColumnKind kind;
-        bool editable;
-    } specs[kColumns] = {
+    SetUpGridColumns(m_grid, {
         {"No.", GridColumnKind::Text, false},          {"Type", GridColumnKind::Text, false},
         {"Talk\nLabel", GridColumnKind::Text, false},   {"Listen\nLabel", GridColumnKind::Text, false},
         {"Description", GridColumnKind::Text, false},  {"Alias\nTalk", GridColumnKind::Text, true},
         {"Alias\nListen", GridColumnKind::Text, true}, {"Available", GridColumnKind::Toggle, true},
         {"Id", GridColumnKind::Text, false},           {"Type Code", GridColumnKind::Text, false},
-    };
-    for (int c = 0; c < kColumns; ++c) {
-        CDatatblColumn col = columns.GetColumn(c);
-        col.SetHeading(specs[c].heading);
-        col.SetKind(specs[c].kind);
-        col.SetBackColor(std::int32_t(specs[c].editable ? platform::kColorWhite : platform::kColorGrey));
-        col.SetEditMode(specs[c].editable ? 0 : 2);
-    }
+    });
+    CDatatblColumns columns = m_grid.GetColumns();
     columns.GetColumn(kColId).SetHidden(true);
     columns.GetColumn(kColTypeCode).SetHidden(true);
     m_sorter.Attach(&m_grid, kColTalk, kColDescription);
@@ -207,7 +182,6 @@ void CSetLinkingPg::BuildGrid() {
 // ---- frame ID, name and hub -------------------------------------------------------------
 
 void CSetLinkingPg::OnFrameIdChanged() {
-    UpdateData(true);
     int a = m_pFrameId->currentIndex();
     if (a < 0 || a > kMaxFrameId) {
         m_pFrameId->setCurrentIndex(0);
@@ -235,48 +209,12 @@ void CSetLinkingPg::OnFrameIdEdited() {
     OnFrameIdChanged();
 }
 
-void CSetLinkingPg::CommitFrameName() {
-    UpdateData(true);
-    if (!g_pConfig) return;
-    const std::string name = ToBytes(m_strFrameName);
-    if (name == g_pConfig->GetFrameName()) return;
-    g_pConfig->SetFrameName(name);
-    NotifyModified();
-}
-
-void CSetLinkingPg::OnHubFrame() {
-    UpdateData(true);
-    if (!g_pConfig) return;
-    g_pConfig->SetHubFrame(m_pHubFrame->isChecked());
-    NotifyModified();
-}
-
-void CSetLinkingPg::DiscardPendingEdits() {
-    CPropertyPage::DiscardPendingEdits();
-    if (!g_pConfig) return;
-    m_strFrameName = FromBytes(g_pConfig->GetFrameName());
-    m_pFrameName->setText(m_strFrameName);
-}
-
-bool CSetLinkingPg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_pFrameName) {
-        if (event->type() == QEvent::FocusIn) m_bNameHasFocus = true;
-        if (event->type() == QEvent::FocusOut &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-            m_bNameHasFocus = false;
-            // A sheet being discarded (or gone) stores nothing more.
-            if (CEditorSheet* sheet = EditorSheet(); sheet && !sheet->IsDiscarding()) CommitFrameName();
-        }
-    }
-    return CPropertyPage::eventFilter(watched, event);
-}
-
 bool CSetLinkingPg::PreTranslateMessage(QObject* target, QEvent* event) {
     // Enter in the name commits it and is not the sheet's default button.
     if (target == m_pFrameName && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (event->type() == QEvent::KeyPress) CommitFrameName();
+            if (event->type() == QEvent::KeyPress) StoreText(m_pFrameName);
             return true;
         }
     }
@@ -301,11 +239,7 @@ void CSetLinkingPg::ShowView(View view) {
     SetAliasListenColumn();
 }
 
-void CSetLinkingPg::SetAliasListenColumn() {
-    CDatatblColumn col = m_grid.GetColumns().GetColumn(kColAliasListen);
-    col.SetBackColor(std::int32_t(m_bPortsView ? platform::kColorWhite : platform::kColorGrey));
-    col.SetEditMode(m_bPortsView ? 0 : 2);
-}
+void CSetLinkingPg::SetAliasListenColumn() { SetColumnEditable(m_grid, kColAliasListen, m_bPortsView != 0); }
 
 void CSetLinkingPg::FillGrid(View view) {
     if (!g_pConfig) return;
@@ -323,7 +257,7 @@ void CSetLinkingPg::FillGrid(View view) {
         v[kColDescription] = GridValue::Text(image.GetLabelDescription(id));
         v[kColAliasTalk] = GridValue::Text(image.GetAliasText(id, 1));
         v[kColAliasListen] = GridValue::Text(image.GetAliasText(id, 2));
-        v[kColAvailable] = GridValue::I2(image.GetLinkAvailable(id) ? 1 : 0);
+        v[kColAvailable] = ToggleValue(m_grid, kColAvailable, id);
         v[kColId] = GridValue::I2(std::int16_t(id));
         v[kColTypeCode] = GridValue::I2(std::int16_t(image.GetLabelTypeCode(id)));
         m_grid.GetRows().AddRow(kGridAppendRow, v);
@@ -336,19 +270,18 @@ void CSetLinkingPg::FillGrid(View view) {
 void CSetLinkingPg::OnRowChanged() {
     const int rows = m_grid.GetRows().GetCount();
     const int row = m_grid.GetPosition().GetRow();
+    QString talk, description;
     if (rows < 1 || row < 0 || row >= rows) {
-        m_strTalk.clear();
-        m_strDescription.clear();
         m_pPicture->clear();
     } else {
         CDatatblCells cells = m_grid.GetCells();
         m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
-        m_strTalk = FromBytes(cells.GetCell(row, kColTalk).GetValue().ToText());
-        m_strDescription = FromBytes(cells.GetCell(row, kColDescription).GetValue().ToText());
+        talk = FromBytes(cells.GetCell(row, kColTalk).GetValue().ToText());
+        description = FromBytes(cells.GetCell(row, kColDescription).GetValue().ToText());
         m_pPicture->setPixmap(res::TypePicture(g_pConfig ? GetLabelBitmapIndex(*g_pConfig, m_nLabel) : kNoBitmap));
     }
-    m_pTalk->setText(m_strTalk);
-    m_pDescription->setText(m_strDescription);
+    m_pTalk->setText(talk);
+    m_pDescription->setText(description);
 }
 
 // ---- alias edits ---------------------------------------------------------------------------
@@ -371,15 +304,11 @@ void CSetLinkingPg::SetAvailable(int row, int id, bool on) {
 }
 
 void CSetLinkingPg::OnCellChanged(int row, int column) {
-    if (!g_pConfig) return;
+    if (StoreToggle(m_grid, row, column) || !g_pConfig) return;
     const int id = m_nLabel;
     if (!labelid::IsLocal(id)) return;
     const std::string t = AliasFromTyped(m_grid.GetCells().GetCell(row, column).GetValue().ToText());
     switch (column) {
-    case kColAvailable:
-        g_pConfig->SetLinkAvailable(id, m_grid.GetCells().GetCell(row, column).IsOn());
-        NotifyModified();
-        break;
     case kColAliasTalk: OnAliasTalkChanged(row, id, t); break;
     case kColAliasListen:
         if (m_bPortsView) OnAliasListenChanged(row, id, t);
@@ -433,13 +362,3 @@ void CSetLinkingPg::OnAliasListenChanged(int row, int id, const std::string& t) 
     SetCell(m_grid, row, kColAliasListen, GridValue::Text(image.GetAliasText(id, 2)));
     if (changed) NotifyModified();
 }
-
-// ---- katakana ------------------------------------------------------------------------------
-
-void CSetLinkingPg::SetKatakanaMode(bool on) {
-    m_katakana.mode = on ? 1 : 0;
-    if (!on) m_katakana.pending = 0;
-    m_pEnterKatakana->setChecked(on);
-}
-
-void CSetLinkingPg::OnEnterKatakana() { m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0; }

@@ -2,8 +2,6 @@
 // "Linking", page 3 of the Setup sheet (linking features only): this frame's
 // ID, name and hub role, and per label the aliases under which the other
 // linked frames know it and whether it is offered to them.
-#include <QString>
-
 #include <vector>
 
 #include "controls/ControlLayout.h"
@@ -55,21 +53,13 @@ public:
     void OnFrameIdChanged();
     void OnFrameIdEdited();
     void EnableLinkingControls(bool on);
-    void CommitFrameName();
-    void DiscardPendingEdits() override;
-    void OnHubFrame();
     void ShowView(setlinking::View view);
-    void OnEnterKatakana();
 
     int CurrentLabel() const { return m_nLabel; }
     bool KatakanaMode() const { return m_katakana.mode != 0; }
     CDatatbl& Grid() { return m_grid; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void UpdateData(bool save);
     void BuildGrid();
     void FillGrid(setlinking::View view);
     void SetAliasListenColumn();
@@ -82,16 +72,12 @@ private:
     bool IsDuplicateAlias(int id, const std::string& text);
     void SetAvailable(int row, int id, bool on);
     setlinking::View SelectedView() const;
-    void SetKatakanaMode(bool on);
 
     CDatatbl m_grid;
     CGridSorter m_sorter;
     int m_nLabel = -1;
     unsigned char m_bPortsView = 1;
-    QString m_strTalk, m_strDescription, m_strFrameName;
-    bool m_bHubFrame = false;
     RomajiEntryState m_katakana;
-    bool m_bNameHasFocus = false;
     bool m_bFirstInitDone = false;
 
     QComboBox* m_pFrameId = nullptr;

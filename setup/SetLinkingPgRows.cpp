@@ -20,18 +20,11 @@ Range ViewRange(View view) {
 bool IsPortsView(View view) { return view == View::Station || view == View::Interface; }
 
 std::vector<int> RowIds(const CConfigImage& image, View view) {
-    std::vector<int> ids;
+    // In the order of View.
+    static constexpr int kViewClass[] = {LabelClassStation, LabelClassInterface, LabelClassPartyLine,
+                                         LabelClassFixedGroup, LabelClassControl};
     const Range r = ViewRange(view);
-    for (int id = r.first; id <= r.last; ++id) {
-        if (!image.IsLabelDefined(id)) continue;
-        const int cls = image.GetLabelClassMask(id);
-        if (view == View::Station && cls != LabelClassStation) continue;
-        if (view == View::Interface &&
-            (cls != LabelClassInterface || image.GetPortFunction(id) == model::portfn::InterframeTrunk))
-            continue;
-        ids.push_back(id);
-    }
-    return ids;
+    return image.ListedLabels(kViewClass[int(view)], r.first, r.last);
 }
 
 int FindAliasConflict(const CConfigImage& image, int id, const std::string& text) {

@@ -18,6 +18,7 @@
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
+#include "controls/GridColumnSetUp.h"
 #include "controls/GridNumbers.h"
 #include "controls/GridPlace.h"
 #include "controls/LayoutTables.h"
@@ -30,6 +31,7 @@
 #include "setup/SetPortsRules.h"
 
 using namespace setports;
+namespace fn = model::portfn;
 
 namespace {
 
@@ -80,11 +82,9 @@ void CSetPortsPg::CreateControls() {
         {&m_pPartyLines, kIdPartyLines, "Party Lines", 115, 56},
         {&m_pControls, kIdControls, "Controls", 174, 50},
     };
-    for (const auto& r : radios) {
-        *r.button = new QRadioButton(QString::fromLatin1(r.caption), m_pSelectGroup);
-        (*r.button)->setGeometry(du.Rect(r.x, 11, r.width, 12));
-        SetControlId(*r.button, r.id);
-    }
+    for (const auto& r : radios)
+        *r.button = PlaceControl(new QRadioButton(QString::fromLatin1(r.caption), m_pSelectGroup), r.id,
+                                 du.Rect(r.x, 11, r.width, 12));
     connect(m_pPorts, &QRadioButton::clicked, this, [this] { OnPorts(); });
     connect(m_pFixedGroups, &QRadioButton::clicked, this, [this] { OnFixedGroups(); });
     connect(m_pPartyLines, &QRadioButton::clicked, this, [this] { OnPartyLines(); });
@@ -93,36 +93,41 @@ void CSetPortsPg::CreateControls() {
     m_portsGrid.Create(this, kIdPortsGrid, du.Rect(4, 37, 392, 158));
     m_labelsGrid.Create(this, kIdLabelsGrid, du.Rect(4, 37, 392, 158));
 
-    m_pRelayStatic = new QLabel(QStringLiteral("RMX-6 Relay Modules:"), this);
-    m_pRelayStatic->setGeometry(du.Rect(4, 201, 87, 14));
-    SetControlId(m_pRelayStatic, kIdRelayStatic);
-    m_pRelayList = new QComboBox(this);
-    m_pRelayList->setGeometry(du.Rect(93, 201, 37, 14));
-    SetControlId(m_pRelayList, kIdRelayList);
-    m_pInputStatic = new QLabel(QStringLiteral("GIX-6 Input Modules:"), this);
-    m_pInputStatic->setGeometry(du.Rect(143, 201, 87, 14));
-    SetControlId(m_pInputStatic, kIdInputStatic);
-    m_pInputList = new QComboBox(this);
-    m_pInputList->setGeometry(du.Rect(232, 201, 37, 14));
-    SetControlId(m_pInputList, kIdInputList);
+    m_pRelayStatic =
+        PlaceControl(new QLabel(QStringLiteral("RMX-6 Relay Modules:"), this), kIdRelayStatic, du.Rect(4, 201, 87, 14));
+    m_pRelayList = PlaceControl(new QComboBox(this), kIdRelayList, du.Rect(93, 201, 37, 14));
+    m_pInputStatic = PlaceControl(new QLabel(QStringLiteral("GIX-6 Input Modules:"), this), kIdInputStatic,
+                                  du.Rect(143, 201, 87, 14));
+    m_pInputList = PlaceControl(new QComboBox(this), kIdInputList, du.Rect(232, 201, 37, 14));
     connect(m_pRelayList, &QComboBox::activated, this, [this] { OnRelayModulesChanged(); });
     connect(m_pInputList, &QComboBox::activated, this, [this] { OnInputModulesChanged(); });
 
-    m_pHideUnused = new QCheckBox(QStringLiteral("Hide Unused Ports"), this);
-    SetControlId(m_pHideUnused, kIdHideUnused);
-    m_pHardwareOverride = new QCheckBox(QStringLiteral("Hardware Override"), this);
-    SetControlId(m_pHardwareOverride, kIdHardwareOverride);
-    m_pEnterKatakana = new QCheckBox(QStringLiteral("Enter Katakana"), this);
-    SetControlId(m_pEnterKatakana, kIdEnterKatakana);
-    const int x = 293;
-    m_pHideUnused->setGeometry(du.Rect(x, 6, 100, 10));
-    m_pHardwareOverride->setGeometry(du.Rect(x, 19, 100, 10));
-    m_pEnterKatakana->setGeometry(du.Rect(x, 24, 100, 10));
+    m_pHideUnused =
+        PlaceControl(new QCheckBox(QStringLiteral("Hide Unused Ports"), this), kIdHideUnused, du.Rect(293, 6, 100, 10));
+    m_pHardwareOverride = PlaceControl(new QCheckBox(QStringLiteral("Hardware Override"), this), kIdHardwareOverride,
+                                       du.Rect(293, 19, 100, 10));
+    m_pEnterKatakana = PlaceControl(new QCheckBox(QStringLiteral("Enter Katakana"), this), kIdEnterKatakana,
+                                    du.Rect(293, 24, 100, 10));
     m_pEnterKatakana->hide();
     connect(m_pHideUnused, &QCheckBox::clicked, this, [this] { OnHideUnusedPorts(); });
     connect(m_pHardwareOverride, &QCheckBox::clicked, this, [this] { OnHardwareOverride(); });
-    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { OnEnterKatakana(); });
+    connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
+    using Image = CConfigImage;
+    BindToggles(m_portsGrid, [this](int row) { return PortOfRow(row); },
+                {FlagColumn(kColDtmf, &Image::GetDtmfDecoding, &Image::SetDtmfDecoding),
+                 FlagColumn(kColPartyLine, &Image::GetPartyLineEnable, &Image::SetPartyLineEnable)},
+                [this](int row, int) {
+                    m_nPort = PortOfRow(row);
+                    RelistPortsIfNeeded();
+                });
+    BindToggles(m_labelsGrid, [this](int row) { return LabelIdOfRow(row); },
+                {FlagColumn(kLblAvailable, &Image::IsLabelDefined, &Image::SetLabelDefined)},
+                [this](int row, int) {
+                    m_nLabel = LabelIdOfRow(row);
+                    WriteLabelRow(row, m_nLabel);
+                    RelistLabelsIfNeeded();
+                });
     auto& pe = m_portsGrid.Events();
     pe.RowChanged = [this](int) { OnRowChanged(); };
     pe.CellChanged = [this](int row, int column) { OnCellChanged(row, column); };
@@ -154,7 +159,7 @@ void CSetPortsPg::CreateControls() {
 bool CSetPortsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
-    const bool onLine = m_pApp && m_pApp->m_bOnLine;
+    const bool onLine = m_pApp && m_pApp->IsOnLine();
     const bool reload = m_bBuilt;
     if (reload) {
         m_pHardwareOverride->setEnabled(!onLine);
@@ -205,7 +210,7 @@ void CSetPortsPg::OnDestroy() {
 }
 
 void CSetPortsPg::PlaceCheckBoxes() {
-    const bool katakana = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bEnableKatakana;
+    const bool katakana = m_pApp && m_pApp->Settings() && m_pApp->Settings()->m_bEnableKatakana;
     const int hideTop = katakana ? 2 : 6, overrideTop = katakana ? 13 : 19;
     const DialogUnits du(this);
     const auto place = [this, &du](QWidget* box, int firstRow, int lastRow) {
@@ -227,8 +232,7 @@ void CSetPortsPg::PlaceCheckBoxes() {
         m_pEnterKatakana->show();
     } else {
         m_pEnterKatakana->hide();
-        m_pEnterKatakana->setChecked(false);
-        m_katakana.Clear();
+        TurnKatakanaOff(m_katakana, m_pEnterKatakana);
     }
 }
 
@@ -302,14 +306,9 @@ void CSetPortsPg::BuildLabelsGrid() {
 }
 
 void CSetPortsPg::ApplyOverrideToColumns() {
-    CDatatblColumns columns = m_portsGrid.GetColumns();
-    const auto set = [&](int c, bool editable) {
-        columns.GetColumn(c).SetBackColor(editable ? platform::kColorWhite : platform::kColorGrey);
-        columns.GetColumn(c).SetEditMode(editable ? 0 : 2);
-    };
     for (int c : {kColFunction, kColXpAp, kColTalk, kColListen, kColDescription, kColDtmf, kColPartyLine})
-        set(c, !m_bHardwareOverride);
-    for (int c : {kColCard, kColInterface}) set(c, m_bHardwareOverride);
+        SetColumnEditable(m_portsGrid, c, !m_bHardwareOverride);
+    for (int c : {kColCard, kColInterface}) SetColumnEditable(m_portsGrid, c, m_bHardwareOverride);
     if (m_pRelayList) m_pRelayList->setEnabled(m_bHardwareOverride);
     if (m_pInputList) m_pInputList->setEnabled(m_bHardwareOverride);
 }
@@ -346,10 +345,6 @@ void CSetPortsPg::OnHardwareOverride() {
     m_bHardwareOverride = m_pHardwareOverride->isChecked();
     ApplyOverrideToColumns();
     RefillKeepingPlace(m_portsGrid, kColPort, [this] { FillPortsGrid(); });
-}
-
-void CSetPortsPg::OnEnterKatakana() {
-    m_katakana.mode = m_pEnterKatakana->isChecked() ? 1 : 0;
 }
 
 void CSetPortsPg::OnRelayModulesChanged() {
@@ -402,7 +397,7 @@ void CSetPortsPg::FillPortsGrid() {
         if (!IsPortListed(p)) continue;
         const int f = img.GetPortFunction(p);
         const int card = img.GetCardType(p);
-        const bool trunk = f == kTrunkFunction;
+        const bool trunk = f == fn::InterframeTrunk;
         v[kColType] = GridValue::Picture(PortFunctionBitmapIndex(f));
         v[kColPort] = Number(p);
         v[kColFunction] = Text(PortFunctionName(f));
@@ -442,7 +437,7 @@ void CSetPortsPg::WritePortRow(int row) {
     const CConfigImage& img = *g_pConfig;
     const int p = PortOfRow(row);
     const int f = img.GetPortFunction(p);
-    const bool trunk = f == kTrunkFunction;
+    const bool trunk = f == fn::InterframeTrunk;
     CDatatblCells cells = m_portsGrid.GetCells();
     cells.GetCell(row, kColType).SetValue(GridValue::Picture(PortFunctionBitmapIndex(f)));
     cells.GetCell(row, kColFunction).SetValue(Text(PortFunctionName(f)));
@@ -464,7 +459,7 @@ void CSetPortsPg::OnRowChanged() {
     const int row = m_portsGrid.GetPosition().GetRow();
     m_nPort = PortOfRow(row);
     const CConfigImage& img = *g_pConfig;
-    const bool oldStations = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bAssignOldStations;
+    const bool oldStations = m_pApp && m_pApp->Settings() && m_pApp->Settings()->m_bAssignOldStations;
     CDatatblColumns columns = m_portsGrid.GetColumns();
     columns.GetColumn(kColFunction)
         .SetListItems(PortFunctionChoices(img.GetCardType(m_nPort), img.GetInterfaceType(m_nPort), oldStations));
@@ -487,6 +482,7 @@ void CSetPortsPg::OnDropDown(int row, int column) { PlaceDropDownList(m_portsGri
 void CSetPortsPg::OnCloseUp() { m_dropDown.RecordCloseUp(); }
 
 void CSetPortsPg::OnCellChanged(int row, int column) {
+    if (StoreToggle(m_portsGrid, row, column)) return;
     CConfigImage& img = *g_pConfig;
     // The row's own port: the event comes for the current row, but the port
     // is read where the value was typed.
@@ -503,16 +499,6 @@ void CSetPortsPg::OnCellChanged(int row, int column) {
             for (int q = (p - 1) / 8 * 8 + 1; q <= (p - 1) / 8 * 8 + 8; ++q) img.SetInterfaceType(q, 0);
         RefreshCardColumn();
         OnRowChanged();
-        break;
-    // The toggles store the state the cell shows: flipping the bit would
-    // invert it whenever the page was out of date.
-    case kColPartyLine:
-        img.SetPartyLineEnable(p, cell.IsOn());
-        cell.SetValue(Number(img.GetPartyLineEnable(p)));
-        break;
-    case kColDtmf:
-        img.SetDtmfDecoding(p, cell.IsOn());
-        cell.SetValue(Number(img.GetDtmfDecoding(p)));
         break;
     case kColInterface:
         ChangeInterface(p, text);
@@ -563,7 +549,7 @@ void CSetPortsPg::RefreshCardColumn() {
         const int p = PortOfRow(r);
         cells.GetCell(r, kColCard).SetValue(Text(CardName(img.GetCardType(p))));
         const bool namesTrunk =
-            PortFunctionFromName(cells.GetCell(r, kColFunction).GetValue().ToText()) == kTrunkFunction;
+            PortFunctionFromName(cells.GetCell(r, kColFunction).GetValue().ToText()) == fn::InterframeTrunk;
         if (img.GetCardType(p) != kTrunkCard && namesTrunk) img.SetPortFunction(p, 0);
         WritePortRow(r);
     }
@@ -575,10 +561,10 @@ void CSetPortsPg::ChangeInterface(int port, const std::string& name) {
     img.SetInterfaceType(port, code);
     if (img.GetPortFunction(port) != 0) return;
     if (code == kCmi35 || code == kPhx16) {
-        img.SetPortFunction(port, code == kCmi35 ? model::portfn::TwoWirePartyLine : model::portfn::Telephone);
+        img.SetPortFunction(port, code == kCmi35 ? fn::TwoWirePartyLine : fn::Telephone);
         img.ApplyPortFunctionDefaults(port);
     } else {
-        img.SetPortFunction(port, model::portfn::FourWire);
+        img.SetPortFunction(port, fn::FourWire);
     }
 }
 
@@ -599,7 +585,7 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
     }
     img.SetPortFunction(p, newF);
     bool reset = false;
-    const bool trunk = oldF == kTrunkFunction || newF == kTrunkFunction;
+    const bool trunk = oldF == fn::InterframeTrunk || newF == fn::InterframeTrunk;
     if (oldF == 0 || (IsStationCode(oldF) && IsStationCode(newF))) {
         // a first function, or one station model for another: nothing to ask
     } else if (IsInterface(oldF) && IsInterface(newF)) {
@@ -620,11 +606,11 @@ bool CSetPortsPg::ChangePortFunction(int row, int p, const std::string& name) {
         cells.GetCell(row, kColDescription).SetValue(Text(std::string()));
     }
     if ((reset || oldF == 0) && NeedsDefaultsQuestion(newF) &&
-        (oldF == kTrunkFunction || AskQuestion(kDefaultsQuestion) == platform::IDYES)) {
+        (oldF == fn::InterframeTrunk || AskQuestion(kDefaultsQuestion) == platform::IDYES)) {
         img.ApplyPortFunctionDefaults(p);
-        if (newF == model::portfn::TelephoneIfb) img.SetAccessPromptsAutoClear(p);
+        if (newF == fn::TelephoneIfb) img.SetAccessPromptsAutoClear(p);
     }
-    if (newF == kTrunkFunction) {
+    if (newF == fn::InterframeTrunk) {
         // A trunk port carries no interface.
         img.SetInterfaceType(p, 0);
         for (int c : {kColTalk, kColListen, kColDescription}) cells.GetCell(row, c).SetValue(Text(std::string()));
@@ -651,7 +637,7 @@ void CSetPortsPg::ChangeListenLabel(int p, const std::string& typed) {
     // Asked before storing: No keeps the listen label the port had, which
     // may already differ from its talk label. The typed text is cut as the
     // image reads a label back, so this is the split the store would make.
-    if (text != img.GetLabelText(p, 1) && img.GetPortFunction(p) != kIfbOutFunction &&
+    if (text != img.GetLabelText(p, 1) && img.GetPortFunction(p) != fn::IfbOutPgmIn &&
         AskWarning(kSplitLabelMsg) != platform::IDYES)
         return;
     img.SetLabelText(p, text, 2);
@@ -722,6 +708,7 @@ void CSetPortsPg::OnLabelsGridClick(int, int column, int area) {
 }
 
 void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
+    if (StoreToggle(m_labelsGrid, row, column)) return;
     CConfigImage& img = *g_pConfig;
     const int id = LabelIdOfRow(row);
     if (id < 1) return;
@@ -746,10 +733,6 @@ void CSetPortsPg::OnLabelsCellChanged(int row, int column) {
     }
     case kLblDescription:
         img.SetLabelDescription(id, cell.GetValue().ToText().substr(0, kDescriptionChars));
-        WriteLabelRow(row, id);
-        break;
-    case kLblAvailable:
-        img.SetLabelDefined(id, cell.IsOn());
         WriteLabelRow(row, id);
         break;
     default:

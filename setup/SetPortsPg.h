@@ -60,7 +60,6 @@ public:
     void OnControls();
     void OnHideUnusedPorts();
     void OnHardwareOverride();
-    void OnEnterKatakana();
     void OnRelayModulesChanged();
     void OnInputModulesChanged();
 

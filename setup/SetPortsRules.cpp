@@ -9,6 +9,8 @@ namespace setports {
 
 namespace {
 
+namespace fn = model::portfn;
+
 constexpr unsigned kInterfaceFunctionsNoTrunk = 58173;
 constexpr unsigned kOldStationFunctions = 58172;
 constexpr const char* k32KeyChoice = "32/0";
@@ -38,7 +40,7 @@ bool IsColumnEditable(int column, bool hardwareOverride) {
 }
 
 bool RefusesClick(int function, int card, int column, bool hardwareOverride) {
-    if (function == kTrunkFunction && column != kColFunction && column != kColCard) return true;
+    if (function == fn::InterframeTrunk && column != kColFunction && column != kColCard) return true;
     if (column == kColXpAp && (IsInterface(function) || (function >= 1 && function <= 3))) return true;
     if ((column == kColDtmf || column == kColPartyLine) && !IsInterface(function)) return true;
     if (column == kColInterface && card == kQmcG6Card) return true;
@@ -48,14 +50,14 @@ bool RefusesClick(int function, int card, int column, bool hardwareOverride) {
 bool PortStopRule(int function, int card, int column, bool hardwareOverride) {
     if (column == kColXpAp && IsInterface(function)) return false;
     if ((column == kColDtmf || column == kColPartyLine) && !IsInterface(function)) return false;
-    if (function != kTrunkFunction && card != kQmcG6Card) return true;
+    if (function != fn::InterframeTrunk && card != kQmcG6Card) return true;
     if (card == kTrunkCard && column == kColCard && hardwareOverride) return true;
     if (card == kQmcG6Card && column != kColInterface) return true;
-    return function == kTrunkFunction && column == kColFunction;
+    return function == fn::InterframeTrunk && column == kColFunction;
 }
 
 bool IsGreyCell(int function, int card, int column) {
-    if (function == kTrunkFunction) {
+    if (function == fn::InterframeTrunk) {
         switch (column) {
         case kColXpAp: case kColTalk: case kColListen: case kColDescription:
         case kColDtmf: case kColInterface: case kColPartyLine:

@@ -38,8 +38,6 @@ enum LabelColumn : int {
     kLabelColumns = 7,
 };
 
-inline constexpr int kTrunkFunction = 50;      // Interframe Trunk
-inline constexpr int kIfbOutFunction = 22;     // IFB Out / Pgm In
 inline constexpr int kQmcG6Card = 9;           // its slots carry no interfaces
 inline constexpr int kTrunkCard = 10;          // the only card for trunks
 inline constexpr int kLabelChars = 5;

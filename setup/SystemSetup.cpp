@@ -2,8 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,18 +45,20 @@ const OptionBox kOptions[CSystemSetup::kOptionCount] = {
 };
 #undef ORVEDIT_OPTION
 
-template <class T>
-T* Place(T* w, int id, const QRect& r) {
-    SetControlId(w, id);
-    w->setGeometry(r);
-    return w;
-}
-
-QLineEdit* MakeCodeEdit(QWidget* parent, int id, const QRect& r) {
-    auto* e = Place(new QLineEdit(parent), id, r);
-    e->setMaxLength(kAccessCodeLength);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), e));
-    return e;
+// Stores a whole code, or none; 1-3 digits are refused with a message.
+bool StoreAccessCode(CConfigImage& image, bool menu, int index, const QString& text) {
+    if (text.size() > 0 && text.size() < kAccessCodeLength) {
+        platform::AppMessageBox(res::LoadString(kAccessCodeMessage), platform::BoxButtons::Ok,
+                                platform::BoxIcon::Error);
+        return false;
+    }
+    const std::string code = text.toStdString();
+    if (code == (menu ? image.GetMenuAccessCode(index) : image.GetDtmfAccessCode(index))) return false;
+    if (menu)
+        image.SetMenuAccessCode(index, code);
+    else
+        image.SetDtmfAccessCode(index, code);
+    return true;
 }
 
 }  // namespace
@@ -69,34 +69,43 @@ CSystemSetup::CSystemSetup(QWidget* parent) : CEditorPage(SheetKind::Setup, kPag
     resize(du.Size(400, 206));
     m_layout = PageLayoutTable(LayoutPage::SystemPreferences);
 
-    Place(new QGroupBox("System Settings", this), kIdSettingsGroup, du.Rect(7, 4, 386, 72));
+    PlaceControl(new QGroupBox("System Settings", this), kIdSettingsGroup, du.Rect(7, 4, 386, 72));
     for (int i = 0; i < kOptionCount; ++i) {
         const QRect r = du.Rect(13 + (i % 2) * 190, 15 + (i / 2) * 14, 186, 12);
-        m_pOption[std::size_t(i)] = Place(new QCheckBox(kOptions[i].caption, this), kOptions[i].id, r);
+        m_pOption[std::size_t(i)] = PlaceControl(new QCheckBox(kOptions[i].caption, this), kOptions[i].id, r);
         BindCheck(m_pOption[std::size_t(i)], kOptions[i].get, kOptions[i].store);
     }
-    Place(new QLabel("Frame Model", this), kIdFrameModelStatic, du.Rect(13, 58, 60, 12));
-    m_pFrameModel = Place(new QComboBox(this), kIdFrameModel, du.Rect(77, 57, 107, 13));
+    PlaceControl(new QLabel("Frame Model", this), kIdFrameModelStatic, du.Rect(13, 58, 60, 12));
+    m_pFrameModel = PlaceControl(new QComboBox(this), kIdFrameModel, du.Rect(77, 57, 107, 13));
     BindList(m_pFrameModel, [](const CConfigImage& image) { return image.GetFrameModel(); },
              [](CConfigImage& image, int m) {
                  image.SetFrameModel(m);
                  return true;
              });
 
-    Place(new QGroupBox("System Access Codes", this), kIdAccessGroup, du.Rect(7, 80, 386, 122));
-    for (int i = 0; i < kDtmfCodes; ++i) {
-        const int y = 92 + i * 13;
-        Place(new QLabel(QString("DTMF Access Code #%1:").arg(i + 1), this), kIdFirstDtmfStatic + i,
-              du.Rect(13, y, 95, 12));
-        m_pDtmf[std::size_t(i)] = MakeCodeEdit(this, kIdFirstDtmfEdit + i, du.Rect(110, y, 40, 12));
-        m_pDtmf[std::size_t(i)]->installEventFilter(this);
-    }
-    for (int i = 0; i < kMenuCodes; ++i) {
-        const int y = 92 + i * 13;
-        Place(new QLabel(QString("VKS-730/720 Menu Access Code #%1:").arg(i + 1), this), kIdFirstMenuStatic + i,
-              du.Rect(180, y, 150, 12));
-        m_pMenu[std::size_t(i)] = MakeCodeEdit(this, kIdFirstMenuEdit + i, du.Rect(333, y, 40, 12));
-        m_pMenu[std::size_t(i)]->installEventFilter(this);
+    PlaceControl(new QGroupBox("System Access Codes", this), kIdAccessGroup, du.Rect(7, 80, 386, 122));
+    for (int i = 0; i < kDtmfCodes + kMenuCodes; ++i) {
+        const bool menu = i >= kDtmfCodes;
+        const int index = menu ? i - kDtmfCodes : i;
+        const int y = 92 + index * 13;
+        const QString caption = menu ? QString("VKS-730/720 Menu Access Code #%1:") : QString("DTMF Access Code #%1:");
+        PlaceControl(new QLabel(caption.arg(index + 1), this), (menu ? kIdFirstMenuStatic : kIdFirstDtmfStatic) + index,
+                     menu ? du.Rect(180, y, 150, 12) : du.Rect(13, y, 95, 12));
+        auto* edit = PlaceControl(new QLineEdit(this), (menu ? kIdFirstMenuEdit : kIdFirstDtmfEdit) + index,
+                                  du.Rect(menu ? 333 : 110, y, 40, 12));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), edit));
+        BindText(
+            edit, kAccessCodeLength,
+            [menu, index](const CConfigImage& image) {
+                return QString::fromLatin1(menu ? image.GetMenuAccessCode(index) : image.GetDtmfAccessCode(index));
+            },
+            [menu, index](CConfigImage& image, const QString& text) {
+                return StoreAccessCode(image, menu, index, text);
+            });
+        if (menu)
+            m_pMenu[std::size_t(index)] = edit;
+        else
+            m_pDtmf[std::size_t(index)] = edit;
     }
 }
 
@@ -116,28 +125,8 @@ void CSystemSetup::OnRelayout() {
     update();
 }
 
-void CSystemSetup::UpdateData(bool save) {
-    for (int i = 0; i < kDtmfCodes; ++i) {
-        if (save)
-            m_strDtmf[std::size_t(i)] = m_pDtmf[std::size_t(i)]->text().left(kAccessCodeLength);
-        else
-            m_pDtmf[std::size_t(i)]->setText(m_strDtmf[std::size_t(i)]);
-    }
-    for (int i = 0; i < kMenuCodes; ++i) {
-        if (save)
-            m_strMenu[std::size_t(i)] = m_pMenu[std::size_t(i)]->text().left(kAccessCodeLength);
-        else
-            m_pMenu[std::size_t(i)]->setText(m_strMenu[std::size_t(i)]);
-    }
-}
-
 void CSystemSetup::LoadFromImage() {
     if (!g_pConfig) return;
-    const CConfigImage& image = *g_pConfig;
-    for (int i = 0; i < kDtmfCodes; ++i)
-        m_strDtmf[std::size_t(i)] = QString::fromLatin1(image.GetDtmfAccessCode(i)).left(kAccessCodeLength);
-    for (int i = 0; i < kMenuCodes; ++i)
-        m_strMenu[std::size_t(i)] = QString::fromLatin1(image.GetMenuAccessCode(i)).left(kAccessCodeLength);
 
     // Each entry carries its model code: on-line the list may lack entries,
     // so a position is no model.
@@ -145,8 +134,8 @@ void CSystemSetup::LoadFromImage() {
     for (int m = model::kSeries460; m <= model::kMiniFrame; ++m)
         m_pFrameModel->addItem(QString::fromStdString(FrameModelName(m)), m);
     m_pFrameModel->setEnabled(true);
-    const int m = image.GetFrameModel();
-    const bool onLine = GetApp() && GetApp()->m_bOnLine;
+    const int m = g_pConfig->GetFrameModel();
+    const bool onLine = GetApp() && GetApp()->IsOnLine();
     if (onLine && m == model::kMiniFrame) {
         m_pFrameModel->removeItem(0);
         m_pFrameModel->removeItem(0);
@@ -154,54 +143,5 @@ void CSystemSetup::LoadFromImage() {
     } else if (onLine) {
         m_pFrameModel->removeItem(model::kMiniFrame);
     }
-    UpdateData(false);
     RefreshBindings();
-}
-
-void CSystemSetup::ValidateAccessCode(const QString& text, bool menu, int index) {
-    if (!g_pConfig) return;
-    if (text.size() > 0 && text.size() < kAccessCodeLength) {
-        platform::AppMessageBox(res::LoadString(kAccessCodeMessage), platform::BoxButtons::Ok,
-                                platform::BoxIcon::Error);
-        return;
-    }
-    const std::string code = text.toStdString();
-    const std::string stored = menu ? g_pConfig->GetMenuAccessCode(index) : g_pConfig->GetDtmfAccessCode(index);
-    if (code == stored) return;
-    if (menu)
-        g_pConfig->SetMenuAccessCode(index, code);
-    else
-        g_pConfig->SetDtmfAccessCode(index, code);
-    NotifyModified();
-}
-
-void CSystemSetup::ValidateDtmfAccessCode(int index) {
-    if (index < 0 || index >= kDtmfCodes) return;
-    UpdateData(true);
-    ValidateAccessCode(m_strDtmf[std::size_t(index)], false, index);
-}
-
-void CSystemSetup::ValidateMenuAccessCode(int index) {
-    if (index < 0 || index >= kMenuCodes) return;
-    UpdateData(true);
-    ValidateAccessCode(m_strMenu[std::size_t(index)], true, index);
-}
-
-void CSystemSetup::DiscardPendingEdits() {
-    CPropertyPage::DiscardPendingEdits();
-    LoadFromImage();
-}
-
-bool CSystemSetup::eventFilter(QObject* watched, QEvent* event) {
-    // A context menu of the edit takes the focus only for a moment. A sheet
-    // being discarded (or gone) stores nothing more.
-    CEditorSheet* sheet = EditorSheet();
-    if (event->type() == QEvent::FocusOut && sheet && !sheet->IsDiscarding() &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        for (int i = 0; i < kDtmfCodes; ++i)
-            if (watched == m_pDtmf[std::size_t(i)]) ValidateDtmfAccessCode(i);
-        for (int i = 0; i < kMenuCodes; ++i)
-            if (watched == m_pMenu[std::size_t(i)]) ValidateMenuAccessCode(i);
-    }
-    return CPropertyPage::eventFilter(watched, event);
 }

@@ -20,6 +20,7 @@
 #include "app/PcSettings.h"
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
+#include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempDir.h"
 
@@ -49,6 +50,8 @@ public:
     int SendChanges() override {
         ++sendChangesCalls;
         NoteBusy();
+        // As the real send, which tells its own failure.
+        if (sendChangesResult != 1) ShowError(58424);
         return sendChangesResult;
     }
     int SendFileNameBlock() override {
@@ -81,15 +84,23 @@ private:
 
 class ScriptedFiles : public CFileDialogs {
 public:
-    std::string openPath, savePath;
-    int openAsked = 0, saveAsked = 0;
-    std::string AskOpenPath() override {
+    std::string openPath, savePath, deletePath;
+    int openAsked = 0, saveAsked = 0, deleteAsked = 0;
+    QWidget* lastOwner = nullptr;  // the window the last question was asked for
+    std::string AskOpenPath(QWidget* owner) override {
         ++openAsked;
+        lastOwner = owner;
         return openPath;
     }
-    std::string AskSavePath() override {
+    std::string AskSavePath(QWidget* owner) override {
         ++saveAsked;
+        lastOwner = owner;
         return savePath;
+    }
+    std::string AskDeletePath(QWidget* owner) override {
+        ++deleteAsked;
+        lastOwner = owner;
+        return deletePath;
     }
 };
 

@@ -1,8 +1,13 @@
 // The page base every editor page is built on: which sheet it announces to,
 // that a change is never lost for want of a sheet, and that bound controls
 // store the state shown and never store on a refresh.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include <utility>
 
 #include "app/EditorPage.h"
 #include "tests/app/AppFixture.h"
@@ -14,7 +19,9 @@ public:
     int notified = 0;
     bool stale = false;
     void NotifyModified() override { ++notified; }
+    bool discarding = false;
     bool IsActivePageStale() const override { return stale; }
+    bool IsDiscarding() const override { return discarding; }
 };
 
 // A page with one bound box and one bound list over image fields.
@@ -22,8 +29,13 @@ class ProbeEditorPage : public CEditorPage {
 public:
     QCheckBox* box;
     QComboBox* list;
+    QLineEdit* name;
+    CDatatbl grid;
     int loads = 0;
     bool refuse = false;
+    bool refuseText = false, refuseToggle = false;
+    int afterToggle = 0;
+    std::function<void()> duringRefresh;
 
     ProbeEditorPage(SheetKind kind) : CEditorPage(kind, 2, 195) {
         box = new QCheckBox(this);
@@ -37,6 +49,37 @@ public:
                      i.SetFrameModel(m);
                      return true;
                  });
+        name = new QLineEdit(this);
+        BindText(
+            name, 20,
+            [this](const CConfigImage& i) {
+                if (duringRefresh) std::exchange(duringRefresh, nullptr)();
+                return QString::fromStdString(i.GetFrameName());
+            },
+            [this](CConfigImage& i, const QString& text) {
+                const std::string bytes = text.toStdString();
+                if (refuseText || bytes == i.GetFrameName()) return false;
+                i.SetFrameName(bytes);
+                return true;
+            });
+        // Rows stand for the label ids in column 1; column 0 toggles their
+        // link availability.
+        grid.Create(this, 1000);
+        grid.GetColumns().SetCount(2);
+        grid.GetColumns().GetColumn(0).SetKind(platform::GridColumnKind::Toggle);
+        BindToggles(
+            grid, [this](int row) { return grid.GetCells().GetCell(row, 1).GetValue().ToInt16(); },
+            {{0, [this](const CConfigImage& i, int id) {
+                  if (duringRefresh) std::exchange(duringRefresh, nullptr)();
+                  return i.GetLinkAvailable(id) != 0;
+              },
+              [this](CConfigImage& i, int id, bool on) {
+                  if (refuseToggle) return false;
+                  i.SetLinkAvailable(id, on);
+                  return true;
+              }}},
+            [this](int, int) { ++afterToggle; });
+        grid.Events().CellChanged = [this](int row, int column) { StoreToggle(grid, row, column); };
     }
     bool OnInitDialog() override {
         ++loads;
@@ -45,11 +88,22 @@ public:
         return true;
     }
     void Announce() { NotifyModified(); }
+    void AddLabelRow(int id) {
+        grid.GetRows().AddRow(kGridAppendRow, {ToggleValue(grid, 0, id), GridValue::I2(std::int16_t(id))});
+    }
+    void Refresh() { RefreshToggles(grid); }
+    using CEditorPage::FlagColumn;
+    using CEditorPage::ToggleColumn;
     void Choose(int index) {
         list->setCurrentIndex(index);
         emit list->activated(index);
     }
 };
+
+void LeaveField(QLineEdit* edit, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QFocusEvent leave(QEvent::FocusOut, reason);
+    QApplication::sendEvent(edit, &leave);
+}
 
 class EditorPageTest : public AppTest {
 protected:
@@ -146,4 +200,145 @@ TEST_F(EditorPageTest, ActivationReloadsOnlyAPageItsSheetMarkedStale) {
     page.OnSetActive();
     EXPECT_EQ(page.loads, 1);
     EXPECT_EQ(configure.current, std::vector<int>{2});
+}
+
+TEST_F(EditorPageTest, ABoundToggleCellStoresTheStateItShowsAndARefusalPutsBackTheStoredOne) {
+    enum class Input { Click, Space };
+    struct Case {
+        const char* what;
+        Input input;
+        bool storedBefore, shownBefore, refused, rowStandsForNothing;
+        bool storedAfter, shownAfter;
+        int notified;
+    } cases[] = {
+        {"a click on an off cell stores on", Input::Click, false, false, false, false, true, true, 1},
+        {"space on an on cell stores off", Input::Space, true, true, false, false, false, false, 1},
+        // The image changed behind the page: flipping the stored bit would
+        // store the opposite of what the cell now shows.
+        {"a stale off cell stores the on it shows", Input::Click, true, false, false, false, true, true, 1},
+        {"a stale on cell stores the off it shows", Input::Space, false, true, false, false, false, false, 1},
+        {"a refused set shows the stored state again", Input::Click, false, false, true, false, false, false, 0},
+        {"a row standing for nothing stores nothing", Input::Click, false, false, false, true, false, true, 0},
+    };
+    app->SetSheet(true, &setup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup.notified = 0;
+        constexpr int kId = 7;
+        ProbeEditorPage page(CEditorPage::SheetKind::Setup);
+        g_pConfig->SetLinkAvailable(kId, c.shownBefore);
+        page.AddLabelRow(c.rowStandsForNothing ? 0 : kId);
+        page.AddLabelRow(kId + 1);
+        g_pConfig->SetLinkAvailable(kId, c.storedBefore);
+        page.refuseToggle = c.refused;
+        platform::GridControl& grid = *page.grid.Control();
+        if (c.input == Input::Click) {
+            grid.UserPress(1, 0, 0);
+        } else {
+            grid.SetCurrentRow(0);
+            grid.SetCurrentColumn(0);
+            grid.HandleKey(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        }
+        EXPECT_EQ(g_pConfig->GetLinkAvailable(kId) != 0, c.storedAfter);
+        EXPECT_EQ(page.grid.GetCells().GetCell(0, 0).IsOn(), c.shownAfter);
+        EXPECT_EQ(setup.notified, c.notified);
+        EXPECT_EQ(page.afterToggle, c.notified) << "the page's own step runs only after a store";
+        EXPECT_EQ(g_pConfig->GetLinkAvailable(kId + 1), 0) << "the other row is left alone";
+    }
+}
+
+TEST_F(EditorPageTest, RefreshingToggleCellsShowsTheImageAndStoresNothing) {
+    app->SetSheet(true, &setup);
+    ProbeEditorPage page(CEditorPage::SheetKind::Setup);
+    page.AddLabelRow(3);
+    page.AddLabelRow(4);
+    g_pConfig->SetLinkAvailable(3, true);
+    g_pConfig->SetLinkAvailable(4, false);
+    EXPECT_FALSE(page.grid.GetCells().GetCell(0, 0).IsOn());
+    // A cell change raised while the page refreshes is no user's choice.
+    page.duringRefresh = [&page] { page.grid.Events().CellChanged(1, 0); };
+    page.grid.GetCells().GetCell(1, 0).SetValue(GridValue::I2(1));
+    page.Refresh();
+    EXPECT_TRUE(page.grid.GetCells().GetCell(0, 0).IsOn());
+    EXPECT_FALSE(page.grid.GetCells().GetCell(1, 0).IsOn());
+    EXPECT_NE(g_pConfig->GetLinkAvailable(3), 0);
+    EXPECT_EQ(g_pConfig->GetLinkAvailable(4), 0);
+    EXPECT_EQ(setup.notified, 0);
+    EXPECT_EQ(page.afterToggle, 0);
+}
+
+TEST_F(EditorPageTest, ABoundTextFieldStoresTheTextItShowsWhenTheFocusLeaves) {
+    struct Case {
+        const char* what;
+        QString typed;
+        Qt::FocusReason reason;
+        bool refused, discarding, sheetOpen;
+        std::string stored;
+        int notified;
+    } cases[] = {
+        {"leaving the field stores its text", "North", Qt::TabFocusReason, false, false, true, "North", 1},
+        {"the text shown after the limit is the text stored", "ABCDEFGHIJKLMNOPQRSTUVWXY", Qt::MouseFocusReason,
+         false, false, true, "ABCDEFGHIJKLMNOPQRST", 1},
+        {"the text the image holds announces nothing", "Hub", Qt::TabFocusReason, false, false, true, "Hub", 0},
+        {"a refused text stores nothing", "South", Qt::TabFocusReason, true, false, true, "Hub", 0},
+        {"a context menu is no leaving", "South", Qt::PopupFocusReason, false, false, true, "Hub", 0},
+        {"a sheet being discarded stores nothing", "South", Qt::TabFocusReason, false, true, true, "Hub", 0},
+        {"without a sheet nothing is stored", "South", Qt::TabFocusReason, false, false, false, "Hub", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setup.notified = 0;
+        setup.discarding = c.discarding;
+        app->SetSheet(true, c.sheetOpen ? &setup : nullptr);
+        app->SetModified(false);
+        g_pConfig->SetFrameName("Hub");
+        ProbeEditorPage page(CEditorPage::SheetKind::Setup);
+        page.OnInitDialog();
+        EXPECT_EQ(page.name->text(), "Hub");
+        page.refuseText = c.refused;
+        page.name->setText(c.typed);
+        LeaveField(page.name, c.reason);
+        EXPECT_EQ(g_pConfig->GetFrameName(), c.stored);
+        EXPECT_EQ(setup.notified, c.notified);
+        EXPECT_FALSE(app->IsModified());
+        if (c.refused) {
+            EXPECT_EQ(page.name->text(), c.typed) << "the user mends a refused text";
+        }
+    }
+}
+
+TEST_F(EditorPageTest, ARefreshOrADiscardShowsTheImageInTheTextFieldAndStoresNothing) {
+    app->SetSheet(true, &setup);
+    g_pConfig->SetFrameName("Hub");
+    ProbeEditorPage page(CEditorPage::SheetKind::Setup);
+    page.OnInitDialog();
+    page.name->setText("Typed");
+    // The field losing the focus while the page refreshes stores nothing.
+    page.duringRefresh = [&page] { LeaveField(page.name); };
+    page.OnInitDialog();
+    EXPECT_EQ(page.name->text(), "Hub");
+    EXPECT_EQ(g_pConfig->GetFrameName(), "Hub");
+    EXPECT_EQ(setup.notified, 0);
+
+    page.duringRefresh = nullptr;
+    page.name->setText("Typed");
+    setup.discarding = true;
+    page.DiscardPendingEdits();
+    EXPECT_EQ(page.name->text(), "Hub");
+    LeaveField(page.name);
+    EXPECT_EQ(g_pConfig->GetFrameName(), "Hub");
+    EXPECT_EQ(setup.notified, 0);
+}
+
+TEST_F(EditorPageTest, AFlagColumnReadsAndStoresTheImagesFlagOfTheRowsId) {
+    const ProbeEditorPage::ToggleColumn column =
+        ProbeEditorPage::FlagColumn(4, &CConfigImage::GetReverseListen, &CConfigImage::SetReverseListen);
+    EXPECT_EQ(column.column, 4);
+    constexpr int kRoute = 283;
+    for (bool on : {true, false}) {
+        EXPECT_TRUE(column.set(*g_pConfig, kRoute, on));
+        EXPECT_EQ(g_pConfig->GetReverseListen(kRoute) != 0, on);
+        EXPECT_EQ(column.get(*g_pConfig, kRoute), on);
+        EXPECT_EQ(g_pConfig->GetReverseListen(kRoute + 1), 0);
+    }
 }

@@ -4,8 +4,11 @@
 // - no stored configuration changed but those the path writes to;
 // - a path that reported success left the frame exactly as a run without
 //   faults does;
-// - while on-line, the working image holds what the frame stores in its
-//   operating configuration;
+// - while on-line, the program's image of the frame (its snapshot) is what
+//   the frame stores in its operating configuration, and the working image
+//   differs from it only by changes not yet sent;
+// - a send of changes that failed part-way leaves the program off-line with
+//   the changes, and says so in its one message;
 // - no file holds anything of a failed read.
 //
 // By default a sample of the positions runs; ORVEDIT_SWEEP=full runs them all.
@@ -20,6 +23,7 @@
 #include "framelink/CommandQueue.h"
 #include "framelink/SerialLink.h"
 #include "framelink/TransferActions.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framesim/FrameSimulator.h"
@@ -32,7 +36,7 @@ using framesim::FaultKind;
 
 constexpr int kReadTimeoutMs = 150;
 
-enum class Path { FileToStored, FileToOperating, SwitchWithEdits, ReadToFile, GoOnLine };
+enum class Path { FileToStored, FileToOperating, SwitchWithEdits, ChangesToOperating, ReadToFile, GoOnLine };
 
 struct SweepCase {
     Path path;
@@ -44,6 +48,7 @@ std::string PathName(Path p) {
         case Path::FileToStored: return "file_to_stored";
         case Path::FileToOperating: return "file_to_operating";
         case Path::SwitchWithEdits: return "switch_with_edits";
+        case Path::ChangesToOperating: return "changes_to_operating";
         case Path::ReadToFile: return "read_to_file";
         case Path::GoOnLine: return "go_on_line";
     }
@@ -202,6 +207,8 @@ protected:
             case Path::SwitchWithEdits:
                 return RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetOperatingConfiguration(2)\n"
                                  "  AddFixedGroupMember(GRP02, @004)\n") == 0;
+            case Path::ChangesToOperating:
+                return RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetLocalForcedListen(@001, @002)\n") == 0;
             case Path::ReadToFile: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
             case Path::GoOnLine:
                 View()->OnOnLine();
@@ -221,17 +228,37 @@ protected:
         if (success) {
             EXPECT_TRUE(after == clean) << "success was reported, but the frame differs from a run without faults";
         }
+        const Bytes& operating = after.stored[static_cast<std::size_t>(after.operating)];
         if (app->IsOnLine()) {
-            // A failed send of changes leaves them pending, byte by byte; no
-            // byte may come from anywhere else.
+            // Changes that did not go out stay pending in the working image; the
+            // snapshot is what the frame holds, with nothing of them.
             std::string where;
-            const Bytes& operating = after.stored[static_cast<std::size_t>(after.operating)];
-            EXPECT_TRUE(SameFrameParts(g_pConfigSnapshot->Data(), operating, &where, true,
-                                       success ? nullptr : g_pConfig->Data()))
-                << "on-line with an image that is not the operating configuration's: " << where;
+            EXPECT_TRUE(SameFrameParts(g_pConfigSnapshot->Data(), operating, &where))
+                << "on-line with a snapshot that is not the operating configuration: " << where;
+            EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where, true, g_pConfigSnapshot->Data()))
+                << "on-line with an image that is neither the operating configuration nor its pending changes: "
+                << where;
             if (success)
                 EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where)) << "changes left unsent: " << where;
             EXPECT_EQ(app->OperatingConfig(), after.operating) << "the operating number shown is not the frame's";
+        }
+        std::size_t partial = 0;
+        for (const std::string& text : boxes.Texts())
+            if (text.find("Only part of the changes") != std::string::npos) ++partial;
+        if (partial) {
+            EXPECT_EQ(boxes.Texts().size(), 1u) << "one message tells the failed send";
+            EXPECT_FALSE(success);
+        }
+        if (partial && path == Path::ChangesToOperating) {
+            // Nothing of the script follows the send: off-line with the edits,
+            // which are what the run without faults left in the frame. (A
+            // script that edits on reads the frame again first.)
+            EXPECT_FALSE(app->IsOnLine());
+            const Bytes& edited = clean.stored[static_cast<std::size_t>(clean.operating)];
+            EXPECT_TRUE(std::equal(g_pConfig->Data() + L::FixedGroupMembers.first,
+                                   g_pConfig->Data() + L::FixedGroupMembers.first + L::FixedGroupMembers.size,
+                                   edited.begin() + static_cast<long>(L::FixedGroupMembers.first)))
+                << "the changes were lost";
         }
         if (path == Path::ReadToFile) {
             std::error_code ec;
@@ -288,7 +315,8 @@ TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFa
 
 std::vector<SweepCase> AllCases() {
     std::vector<SweepCase> cases;
-    for (Path p : {Path::FileToStored, Path::FileToOperating, Path::SwitchWithEdits, Path::ReadToFile, Path::GoOnLine})
+    for (Path p : {Path::FileToStored, Path::FileToOperating, Path::SwitchWithEdits, Path::ChangesToOperating,
+                   Path::ReadToFile, Path::GoOnLine})
         for (FaultKind k : {FaultKind::Silence, FaultKind::Lost, FaultKind::BadCheck, FaultKind::Short, FaultKind::Late})
             cases.push_back({p, k});
     return cases;

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "app/TransfersDlg.h"
 #include "tests/app/AppFixture.h"
 
 using FileCommands = AppTest;
@@ -51,8 +52,9 @@ TEST_F(FileCommands, SaveQuestionRetriesUntilTheSaveWorks) {
         ScriptedFiles* inner;
         int* asked;
         std::string good;
-        std::string AskOpenPath() override { return {}; }
-        std::string AskSavePath() override { return ++*asked == 1 ? inner->savePath : good; }
+        std::string AskOpenPath(QWidget*) override { return {}; }
+        std::string AskSavePath(QWidget*) override { return ++*asked == 1 ? inner->savePath : good; }
+        std::string AskDeletePath(QWidget*) override { return {}; }
     } switcher;
     switcher.inner = &files;
     switcher.asked = &asked;
@@ -196,9 +198,10 @@ TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
         {"Yes and a failed transfer goes off-line", platform::IDYES, 1, 0, 0, 1, 1,
          {"Should this file name become the new default for this configuration?",
           "Error: Could not transfer file name to frame!"}},
-        {"Yes and a failed send of the changes goes off-line without the name", platform::IDYES, 0, 1, 0, 1, 0,
+        {"Yes and a failed send of the changes goes off-line without the name, told once", platform::IDYES, 0, 1, 0, 1,
+         0,
          {"Should this file name become the new default for this configuration?",
-          "Error: Could not transfer file name to frame!"}},
+          "ERROR: Could not transfer Configuration to frame!"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,4 +275,26 @@ TEST_F(FileCommands, GoOffLineAfterYesWithAFailedSendKeepsTheChangesPending) {
     EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(link.busyDuringExchange);
+}
+
+// The main window's commands ask over the main window, whichever window is
+// active; so does Transfers, whose dialog has closed before it asks.
+TEST_F(FileCommands, FileQuestionsBelongToTheMainWindow) {
+    ASSERT_TRUE(Start());
+    files.openPath = MakeConfigFile("open.cfg", "Open");
+    ASSERT_EQ(View()->OnFileOpen(), 1);
+    EXPECT_EQ(files.lastOwner, Frame());
+
+    files.lastOwner = nullptr;
+    files.savePath = dir.file("as.cfg");
+    ASSERT_EQ(View()->SaveFileAs(), 1);
+    EXPECT_EQ(files.lastOwner, Frame());
+
+    files.lastOwner = nullptr;
+    files.deletePath = MakeConfigFile("old.cfg", "Old");
+    CViewTransferShell shell(app.get());
+    EXPECT_EQ(RunTransfer(kTransferFile, kTransferTrash, shell), TransferOutcome::Done);
+    EXPECT_EQ(files.deleteAsked, 1);
+    EXPECT_EQ(files.lastOwner, Frame());
+    EXPECT_FALSE(std::filesystem::exists(files.deletePath));
 }

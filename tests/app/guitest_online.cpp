@@ -218,4 +218,58 @@ TEST_F(FrameOnLine, GoingOffLineWithChangesSavesSendsTheFileNameAndTheChangedBlo
     EXPECT_EQ(saved.GetLabelText(5), "EDIT");
 }
 
+// A send of changes that fails once the frame took its selection may have left
+// part of them in the configuration the frame operates: the program goes
+// off-line with the changes still marked, and one message says so. Failing
+// before anything went out, it stays on-line with the changes pending.
+TEST_F(FrameOnLine, AChangeSentOnlyInPartIsToldOnceAndKeptOffLine) {
+    const std::string partOf1 = "ERROR: Could not transfer Configuration to frame!  Only part of the changes reached "
+                                "System Configuration #1, which the frame operates.  The program is now Off-Line and "
+                                "keeps the changes: save them, or send Computer Memory to the frame with "
+                                "Transfers.\n\n" + kNotResponding;
+    const std::string nothingSent = "ERROR: Could not transfer Configuration to frame!\n\n" + kNotResponding;
+    const struct {
+        const char* name;
+        int first;  // of the send's command frames: 1 the selection, 2-5 the talk label slices
+        bool onLineAfter;
+        std::string box;
+        int slicesStored;
+    } cases[] = {
+        {"selection lost", 1, true, nothingSent, 0},
+        {"third slice lost", 4, false, partOf1, 2},
+    };
+    StartWithFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->SetOnLine(false);
+        GoOnLineWithFrame();
+        const Bytes before = frame.Image(0);
+        g_pConfig->SetLabelText(5, "EDIT");
+        g_pConfig->SetLabelText(131, "EDIT");
+        g_pConfig->SetLabelText(257, "EDIT");
+        g_pConfig->SetLabelText(383, "EDIT");
+        app->SetModified(true);
+        const CConfigImage edited = *g_pConfig;
+        const int base = frame.CommandFrameCount();
+        frame.InjectFaultOnCommands(base + c.first, base + c.first + 2, {framesim::FaultKind::Lost, 0, {}});
+
+        EXPECT_EQ(app->SendChangesToFrame(), 0);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {c.box});
+        EXPECT_EQ(app->IsOnLine(), c.onLineAfter);
+        EXPECT_TRUE(app->IsModified());
+        EXPECT_TRUE(*g_pConfig == edited) << "the changes are kept";
+        if (!c.onLineAfter) EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
+        int stored = 0;
+        for (int label : {5, 131, 257, 383}) {
+            const Bytes now = frame.Image(0);
+            const auto at = static_cast<long>(L::TalkLabels.at(static_cast<std::size_t>(label)));
+            if (!std::equal(now.begin() + at, now.begin() + at + 5, before.begin() + at)) ++stored;
+        }
+        EXPECT_EQ(stored, c.slicesStored);
+        app->SetModified(false);
+        frame.ClearFaults();
+        frame.SetImage(0, before.data());
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/ScriptRunner.h"
 #include "framelink/CommandQueue.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
 

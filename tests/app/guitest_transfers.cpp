@@ -9,6 +9,7 @@
 #include "app/TransfersDlg.h"
 #include "framelink/LinkHost.h"
 #include "tests/app/AppFixture.h"
+#include "tests/framelink/SimulatedFrameSupport.h"
 #include "tests/framesim/FrameSimulator.h"
 
 namespace {
@@ -79,17 +80,8 @@ protected:
         }
         return out;
     }
-    void StoreLabel(int config, const std::string& text) {
-        CConfigImage image(1);
-        image.SetLabelText(1, text);
-        frame.SetImage(config, image.Data());
-    }
-    std::string StoredLabel(int config) const {
-        CConfigImage image(0);
-        const auto bytes = frame.Image(config);
-        std::copy(bytes.begin(), bytes.end(), image.Data());
-        return image.GetLabelText(1);
-    }
+    void StoreLabel(int config, const std::string& text) { simframe::StoreLabel(frame, config, text); }
+    std::string StoredLabel(int config) const { return simframe::StoredLabel(frame, config); }
 };
 
 const Strings kAllSources = {"System Configuration #1", "System Configuration #2", "System Configuration #3",

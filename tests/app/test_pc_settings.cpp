@@ -421,6 +421,49 @@ TEST(PcSettings, AValueHoldingANulByteTakesItsDefault) {
     }
 }
 
+// A file refused at start-up (here UTF-16, as some editors save it) is left
+// as the user wrote it, so settings chosen in this run cannot be kept in it:
+// the end of the run says so instead of dropping them without a word.
+TEST(PcSettings, ChoicesMadeWhileTheIniFileIsRefusedAreSaidToBeLostAndTheFileIsKept) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[ORVEDIT]\r\nSerial Port=/dev/ttyUSB7\r\nBaud Rate=9600\r\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        const char* what;
+        std::function<void(CPcSettings&)> change;
+        bool told;
+    } cases[] = {
+        {"nothing changed", [](CPcSettings&) {}, false},
+        {"a sheet moved", [](CPcSettings& s) { s.m_nConfigLeft = 12; }, false},
+        {"the port chosen in PC Setup", [](CPcSettings& s) { s.m_strSerialPort = "/dev/ttyS3"; }, true},
+        {"the rate chosen in PC Setup", [](CPcSettings& s) { s.m_nBaudRate = 9600; }, true},
+        {"a password set in PC Setup", [](CPcSettings& s) { s.SetPassword("OPEN"); }, true},
+        {"a colour", [](CPcSettings& s) { s.m_crOffLine = 0x654321; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string ini = dir.file("ORVEDIT.INI");
+        testsupport::WriteFile(ini, utf16);
+        {
+            CPcSettings s;
+            std::string reason;
+            EXPECT_FALSE(s.LoadFromIni(Dir(dir), kDesktop, &reason));
+            EXPECT_NE(reason.find("UTF-16"), std::string::npos) << reason;
+            c.change(s);
+            const std::string message = s.SaveAtEnd();
+            if (c.told) {
+                EXPECT_EQ(message.rfind("Error: The settings file could not be written!", 0), 0u) << message;
+                EXPECT_NE(message.find("PC Setup"), std::string::npos) << message;
+                EXPECT_NE(message.find(ini + ": UTF-16"), std::string::npos) << message;
+            } else {
+                EXPECT_EQ(message, "");
+            }
+        }
+        EXPECT_EQ(testsupport::ReadFile(ini), utf16) << "the user's file is left as it was";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "nothing beside it";
+    }
+}
+
 // A read-only installation: the settings cannot be written at the end. That
 // needs no word unless the user chose settings in this run, now lost.
 TEST(PcSettings, ReadOnlyInstallationSaysSoOnlyWhenTheUsersChoicesAreLost) {

@@ -124,11 +124,11 @@ TEST_F(ApplicationsTest, EachBoxFlipsItsOwnBitAndNothingElse) {
         Pick(c.port);
         QCheckBox* box = page->OptionBox(c.box);
         ASSERT_TRUE(box->isVisible());
-        const int before = CCfgApplicationPg::ReadOption(c.option, c.port);
+        const int before = applications::ReadOption(*g_pConfig, c.option, c.port);
         EXPECT_EQ(box->isChecked(), before != 0);
         const CConfigImage was(*g_pConfig);
         box->click();
-        EXPECT_EQ(CCfgApplicationPg::ReadOption(c.option, c.port), !before);
+        EXPECT_EQ(applications::ReadOption(*g_pConfig, c.option, c.port), !before);
         EXPECT_EQ(box->isChecked(), !before);
         int differing = 0;
         for (std::size_t i = 0; i < CConfigImage::Size(); ++i) differing += was.Data()[i] != g_pConfig->Data()[i];
@@ -138,7 +138,7 @@ TEST_F(ApplicationsTest, EachBoxFlipsItsOwnBitAndNothingElse) {
         g_pConfig->CopyFrom(was);
         box->click();
         EXPECT_EQ(box->isChecked(), before != 0);
-        EXPECT_EQ(CCfgApplicationPg::ReadOption(c.option, c.port), before);
+        EXPECT_EQ(applications::ReadOption(*g_pConfig, c.option, c.port), before);
     }
     EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());

@@ -269,6 +269,17 @@ TEST_F(ConfigSheetTest, AFailedSendLeavesTheChangesPendingForTheNextApply) {
     EXPECT_EQ(SnapshotName(), "PENDING");
 }
 
+TEST_F(ConfigSheetTest, ApplyOfAnUntitledImageAsksForTheFileOverTheSheet) {
+    app->SetFilePath("");
+    CConfigSheet* sheet = Open(0);
+    ChangeThroughPage("UNTITLED");
+    files.savePath = dir.file("named.cfg");
+    sheet->ApplyButton()->click();
+    EXPECT_EQ(files.saveAsked, 1);
+    EXPECT_EQ(files.lastOwner, sheet->Window()) << "the question belongs to the sheet that asks";
+    EXPECT_EQ(SavedName(dir.file("named.cfg")), "UNTITLED");
+}
+
 TEST_F(ConfigSheetTest, OffLineApplyOnlySaves) {
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("OFFLINE");

@@ -471,6 +471,9 @@ TEST_F(DtmfAccessTest, WithoutInterfacesNothingCanBeEdited) {
     EXPECT_EQ(page->CodeGrid().GetRows().GetCount(), 0);
     EXPECT_EQ(page->SelectedInterface(), 0);
     EXPECT_FALSE(Control<QCheckBox>(CCfgInwardPg::IDC_MULTIPLE)->isEnabled());
+    // Not even a password whose access code the system defines.
+    for (int n = 0; n < 8; ++n)
+        EXPECT_FALSE(Control<QCheckBox>(CCfgInwardPg::IDC_PASSWORD_FIRST + n)->isEnabled()) << "password " << n + 1;
     page->EditCodes();
     EXPECT_FALSE(page->InEditMode());
     page->OnClearAll();

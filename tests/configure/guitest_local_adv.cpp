@@ -166,7 +166,9 @@ TEST_F(LocalAdvTest, OptionColumnsFollowSourceKindAndTargetClass) {
         // Every column shown past the label number says what it holds.
         const platform::GridModel& model = page->TargetGrid().Control()->Model();
         for (int col = 1; col < kLabelId; ++col)
-            if (!model.Column(col).hidden) EXPECT_FALSE(model.Column(col).heading.empty()) << "column " << col;
+            if (!model.Column(col).hidden) {
+                EXPECT_FALSE(model.Column(col).heading.empty()) << "column " << col;
+            }
         // Cells of columns that do not apply stay empty.
         if (page->TargetGrid().GetRows().GetCount() > 0) {
             for (int col = kLatchDisable; col <= kPresetListen; ++col) {

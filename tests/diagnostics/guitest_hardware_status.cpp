@@ -11,6 +11,7 @@
 #include "framelink/Sequences.h"
 #include "diagnostics/EventLogDlg.h"
 #include "diagnostics/HardwareStatusDlg.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
 #include "tests/support/EventWait.h"
@@ -243,6 +244,29 @@ TEST_F(HardwareStatus, OpenedOffLineWithASilentFrameSaysSoOnceAndShowsPcMemory) 
     // Later exchanges report their failures again.
     ASSERT_NE(g_pFrameExchange, nullptr);
     EXPECT_TRUE(g_pFrameExchange->ReportsErrors());
+}
+
+TEST_F(HardwareStatus, APortThatCannotBeOpenedIsReportedOnceByTheLink) {
+    InstallReportsAndStatus(*app);
+    for (const std::string port : {"", "/dev/no-such-orvedit-port"}) {
+        SCOPED_TRACE("port '" + port + "'");
+        app->Settings()->m_strSerialPort = port;
+        boxes.Clear();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dlg = qobject_cast<CHardwareStatusDlg*>(w); dlg && dlg->isVisible()) {
+                    opened = true;
+                    dlg->accept();
+                }
+        });
+        ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
+        EXPECT_TRUE(opened) << "the dialog still shows what PC memory holds";
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string> {"Error:  Specified Serial Comunications Port could not be initialized."});
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_FALSE(app->IsExchangeBusy());
+    }
 }
 
 // From inside the status poll's own exchange (its message box) the dialogs

@@ -18,6 +18,7 @@
 #include "diagnostics/ReportText.h"
 #include "diagnostics/ReportView.h"
 #include "diagnostics/ReportsDlg.h"
+#include "model/CodeTables.h"
 #include "platform/gui/PrinterChooser.h"
 #include "tests/app/AppFixture.h"
 #include "tests/diagnostics/PdfCheck.h"

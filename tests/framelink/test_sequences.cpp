@@ -552,14 +552,73 @@ TEST_F(SendChangesTest, OnlyTheBlocksThatDifferFromTheSnapshotGoOutInTheirOrder)
     EXPECT_EQ(host.syncCalls, 0);  // sending the changes never starts another send
 }
 
-TEST_F(SendChangesTest, AFailedSendReportsZeroAndLeavesTheSnapshotAlone) {
-    Image().SetLabelText(5, "NEWLB");
-    const CConfigImage before = snapshot;
-    frame.InjectFault(kSilence, 3);
-    EXPECT_EQ(SendChanges(), 0);
-    EXPECT_TRUE(snapshot == before);
-    EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
-    g_CommandQueue.DiscardAll();
+// A send of changes that fails once the frame took its SelectConfig may have
+// left part of them in the operating configuration, which then holds neither
+// the snapshot nor the image: the program goes off-line with the image as it
+// is, and the one message says so. A failure before anything went out leaves
+// it on-line with the changes pending. Command frames: 1 the SelectConfig, 2
+// the system block, 3-6 the four talk label slices; a fault holds for all
+// three tries of a message.
+TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheChangesAndSaysSo) {
+    const std::string failed = "ERROR: Could not transfer Configuration to frame!";
+    const std::string partOf2 = failed + "  Only part of the changes reached System Configuration #2, which the "
+                                "frame operates.  The program is now Off-Line and keeps the changes: save them, or "
+                                "send Computer Memory to the frame with Transfers.\n\n" + kNotResponding;
+    struct Case {
+        const char* name;
+        int first, last;  // command frames not answered
+        framesim::FaultKind kind;
+        int result;
+        bool onLineAfter;
+        std::string box;
+        int talkSlicesStored;
+    };
+    const Case cases[] = {
+        {"no fault", 0, 0, framesim::FaultKind::Silence, 1, true, "", 4},
+        {"SelectConfig unanswered", 1, 3, framesim::FaultKind::Silence, 0, true, failed + "\n\n" + kNotResponding, 0},
+        {"SelectConfig lost on its way", 1, 3, framesim::FaultKind::Lost, 0, true, failed + "\n\n" + kNotResponding, 0},
+        {"system block unanswered", 2, 4, framesim::FaultKind::Silence, 0, false, partOf2, 0},
+        {"second talk slice answered with bad checks", 4, 6, framesim::FaultKind::BadCheck, 0, false, partOf2, 2},
+        {"last talk slice lost", 6, 8, framesim::FaultKind::Lost, 0, false, partOf2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framesim::FrameSimulator sim;
+        host.settings.portName = sim.PortPath();
+        link.ClosePort();
+        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
+        link.SetReadTimeout(150);
+        boxes.Clear();
+        sim.SetOperatingConfig(1);
+        host.operatingConfig = 1;
+        host.onLine = true;
+        if (c.first) sim.InjectFaultOnCommands(c.first, c.last, {c.kind, 0, {}});
+        snapshot.CopyFrom(Image());
+        for (int slice = 0; slice < 4; ++slice)
+            std::memset(Image().Data() + L::TalkLabels.first + 500 * slice, 'a' + slice, 500);
+        Image().SetIfbInterruptsTalks();
+        const CConfigImage edited = Image(), snapshotBefore = snapshot;
+        const Bytes othersBefore[] = {sim.Image(0), sim.Image(2), sim.Image(3)};
+
+        EXPECT_EQ(SendChanges(), c.result);
+        EXPECT_EQ(host.onLine, c.onLineAfter);
+        EXPECT_EQ(Boxes(), c.box.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.box});
+        EXPECT_TRUE(Image() == edited) << "the changes are kept";
+        EXPECT_TRUE(snapshot == snapshotBefore) << "the snapshot is the caller's";
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+        EXPECT_EQ(sim.Image(0), othersBefore[0]);
+        EXPECT_EQ(sim.Image(2), othersBefore[1]);
+        EXPECT_EQ(sim.Image(3), othersBefore[2]);
+        const Bytes stored = sim.Image(1);
+        for (int slice = 0; slice < 4; ++slice) {
+            const std::size_t at = L::TalkLabels.first + 500 * static_cast<std::size_t>(slice);
+            EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(at), stored.begin() + static_cast<long>(at + 500),
+                                 Image().Data() + at),
+                      slice < c.talkSlicesStored)
+                << "talk label slice " << slice + 1;
+        }
+        Image().CopyFrom(snapshotBefore);
+    }
 }
 
 // Going on-line reads nothing of a port without a function, so its blocks in

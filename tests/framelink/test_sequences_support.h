@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "framelink/Sequences.h"
 #include "platform/MessageBox.h"
 #include "tests/framelink/LinkTestSupport.h"
+#include "tests/framelink/SimulatedFrameSupport.h"
 #include "tests/framesim/FrameSimulator.h"
 
 namespace seqtest {
@@ -23,6 +25,8 @@ using Bytes = std::vector<std::uint8_t>;
 class SequenceHost : public linktest::RecordingHost {
 public:
     int OperatingConfig() const override { return operatingConfig < 0 ? 0 : operatingConfig; }
+    bool IsOnLine() const override { return onLine; }
+    void SetOnLine(bool on) override { onLine = on; }
     bool IsTwoConfigFrame() const override { return twoConfig; }
     void SetTwoConfigFrame(bool two) override { twoConfig = two; }
     std::string FilePath() const override { return filePath; }
@@ -34,6 +38,7 @@ public:
     }
 
     bool twoConfig = false;
+    bool onLine = false;
     std::string filePath = "(not set)";
     std::vector<std::string> recent;
     int syncCalls = 0;
@@ -69,33 +74,18 @@ protected:
         // open a port that is closed.
         ASSERT_EQ(link.OpenPort(frame.PortPath(), 115200, 0), 1);
         link.SetReadTimeout(200);
-        m_previousLink = g_pSerialLink;
-        m_previousExchange = g_pFrameExchange;
-        m_previousSnapshot = g_pConfigSnapshot;
-        g_pSerialLink = &link;
-        g_pFrameExchange = &exchange;
+        m_pointed.emplace(link, exchange, snapshot);
         snapshot.CopyFrom(state.Image());
-        g_pConfigSnapshot = &snapshot;
     }
-    void TearDown() override {
-        g_pSerialLink = m_previousLink;
-        g_pFrameExchange = m_previousExchange;
-        g_pConfigSnapshot = m_previousSnapshot;
-    }
+    void TearDown() override { m_pointed.reset(); }
 
     // The messages of the valid command frames that reached the frame.
     std::vector<std::string> Wire() const {
         std::vector<std::string> out;
-        for (const framesim::ReceivedPacket& p : frame.Received())
-            if (p.valid && !p.bytes.empty() && p.bytes[0] == 0xFE) out.push_back(Describe(p.message));
+        for (const Bytes& m : simframe::CommandFrames(frame)) out.push_back(Describe(m));
         return out;
     }
-    std::vector<Bytes> WireBytes() const {
-        std::vector<Bytes> out;
-        for (const framesim::ReceivedPacket& p : frame.Received())
-            if (p.valid && !p.bytes.empty() && p.bytes[0] == 0xFE) out.push_back(p.message);
-        return out;
-    }
+    std::vector<Bytes> WireBytes() const { return simframe::CommandFrames(frame); }
     bool FirstPacketIsIdentify() const {
         auto received = frame.Received();
         return !received.empty() && !received[0].bytes.empty() && received[0].bytes[0] == 0xFC;
@@ -120,9 +110,7 @@ protected:
     CFrameExchange exchange {&link};
 
 private:
-    CSerialLink* m_previousLink = nullptr;
-    CFrameExchange* m_previousExchange = nullptr;
-    CConfigImage* m_previousSnapshot = nullptr;
+    std::optional<simframe::PointedLink> m_pointed;
 };
 
 inline const framesim::Fault kNoFault {framesim::FaultKind::Late, 0, {}};

@@ -152,10 +152,10 @@ TEST_F(SerialLinkTest, AGoodAnswerIsReturnedWithItsLength) {
 }
 
 TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
-    // The read sleeps through the line time of the bytes still expected; a
-    // frame slower than the port's rate, late to turn round, or whose bytes
-    // the port hands over a few at a time must still be read to the end by
-    // the first attempt.
+    // The read sleeps through the time the bytes still expected need at the
+    // pace it learnt; a frame slower than the port's rate, late to turn
+    // round, or whose bytes the port hands over a few at a time must still be
+    // read to the end by the first attempt.
     frame.SetImageBytes(0, 18142, Bytes(500, 'T'));
     const Bytes request = {2, 0, 5, 6, kMsgTalkLabels, 1, 0, 0};
     struct Case {
@@ -175,10 +175,10 @@ TEST_F(SerialLinkTest, AnswersThatTrickleInAtTheirOwnPaceArriveWhole) {
 }
 
 TEST_F(SerialLinkTest, OnAPacedLineLateAndInstantAnswersAreStillTakenAtOnce) {
-    // Once answers were seen to come at the line's pace, a read sleeps until
-    // an answer is due before it looks. A frame that turns round later than
-    // that (60 ms), or a line that stops pacing, must still be answered by
-    // the first attempt, whatever the turnaround and the port's hand-over.
+    // Once an answer began to come, a read sleeps through the time the rest
+    // needs at the pace it learnt. A frame that turns round late (60 ms), or
+    // a line that stops pacing, must still be answered by the first attempt,
+    // whatever the turnaround and the port's hand-over.
     const Bytes select = {2, 0, 5, 2, 1, 0, 0, 0};
     struct Case {
         int turnaroundMs;
@@ -200,19 +200,29 @@ TEST_F(SerialLinkTest, OnAPacedLineLateAndInstantAnswersAreStillTakenAtOnce) {
 }
 
 TEST(SerialLinkPace, ALineFasterThanItsBaudRateIsAnsweredByFirstAttempts) {
-    // Answers that arrive whole at once, far faster than 9,600 baud, are
-    // taken as they come: 20 blocks of 400 bytes, each answered by its first
-    // attempt. (That they take far less than the 8 s of their line time is
-    // measured in bench_line_pace.)
-    framesim::FrameSimulator frame;
-    CSerialLink link;
-    ASSERT_EQ(link.OpenPort(frame.PortPath(), 9600, 0), 1);
-    Bytes block = {kMsgTalkLabels, 1};
-    block.resize(2 + 400, 'A');
-    std::uint8_t receive[wire::kReceiveBufferSize];
-    for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(link.Transact(receive, block.data(), static_cast<int>(block.size())), 6) << link.LastError();
-    EXPECT_EQ(frame.Messages().size(), 20u);
+    // Answers that arrive far faster than 9,600 baud, whole at once or at
+    // 115,200 baud a few bytes at a time, are taken as they come: 20 blocks
+    // of 400 bytes, each answered by its first attempt. (That they take far
+    // less than the 8 s of their line time at 9,600 is measured in
+    // bench_line_pace.)
+    struct Case {
+        int pace, turnaroundMs;
+        std::size_t handOver;
+    } cases[] = {{0, 0, 8}, {115200, 0, 8}, {115200, 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pace << " baud, " << c.turnaroundMs << " ms, by " << c.handOver);
+        framesim::FrameSimulator frame;
+        frame.SetLinePace(c.pace, c.turnaroundMs);
+        frame.SetHandOver(c.handOver);
+        CSerialLink link;
+        ASSERT_EQ(link.OpenPort(frame.PortPath(), 9600, 0), 1);
+        Bytes block = {kMsgTalkLabels, 1};
+        block.resize(2 + 400, 'A');
+        std::uint8_t receive[wire::kReceiveBufferSize];
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(link.Transact(receive, block.data(), static_cast<int>(block.size())), 6) << link.LastError();
+        EXPECT_EQ(frame.Messages().size(), 20u);
+    }
 }
 
 TEST_F(SerialLinkTest, AnEmptyAnswerCountsAsSuccess) {
@@ -312,8 +322,8 @@ TEST_F(SerialLinkTest, AMessageWhoseAttemptsAllWentUnansweredMarksTheFrameGone) 
 }
 
 TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
-    // Late: every answer comes 57 ms after its attempt gave up (time-out
-    // 243 ms), and the frame takes the packets one after the other. The first
+    // Late: every answer comes 57 ms (or 367 ms) after its attempt gave up
+    // (time-out 243 ms), and the frame takes the packets one after the other. The first
     // answer arrives during the second try of the same message and is its
     // answer; the second try's own answer must not pass for the next
     // message's. Broken: the retry follows the end of the broken answer.
@@ -322,6 +332,9 @@ TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
         {"short", {FaultKind::Short, 0, {}}},
         {"garbage", {FaultKind::GarbageBefore, 0, {0x01, 0x02, 0x03}}},
         {"late", {FaultKind::Late, 300, {}}},
+        // 2.5 time-outs late: the answer taken comes during the third try and
+        // the other two follow it as late again, beyond twice a time-out.
+        {"late twice over", {FaultKind::Late, 610, {}}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

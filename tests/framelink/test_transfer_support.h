@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "framelink/TransferActions.h"
 #include "platform/MessageBox.h"
 #include "tests/framelink/LinkTestSupport.h"
+#include "tests/framelink/SimulatedFrameSupport.h"
 #include "tests/framesim/FrameSimulator.h"
 
 namespace transfertest {
@@ -145,19 +147,10 @@ protected:
     void SetUp() override {
         host.settings = {frame.PortPath(), 115200, 0};
         host.link = &link;
-        m_previousLink = g_pSerialLink;
-        m_previousExchange = g_pFrameExchange;
-        m_previousSnapshot = g_pConfigSnapshot;
-        g_pSerialLink = &link;
-        g_pFrameExchange = &exchange;
+        m_pointed.emplace(link, exchange, snapshot);
         snapshot.CopyFrom(state.Image());
-        g_pConfigSnapshot = &snapshot;
     }
-    void TearDown() override {
-        g_pSerialLink = m_previousLink;
-        g_pFrameExchange = m_previousExchange;
-        g_pConfigSnapshot = m_previousSnapshot;
-    }
+    void TearDown() override { m_pointed.reset(); }
 
     // The session the dialog opens with; the wire is cleared afterwards.
     void OpenSession(bool expectAnswer = true) {
@@ -168,8 +161,7 @@ protected:
     // The command frames that reached the frame (identify packets left out).
     std::vector<std::string> Wire() const {
         std::vector<std::string> out;
-        for (const framesim::ReceivedPacket& p : frame.Received())
-            if (!p.bytes.empty() && p.bytes[0] == 0xFE && p.valid) out.push_back(Describe(p.message));
+        for (const Bytes& m : simframe::CommandFrames(frame)) out.push_back(Describe(m));
         return out;
     }
     bool WireHas(const std::string& what) const {
@@ -179,17 +171,8 @@ protected:
     }
     std::vector<std::string> Boxes() const { return boxes.Texts(); }
     // A stored configuration whose label 1 reads text.
-    void StoreLabel(int config, const std::string& text) {
-        CConfigImage image(1);
-        image.SetLabelText(1, text);
-        frame.SetImage(config, image.Data());
-    }
-    std::string StoredLabel(int config) const {
-        CConfigImage image(0);
-        const Bytes bytes = frame.Image(config);
-        std::copy(bytes.begin(), bytes.end(), image.Data());
-        return image.GetLabelText(1);
-    }
+    void StoreLabel(int config, const std::string& text) { simframe::StoreLabel(frame, config, text); }
+    std::string StoredLabel(int config) const { return simframe::StoredLabel(frame, config); }
     CConfigImage& Image() { return state.Image(); }
 
     framesim::FrameSimulator frame;
@@ -202,9 +185,7 @@ protected:
     FakeShell shell {host};
 
 private:
-    CSerialLink* m_previousLink = nullptr;
-    CFrameExchange* m_previousExchange = nullptr;
-    CConfigImage* m_previousSnapshot = nullptr;
+    std::optional<simframe::PointedLink> m_pointed;
 };
 
 }  // namespace transfertest

@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <chrono>
@@ -334,4 +336,89 @@ TEST(SaveFileReplacing, AFailedWriteIntoTheFileItselfLeavesTheOldContent) {
     EXPECT_NE(r.what.find(dir.file("real")), std::string::npos) << r.what;
     EXPECT_EQ(ReadFile(dir.file("other")), "previous contents");
     EXPECT_EQ(StatOf(dir.file("other")).st_nlink, 2u);
+}
+
+namespace {
+
+int g_renameRefusal = 0;
+int g_renamesRefused = 0;
+std::function<void()> g_atRename;  // runs once the new content waits in the temporary
+
+int RefusingRename(const char*, const char*) {
+    ++g_renamesRefused;
+    if (g_atRename) g_atRename();
+    errno = g_renameRefusal;
+    return -1;
+}
+
+// Stands in for rename(2) while it lives.
+struct RenameRefused {
+    explicit RenameRefused(int error) {
+        g_renameRefusal = error;
+        g_renamesRefused = 0;
+        previous = platform::SetRenameForTests(RefusingRename);
+    }
+    ~RenameRefused() {
+        platform::SetRenameForTests(previous);
+        g_atRename = nullptr;
+    }
+    platform::RenameFunction previous;
+};
+
+}  // namespace
+
+// A file bound onto its place by a mount (rename gives EBUSY) or on another
+// device (EXDEV) cannot be replaced: its new content is written into it. Any
+// other refusal of the rename stays a failure that leaves the file as it was.
+TEST(SaveFileReplacing, AFileThatCannotBeRenamedOverIsWrittenIntoOnlyWhenItIsAMountOrOnAnotherDevice) {
+    const struct {
+        int error;
+        bool written;
+    } cases[] = {{EBUSY, true}, {EXDEV, true}, {EACCES, false}, {EPERM, false}, {EROFS, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.error));
+        testsupport::TempDir dir;
+        WriteFile(dir.file("bound.cfg"), "the user's previous contents");
+        const ino_t inode = StatOf(dir.file("bound.cfg")).st_ino;
+        platform::SaveResult r;
+        {
+            RenameRefused refused(c.error);
+            r = platform::SaveFileReplacing(dir.file("bound.cfg"), Bytes("new"));
+            EXPECT_EQ(g_renamesRefused, 1) << "the rename is tried first";
+        }
+        EXPECT_EQ(r.Ok(), c.written) << r.what;
+        EXPECT_EQ(ReadFile(dir.file("bound.cfg")), c.written ? "new" : "the user's previous contents");
+        EXPECT_EQ(StatOf(dir.file("bound.cfg")).st_ino, inode);
+        if (!c.written) {
+            EXPECT_NE(r.what.find(std::strerror(c.error)), std::string::npos) << r.what;
+            EXPECT_FALSE(r.damaged);
+        }
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bound.cfg"}) << "no temporary is left";
+    }
+}
+
+TEST(SaveFileReplacing, AFailedWriteIntoAFileThatCannotBeRenamedOverKeepsTheOldContent) {
+    testsupport::TempDir dir;
+    WriteFile(dir.file("bound.cfg"), "previous contents");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    platform::SaveResult r;
+    {
+        RenameRefused refused(EBUSY);
+        // The temporary is complete; the file itself takes no more than 4 KB.
+        g_atRename = [old] {
+            rlimit small = old;
+            small.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        };
+        r = platform::SaveFileReplacing(dir.file("bound.cfg"), Bytes(std::string(100000, 'n')));
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(g_renamesRefused, 1);
+    }
+    EXPECT_FALSE(r.Ok());
+    EXPECT_FALSE(r.damaged);
+    EXPECT_NE(r.what.find(dir.file("bound.cfg")), std::string::npos) << r.what;
+    EXPECT_EQ(ReadFile(dir.file("bound.cfg")), "previous contents");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"bound.cfg"});
 }

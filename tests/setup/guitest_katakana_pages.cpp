@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "model/CodeTables.h"
 #include "platform/gui/GridControl.h"
 #include "platform/gui/PropertySheet.h"
 #include "setup/CtlDtmfSeq.h"
