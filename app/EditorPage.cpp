@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <utility>
@@ -11,6 +12,8 @@
 #include "app/EditorSheet.h"
 #include "app/OrveditApp.h"
 #include "model/ConfigImage.h"
+#include "platform/gui/GridText.h"
+#include "res/gui/TypePictures.h"
 
 CEditorPage::CEditorPage(SheetKind sheet, int pageIndex, int dialogId, QWidget* parent)
     : CPropertyPage(dialogId, parent), m_sheet(sheet), m_nPageIndex(pageIndex) {}
@@ -67,10 +70,25 @@ void CEditorPage::OnRelayout() {
         if (w) w->repaint();
 }
 
-void CEditorPage::ShowsLabel(QWidget* picture, QWidget* label, QWidget* description) {
+void CEditorPage::ShowsLabel(QLabel* picture, QLabel* label, QLabel* description) {
     m_pLabelPicture = picture;
     m_pLabelText = label;
     m_pLabelDescription = description;
+}
+
+void CEditorPage::ShowLabel(int picture, const std::string& text, const std::string& description) {
+    if (m_pLabelText) m_pLabelText->setText(platform::GridTextToDisplay(text));
+    if (m_pLabelDescription) m_pLabelDescription->setText(platform::GridTextToDisplay(description));
+    if (!m_pLabelPicture) return;
+    // The empty picture and indexes outside the table draw nothing.
+    const QPixmap pixmap = res::TypePicture(picture);
+    if (pixmap.isNull()) m_pLabelPicture->clear();
+    else m_pLabelPicture->setPixmap(pixmap);
+}
+
+void CEditorPage::ClearLabel() {
+    for (QLabel* w : {m_pLabelPicture, m_pLabelText, m_pLabelDescription})
+        if (w) w->clear();
 }
 
 void CEditorPage::UseKatakanaFont() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/ControlLayout.h"
@@ -16,6 +17,7 @@ class CConfigImage;
 class CEditorSheet;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 class CEditorPage : public CPropertyPage {
@@ -55,8 +57,12 @@ protected:
 
     // The label's picture, text and description shown beside a list; the
     // text and description take the Katakana font when the user has one.
-    void ShowsLabel(QWidget* picture, QWidget* label, QWidget* description);
+    void ShowsLabel(QLabel* picture, QLabel* label, QLabel* description);
     void UseKatakanaFont();
+    // Shows a row's label there: its type picture (none for the empty one)
+    // and its text and description as a grid cell holds them.
+    void ShowLabel(int picture, const std::string& text, const std::string& description);
+    void ClearLabel();
 
     // ---- controls bound to the working image --------------------------------------------
     // Each is filled from its getter by RefreshBindings (which stores nothing)
@@ -122,9 +128,9 @@ private:
     int m_nPageIndex;
     bool m_bLayoutRecorded = false;
     bool m_bRefreshing = false;
-    QWidget* m_pLabelPicture = nullptr;
-    QWidget* m_pLabelText = nullptr;
-    QWidget* m_pLabelDescription = nullptr;
+    QLabel* m_pLabelPicture = nullptr;
+    QLabel* m_pLabelText = nullptr;
+    QLabel* m_pLabelDescription = nullptr;
     std::vector<std::function<void()>> m_refresh;
 
     struct BoundText {

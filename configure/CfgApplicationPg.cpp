@@ -12,9 +12,7 @@
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "platform/gui/GridText.h"
 #include "res/StringTable.h"
-#include "res/gui/TypePictures.h"
 
 namespace {
 
@@ -124,9 +122,7 @@ void CCfgApplicationPg::FillInterfaceGrid() {
 
 void CCfgApplicationPg::ShowSelectedInterface() {
     if (m_grid.GetRows().GetCount() == 0) {
-        m_pLabel->clear();
-        m_pDescription->clear();
-        m_pPicture->clear();
+        ClearLabel();
         HideOptionControls();
         m_nPort = 0;
         m_nPortFunction = 0;
@@ -137,9 +133,8 @@ void CCfgApplicationPg::ShowSelectedInterface() {
     CDatatblCells cells = m_grid.GetCells();
     const int port = cells.GetCell(row, kColPort).GetValue().ToInt16();
     m_nPort = port;
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColDescription).GetValue().ToText()));
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColLabel).GetValue().ToText()));
-    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(port)));
+    ShowLabel(GetLabelBitmapIndex(port), cells.GetCell(row, kColLabel).GetValue().ToText(),
+              cells.GetCell(row, kColDescription).GetValue().ToText());
     if (g_pConfig->GetLabelClassMask(port) != LabelClassInterface) return;
     m_nPortFunction = g_pConfig->GetPortFunction(port);
     RefreshBindings();

@@ -16,9 +16,7 @@
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "model/MessageBoxes.h"
-#include "platform/gui/GridText.h"
 #include "res/StringTable.h"
-#include "res/gui/TypePictures.h"
 
 namespace {
 
@@ -229,18 +227,15 @@ void CCfgControlsPg::FillLabelGrid(int classMask) {
 
 void CCfgControlsPg::ShowSelectedLabel() {
     if (m_labels.GetRows().GetCount() == 0) {
-        m_pLabel->clear();
-        m_pDescription->clear();
-        m_pPicture->clear();
+        ClearLabel();
         m_assigned.GetRows().RemoveAll();
         return;
     }
     const int row = m_labels.GetPosition().GetRow();
     CDatatblCells cells = m_labels.GetCells();
     m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColInfo).GetValue().ToText()));
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColName).GetValue().ToText()));
-    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabel)));
+    ShowLabel(GetLabelBitmapIndex(m_nLabel), cells.GetCell(row, kColName).GetValue().ToText(),
+              cells.GetCell(row, kColInfo).GetValue().ToText());
     FillAssignedGrid();
     FillAttachmentGrid(0);
 }

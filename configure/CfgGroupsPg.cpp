@@ -15,9 +15,7 @@
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "platform/gui/GridText.h"
 #include "res/StringTable.h"
-#include "res/gui/TypePictures.h"
 
 namespace {
 
@@ -201,9 +199,7 @@ void CCfgGroupsPg::FillGroupGrid(int classMask) {
 
 void CCfgGroupsPg::ShowSelectedGroup() {
     if (m_groups.GetRows().GetCount() == 0) {
-        m_pLabel->clear();
-        m_pDescription->clear();
-        m_pPicture->clear();
+        ClearLabel();
         // No group is listed, so none has members to show: the rows left
         // would belong to a group that may no longer exist.
         m_nGroup = 0;
@@ -213,9 +209,8 @@ void CCfgGroupsPg::ShowSelectedGroup() {
     const int row = m_groups.GetPosition().GetRow();
     CDatatblCells cells = m_groups.GetCells();
     m_nGroup = cells.GetCell(row, kColId).GetValue().ToInt16();
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColDescription).GetValue().ToText()));
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColLabel).GetValue().ToText()));
-    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nGroup)));
+    ShowLabel(GetLabelBitmapIndex(m_nGroup), cells.GetCell(row, kColLabel).GetValue().ToText(),
+              cells.GetCell(row, kColDescription).GetValue().ToText());
     FillMemberGrid();
 }
 

@@ -21,8 +21,6 @@
 #include "controls/GridPlace.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "res/gui/TypePictures.h"
-#include "platform/gui/GridText.h"
 
 namespace {
 
@@ -309,12 +307,7 @@ void CCfgInwardPg::FillInterfaceGrid() {
 }
 
 void CCfgInwardPg::ShowSelectedTexts(const std::string& label, const std::string& description, int picture) {
-    m_pLabel->setText(platform::GridTextToDisplay(label));
-    m_pDescription->setText(platform::GridTextToDisplay(description));
-    if (picture < 0 || picture == res::kEmptyTypePicture)
-        m_pPicture->clear();
-    else
-        m_pPicture->setPixmap(res::TypePicture(picture));
+    ShowLabel(picture, label, description);
 }
 
 void CCfgInwardPg::SelectInterface() {

@@ -13,9 +13,7 @@
 #include "controls/LayoutTables.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "platform/gui/GridText.h"
 #include "res/StringTable.h"
-#include "res/gui/TypePictures.h"
 
 using namespace globaladv;
 
@@ -194,17 +192,14 @@ void CGlobalAdvPg::FillLabelGrid() {
 
 void CGlobalAdvPg::ShowSelectedLabel() {
     if (m_grid.GetRows().GetCount() == 0) {
-        m_pLabel->clear();
-        m_pDescription->clear();
-        m_pPicture->clear();
+        ClearLabel();
         return;
     }
     const int row = m_grid.GetPosition().GetRow();
     CDatatblCells cells = m_grid.GetCells();
     m_nLabelId = cells.GetCell(row, kColLabelId).GetValue().ToInt16();
-    m_pDescription->setText(platform::GridTextToDisplay(cells.GetCell(row, kColDescription).GetValue().ToText()));
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, kColTalk).GetValue().ToText()));
-    m_pPicture->setPixmap(res::TypePicture(GetLabelBitmapIndex(m_nLabelId)));
+    ShowLabel(GetLabelBitmapIndex(m_nLabelId), cells.GetCell(row, kColTalk).GetValue().ToText(),
+              cells.GetCell(row, kColDescription).GetValue().ToText());
 }
 
 int CGlobalAdvPg::RowLabel(int row) const {

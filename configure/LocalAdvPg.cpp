@@ -15,8 +15,6 @@
 #include "controls/GridPlace.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
-#include "res/gui/TypePictures.h"
-#include "platform/gui/GridText.h"
 
 using namespace localadv;
 
@@ -239,9 +237,7 @@ void CLocalAdvPg::FillSourceGrid(int classMask) {
 
 void CLocalAdvPg::SelectSource() {
     if (m_sourceGrid.GetRows().GetCount() == 0) {
-        m_pLabel->clear();
-        m_pDescription->clear();
-        m_pPicture->clear();
+        ClearLabel();
         m_nSource = 0;
         m_targetGrid.GetRows().RemoveAll();
         return;
@@ -249,14 +245,8 @@ void CLocalAdvPg::SelectSource() {
     const int row = m_sourceGrid.GetPosition().GetRow();
     CDatatblCells cells = m_sourceGrid.GetCells();
     m_nSource = cells.GetCell(row, portlist::kId).GetValue().ToInt16();
-    m_pLabel->setText(platform::GridTextToDisplay(cells.GetCell(row, portlist::kLabel).GetValue().ToText()));
-    m_pDescription->setText(
-        platform::GridTextToDisplay(cells.GetCell(row, portlist::kDescription).GetValue().ToText()));
-    const int picture = GetLabelBitmapIndex(*g_pConfig, m_nSource);
-    if (picture == res::kEmptyTypePicture)
-        m_pPicture->clear();
-    else
-        m_pPicture->setPixmap(res::TypePicture(picture));
+    ShowLabel(GetLabelBitmapIndex(*g_pConfig, m_nSource), cells.GetCell(row, portlist::kLabel).GetValue().ToText(),
+              cells.GetCell(row, portlist::kDescription).GetValue().ToText());
     FillTargetGrid(0);
 }
 

@@ -14,7 +14,6 @@ void ZeroRegion(CConfigImage& image, std::size_t first, std::size_t size) {
     std::memset(image.Data() + first, 0, size);
 }
 
-constexpr int kFirstPartyLine = 201;
 constexpr int kFixedGroupPlanes = 4;
 constexpr std::uint8_t kPartyLineEnableBit = 0x40;  // of the option byte of id p + 200
 constexpr int kAttachmentSlots = 400;               // AttachmentNames has a slot per id 1-400

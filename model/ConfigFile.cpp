@@ -21,7 +21,6 @@ constexpr unsigned kReasonNewer = 61001;
 constexpr unsigned kReasonShort = 61002;
 constexpr unsigned kReasonConversionDeclined = 61003;
 constexpr unsigned kReasonNotCurrentAfterConversion = 61006;
-constexpr unsigned kReasonCannotRead = 61007;
 constexpr unsigned kReasonCannotWrite = 61009;
 constexpr unsigned kReasonNotRegular = 61014;
 constexpr unsigned kReasonNotAFile = 61015;
