@@ -23,7 +23,7 @@ CEditorPage::~CEditorPage() = default;
 CEditorSheet* CEditorPage::EditorSheet() const {
     CORVEDITApp* app = GetApp();
     if (!app) return nullptr;
-    return m_sheet == SheetKind::Setup ? app->m_pSetupSheet : app->m_pConfigSheet;
+    return m_sheet == SheetKind::Setup ? app->SetupSheet() : app->ConfigSheet();
 }
 
 bool CEditorPage::OnSetActive() {
@@ -47,7 +47,7 @@ void CEditorPage::NotifyModified() {
     if (CEditorSheet* sheet = EditorSheet())
         sheet->NotifyModified();
     else if (CORVEDITApp* app = GetApp())
-        app->m_bModified = 1;
+        app->SetModified(true);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -93,9 +93,9 @@ void CEditorPage::ClearLabel() {
 
 void CEditorPage::UseKatakanaFont() {
     CORVEDITApp* app = GetApp();
-    if (!app || !app->m_pKatakanaFont) return;
+    if (!app || !app->KatakanaFont()) return;
     for (QWidget* w : {m_pLabelText, m_pLabelDescription})
-        if (w) w->setFont(*app->m_pKatakanaFont);
+        if (w) w->setFont(*app->KatakanaFont());
 }
 
 // ---- bound controls -------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // What the shell, the frame link and the pages ask of the two modeless
 // editing sheets ("Setup" and "Configure"). Each sheet implements it; the
-// application keeps the open one (CORVEDITApp::m_pSetupSheet, m_pConfigSheet),
+// application keeps the open one (CORVEDITApp::SetupSheet(), ConfigSheet()),
 // and pages reach their sheet only through those pointers.
 #include <QRect>
 
@@ -9,12 +9,14 @@
 
 class QWidget;
 
+// Where a page of a sheet stands against the working image. A stale page is
+// initialised again when it is next active.
+enum class PageState { NeverShown, Stale, Current };
+
 class CEditorSheet {
 public:
     virtual ~CEditorSheet() = default;
 
-    // Page states: 0 never shown, 1 stale (initialised again when next
-    // active), 2 current.
     // A current page becomes stale; a page never shown or already stale stays.
     virtual void MarkPageStale(int page) = 0;
     virtual void MarkPageCurrent(int page) = 0;

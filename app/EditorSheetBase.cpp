@@ -20,30 +20,32 @@ constexpr unsigned kDiscardQuestion = 40225;
 }  // namespace
 
 CEditorSheetBase::CEditorSheetBase(const QString& caption, QWidget* parent, int firstPage, int pageCount)
-    : CPropertySheet(caption, parent, firstPage), m_pageState(static_cast<std::size_t>(pageCount), 0) {}
+    : CPropertySheet(caption, parent, firstPage),
+      m_pageState(static_cast<std::size_t>(pageCount), PageState::NeverShown) {}
 
 // ---- page states ---------------------------------------------------------------------------
 
-int CEditorSheetBase::PageState(int page) const {
-    return page >= 0 && page < static_cast<int>(m_pageState.size()) ? m_pageState[static_cast<std::size_t>(page)] : 0;
+PageState CEditorSheetBase::StateOfPage(int page) const {
+    return page >= 0 && page < static_cast<int>(m_pageState.size()) ? m_pageState[static_cast<std::size_t>(page)]
+                                                                     : PageState::NeverShown;
 }
 
 void CEditorSheetBase::MarkPageCurrent(int page) {
     if (page >= 0 && page < GetPageCount() && page < static_cast<int>(m_pageState.size()))
-        m_pageState[static_cast<std::size_t>(page)] = 2;
+        m_pageState[static_cast<std::size_t>(page)] = PageState::Current;
 }
 
 void CEditorSheetBase::MarkPageStale(int page) {
     if (page < 0 || page >= static_cast<int>(m_pageState.size())) return;
-    int& state = m_pageState[static_cast<std::size_t>(page)];
-    if (state == 2) state = 1;
+    PageState& state = m_pageState[static_cast<std::size_t>(page)];
+    if (state == PageState::Current) state = PageState::Stale;
 }
 
 void CEditorSheetBase::MarkAllPagesStale() {
     for (int i = 0; i < static_cast<int>(m_pageState.size()); ++i) MarkPageStale(i);
 }
 
-bool CEditorSheetBase::IsActivePageStale() const { return PageState(GetActiveIndex()) == 1; }
+bool CEditorSheetBase::IsActivePageStale() const { return StateOfPage(GetActiveIndex()) == PageState::Stale; }
 
 void CEditorSheetBase::RefreshActivePageIfStale() {
     if (!IsActivePageStale()) return;
@@ -60,7 +62,7 @@ void CEditorSheetBase::ActivePageSetActive() {
 void CEditorSheetBase::NotifyModified() {
     CORVEDITApp* app = GetApp();
     const int active = GetActiveIndex();
-    if (app) app->m_bModified = 1;
+    if (app) app->SetModified(true);
     EnableApply(true);
     for (int page : OwnPagesMarkedBy(active)) MarkPageStale(page);
     if (CEditorSheet* other = OtherSheet()) {
@@ -72,7 +74,7 @@ void CEditorSheetBase::NotifyModified() {
 }
 
 void CEditorSheetBase::ClearModified() {
-    if (CORVEDITApp* app = GetApp()) app->m_bModified = 0;
+    if (CORVEDITApp* app = GetApp()) app->SetModified(false);
     EnableApply(false);
     if (CEditorSheet* other = OtherSheet()) other->EnableApply(false);
 }
@@ -99,7 +101,7 @@ void CEditorSheetBase::ApplyChanges() {
     // A send that fails (or is refused while the status poll's own exchange
     // runs, Apply from inside its message box) has said so; the changes then
     // stay pending.
-    if (app->m_bOnLine && app->SendChangesToFrame() != 1) return;
+    if (app->IsOnLine() && app->SendChangesToFrame() != 1) return;
     ClearModified();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
 }
@@ -109,7 +111,7 @@ void CEditorSheetBase::DiscardChanges() {
     // The question takes the focus: what the user typed and has not stored
     // yet is neither stored nor dropped until the answer.
     HoldPendingEdits(true);
-    if (app && app->m_bModified) {
+    if (app && app->IsModified()) {
         int answer = platform::AppMessageBox(res::LoadString(kDiscardQuestion), platform::BoxButtons::YesNo,
                                              platform::BoxIcon::Warning);
         if (answer != platform::IDYES) {
@@ -119,7 +121,7 @@ void CEditorSheetBase::DiscardChanges() {
         }
     }
     AbandonPendingEdits();
-    if (app && app->m_bModified) {
+    if (app && app->IsModified()) {
         if (g_pConfig && g_pConfigSnapshot) g_pConfig->CopyFrom(*g_pConfigSnapshot);
         ClearModified();
     }
@@ -152,7 +154,7 @@ void CEditorSheetBase::AbandonPendingEdits() {
 
 void CEditorSheetBase::ApplyAndClose() {
     CORVEDITApp* app = GetApp();
-    if (app && app->m_bModified) OnApply();
+    if (app && app->IsModified()) OnApply();
     DestroySheet();
     if (CEditorSheet* other = OtherSheet()) other->ActivePageSetActive();
 }
@@ -160,7 +162,7 @@ void CEditorSheetBase::ApplyAndClose() {
 // ---- window ---------------------------------------------------------------------------------
 
 void CEditorSheetBase::OnActivateSheet() {
-    if (CORVEDITApp* app = GetApp()) app->m_pLastActiveSheet = this;
+    if (CORVEDITApp* app = GetApp()) app->SetLastActiveSheet(this);
     RefreshActivePageIfStale();
 }
 
@@ -208,12 +210,5 @@ void CEditorSheetBase::OnDestroySheet() {
         *f[3] = p.height;
         *f[4] = p.showCode;
     }
-    Unregister(AppSlot(*app));
-}
-
-void CEditorSheetBase::Unregister(CEditorSheet*& appSlot) {
-    CORVEDITApp* app = GetApp();
-    if (!app) return;
-    if (appSlot == this) appSlot = nullptr;
-    if (app->m_pLastActiveSheet == this) app->m_pLastActiveSheet = nullptr;
+    app->SheetClosed(this);
 }

@@ -8,7 +8,6 @@
 #include "app/EditorSheet.h"
 #include "platform/gui/PropertySheet.h"
 
-class CORVEDITApp;
 class CPcSettings;
 
 class CEditorSheetBase : public CPropertySheet, public CEditorSheet {
@@ -39,8 +38,8 @@ public:
     // Buttons, cascade from the other sheet, the stored placement.
     void LayoutSheetButtons() override;
 
-    // 0 never shown, 1 stale, 2 current.
-    int PageState(int page) const;
+    // NeverShown for a page out of range.
+    PageState StateOfPage(int page) const;
 
 protected:
     // The other sheet of the pair, when it is open.
@@ -51,8 +50,6 @@ protected:
     virtual std::vector<int> OtherPagesMarkedBy(int activePage) const = 0;
     // This sheet's placement in the settings: left, top, width, height, show code.
     virtual std::array<int*, 5> PlacementFields(CPcSettings& settings) const = 0;
-    // The application's pointer to this sheet.
-    virtual CEditorSheet*& AppSlot(CORVEDITApp& app) const = 0;
 
     // Saves the file (Retry/Cancel while it fails), sends the changes when
     // on-line, and only when both worked clears the flag and copies the
@@ -62,8 +59,6 @@ protected:
     // both sheets; the other sheet reloads.
     void DiscardChanges();
     void ApplyAndClose();
-    // Takes this sheet out of the application's pointers.
-    void Unregister(CEditorSheet*& appSlot);
 
     void OnOk() override { ApplyAndClose(); }
     void OnActivateSheet() override;
@@ -79,6 +74,6 @@ private:
     void HoldPendingEdits(bool hold);
     void AbandonPendingEdits();
 
-    std::vector<int> m_pageState;
+    std::vector<PageState> m_pageState;
     bool m_bDiscarding = false;
 };

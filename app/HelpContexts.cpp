@@ -106,11 +106,11 @@ SheetState CurrentSheetState() {
     SheetState s;
     CORVEDITApp* app = GetApp();
     if (!app) return s;
-    s.setupOpen = app->m_pSetupSheet != nullptr;
-    s.configureOpen = app->m_pConfigSheet != nullptr;
-    s.setupLastActive = s.setupOpen && app->m_pLastActiveSheet == app->m_pSetupSheet;
-    if (s.setupOpen) s.setupPage = app->m_pSetupSheet->GetActiveIndex();
-    if (s.configureOpen) s.configurePage = app->m_pConfigSheet->GetActiveIndex();
+    s.setupOpen = app->SetupSheet() != nullptr;
+    s.configureOpen = app->ConfigSheet() != nullptr;
+    s.setupLastActive = s.setupOpen && app->LastActiveSheet() == app->SetupSheet();
+    if (s.setupOpen) s.setupPage = app->SetupSheet()->GetActiveIndex();
+    if (s.configureOpen) s.configurePage = app->ConfigSheet()->GetActiveIndex();
     return s;
 }
 

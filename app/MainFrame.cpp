@@ -52,9 +52,9 @@ CMainFrame::CMainFrame(CORVEDITApp* app) : m_pApp(app) {
 CMainFrame::~CMainFrame() {
     m_pollTimer.stop();
     // The sheets are gone with the window; the working image goes with it.
-    m_pApp->m_pSetupSheet = nullptr;
-    m_pApp->m_pConfigSheet = nullptr;
-    m_pApp->m_pLastActiveSheet = nullptr;
+    m_pApp->SetSheet(true, nullptr);
+    m_pApp->SetSheet(false, nullptr);
+    m_pApp->SetLastActiveSheet(nullptr);
     m_pApp->MainFrameDestroyed(this);
 }
 
@@ -211,19 +211,19 @@ void CMainFrame::OnTimer() {
     if (m_bPolling) {
         // A tick inside the poll's own message box: only the watchdog runs.
         if (m_nPollWatchdog > 0 && --m_nPollWatchdog == 0) {
-            m_pApp->SetOnLine(0);
+            m_pApp->SetOnLine(false);
             m_pApp->UpdateTitle();
         }
         return;
     }
     CFrameSequences* link = m_pApp->FrameSequences();
-    if (!m_pApp->m_bOnLine || m_pApp->m_bExchangeBusy || !link) return;
+    if (!m_pApp->IsOnLine() || m_pApp->IsExchangeBusy() || !link) return;
     m_bPolling = true;
     m_nPollWatchdog = 2;
     CFrameSequences::PollAnswer answer = link->PollFrameStatus();
     if (answer.result == 1 && answer.status == kFrameAlive) {
-        if (!m_pApp->m_bOnLine) {
-            m_pApp->SetOnLine(1);
+        if (!m_pApp->IsOnLine()) {
+            m_pApp->SetOnLine(true);
             m_pApp->UpdateTitle();
         }
         if (answer.linkChanged) {
@@ -232,7 +232,7 @@ void CMainFrame::OnTimer() {
             link->ClearLinkChanged();
         }
     } else {
-        m_pApp->SetOnLine(0);
+        m_pApp->SetOnLine(false);
         m_pApp->UpdateTitle();
     }
     m_bPolling = false;
@@ -276,7 +276,7 @@ void CMainFrame::CloseOwnedWindows() {
     // The question above decided about the changes: the sheets must not ask
     // again, and no window may stay open without its main window (it would
     // also keep the program from ending).
-    for (CEditorSheet* sheet : {m_pApp->m_pSetupSheet, m_pApp->m_pConfigSheet})
+    for (CEditorSheet* sheet : {m_pApp->SetupSheet(), m_pApp->ConfigSheet()})
         if (sheet) sheet->CloseWithMainWindow();
     QList<QPointer<QWidget>> others;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -290,7 +290,7 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
     QPoint now = mapToGlobal(QPoint(0, 0));
     if (m_bHaveClientPos) {
         QPoint delta = now - m_lastClientPos;
-        for (CEditorSheet* sheet : {m_pApp->m_pSetupSheet, m_pApp->m_pConfigSheet}) {
+        for (CEditorSheet* sheet : {m_pApp->SetupSheet(), m_pApp->ConfigSheet()}) {
             if (!sheet || !sheet->Window() || delta.isNull()) continue;
             QWidget* w = sheet->Window();
             w->move(w->pos() + delta);

@@ -27,12 +27,12 @@ QSize COnlineIndicatorWnd::sizeHint() const {
 }
 
 QString COnlineIndicatorWnd::Text() const {
-    return QString::fromStdString(res::LoadString(m_pApp->m_bOnLine ? kOnLineText : kOffLineText));
+    return QString::fromStdString(res::LoadString(m_pApp->IsOnLine() ? kOnLineText : kOffLineText));
 }
 
 QColor COnlineIndicatorWnd::Colour() const {
-    const CPcSettings* s = m_pApp->m_pSettings;
-    return platform::FromColorRef(m_pApp->m_bOnLine ? s->m_crOnLineStatus : s->m_crOffLineStatus);
+    const CPcSettings* s = m_pApp->Settings();
+    return platform::FromColorRef(m_pApp->IsOnLine() ? s->m_crOnLineStatus : s->m_crOffLineStatus);
 }
 
 void COnlineIndicatorWnd::paintEvent(QPaintEvent*) {
@@ -53,7 +53,7 @@ void COnlineIndicatorWnd::contextMenuEvent(QContextMenuEvent* event) {
 bool COnlineIndicatorWnd::OnChangeColors() {
     CMainFrame* frame = m_pApp->MainFrame();
     if (!frame || !frame->ColorsDialog()) return false;
-    CPcSettings* s = m_pApp->m_pSettings;
+    CPcSettings* s = m_pApp->Settings();
     std::uint32_t off = s->m_crOffLineStatus, on = s->m_crOnLineStatus;
     if (!frame->ColorsDialog()(off, on)) return false;
     s->m_crOffLineStatus = off;

@@ -29,6 +29,7 @@
 #include "framelink/MessageTable.h"
 #include "framelink/Sequences.h"
 #include "framelink/SerialLink.h"
+#include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
 #include "model/LinkedFrameDirectory.h"
@@ -61,29 +62,28 @@ public:
     explicit CAppLinkHost(CORVEDITApp* app) : m_pApp(app) {}
     LinkPortSettings PortSettings() const override {
         LinkPortSettings s;
-        s.portName = m_pApp->m_pSettings->m_strSerialPort;
-        s.baudRate = m_pApp->m_pSettings->m_nBaudRate;
-        s.networkDelay = m_pApp->m_pSettings->m_nNetworkDelay;
+        const CPcSettings* settings = m_pApp->Settings();
+        s.portName = settings->m_strSerialPort;
+        s.baudRate = settings->m_nBaudRate;
+        s.networkDelay = settings->m_nNetworkDelay;
         return s;
     }
     bool IsPolling() const override { return m_pApp->MainFrame() && m_pApp->MainFrame()->IsPolling(); }
-    bool DispatchAlways() const override { return m_pApp->m_bDispatchAlways; }
-    bool IsLinking() const override { return m_pApp->m_bLinking; }
-    bool IsOnLine() const override { return m_pApp->m_bOnLine; }
-    void SetOnLine(bool onLine) override { m_pApp->SetOnLine(onLine ? 1 : 0); }
+    bool DispatchAlways() const override { return m_pApp->DispatchAlways(); }
+    bool IsLinking() const override { return m_pApp->IsLinking(); }
+    bool IsOnLine() const override { return m_pApp->IsOnLine(); }
+    void SetOnLine(bool onLine) override { m_pApp->SetOnLine(onLine); }
     void UpdateTitle() override { m_pApp->UpdateTitle(); }
-    bool IsExchangeBusy() const override { return m_pApp->m_bExchangeBusy; }
-    void SetExchangeBusy(bool busy) override { m_pApp->m_bExchangeBusy = busy ? 1 : 0; }
-    int OperatingConfig() const override { return m_pApp->m_nOperatingConfig; }
-    void SetOperatingConfig(int config) override {
-        if (config >= 0 && config <= 3) m_pApp->m_nOperatingConfig = config;
-    }
+    bool IsExchangeBusy() const override { return m_pApp->IsExchangeBusy(); }
+    void SetExchangeBusy(bool busy) override { m_pApp->SetExchangeBusy(busy); }
+    int OperatingConfig() const override { return m_pApp->OperatingConfig(); }
+    void SetOperatingConfig(int config) override { m_pApp->SetOperatingConfig(config); }
     void RefreshSetupPage(int page) override { m_pApp->RefreshSetupPage(page); }
     void RefreshConfigurePage(int page) override { m_pApp->RefreshConfigurePage(page); }
-    bool IsTwoConfigFrame() const override { return m_pApp->m_bTwoConfigFrame; }
-    void SetTwoConfigFrame(bool two) override { m_pApp->m_bTwoConfigFrame = two ? 1 : 0; }
-    std::string FilePath() const override { return m_pApp->m_strFilePath; }
-    void SetFilePath(const std::string& path) override { m_pApp->m_strFilePath = path; }
+    bool IsTwoConfigFrame() const override { return m_pApp->IsTwoConfigFrame(); }
+    void SetTwoConfigFrame(bool two) override { m_pApp->SetTwoConfigFrame(two); }
+    std::string FilePath() const override { return m_pApp->FilePath(); }
+    void SetFilePath(const std::string& path) override { m_pApp->SetFilePath(path); }
     void AddToRecentFileList(const std::string& path) override { m_pApp->AddToRecentFileList(path); }
     void SyncFrameModel() override { m_pApp->SyncFrameModel(); }
     ICommProgress* Progress() override { return &m_progress; }
@@ -182,7 +182,7 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     info.ParseCommandLine(arguments);
     m_bExpert = info.m_bExpert;
     // The version texts show the build of a letter version only under /X.
-    SetVersionTextExpert(m_bExpert != 0);
+    SetVersionTextExpert(m_bExpert);
     m_bLinking = info.m_bLinking;
     m_bDemoLinkMap = info.m_bDemoLinkMap;
     m_bKeepSplash = info.m_bKeepSplash;
@@ -238,16 +238,13 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
         return false;
     }
 
-    FillPortFunctionNames(PortFunctionNames);
-    FillCardNames(CardNames);
-    FillXpApKeyNames(XpApKeyNames);
-    FillInterfaceNames(InterfaceNames);
+    GetNameLists();  // filled now, not at the first page that lists names
     UpdateTitle();
     LoadColumnSizesFile(m_strProgramDir);
     LoadSortOrdersFile(m_strProgramDir);
     for (const TableFile& table : m_tableFiles)
         if (table.load) table.load();
-    m_bTablesLoaded = 1;
+    m_bTablesLoaded = true;
 
     m_pMainFrame->RemoveMenuItem(cmd::ActiveAudioPaths);
     if (!m_bLinking) {
@@ -258,13 +255,13 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     m_pKatakanaFont = new QFont("Arial_Katakana");
     m_pKatakanaFont->setPointSizeF(7.8);
 
-    m_bExchangeBusy = 0;
+    m_bExchangeBusy = false;
     m_pMainFrame->StartPollTimer();
 
     if (!RunPasswordCheck()) {
         // An early end: the settings, tables and recent files stay as they were.
         m_pSettings->m_bRead = false;
-        m_bTablesLoaded = 0;
+        m_bTablesLoaded = false;
         m_endReason = EndReason::Password;
         return false;
     }
@@ -305,14 +302,14 @@ int CORVEDITApp::ExitInstance() {
 
 // ---- state operations ----------------------------------------------------------------------
 
-void CORVEDITApp::SetOnLine(int state) {
-    m_bOnLine = state;
+void CORVEDITApp::SetOnLine(bool onLine) {
+    m_bOnLine = onLine;
     if (m_pMainFrame) {
         m_pMainFrame->View()->update();
         m_pMainFrame->Indicator()->update();
         m_pMainFrame->UpdateCommandUI();
     }
-    if (state == 0) {
+    if (!onLine) {
         RefreshSetupPage(0);
         RefreshSetupPage(2);  // its frame model list offers what the on-line state allows
     }
@@ -385,7 +382,7 @@ void CORVEDITApp::RefreshAfterLoad() {
     UpdateTitle();
     if (m_pSetupSheet) m_pSetupSheet->RefreshAfterLoad();
     if (m_pConfigSheet) m_pConfigSheet->RefreshAfterLoad();
-    m_bModified = 0;
+    m_bModified = false;
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
     if (m_pMainFrame) m_pMainFrame->UpdateCommandUI();
 }
@@ -393,8 +390,8 @@ void CORVEDITApp::RefreshAfterLoad() {
 int CORVEDITApp::RunExchange(const std::function<int()>& exchange) {
     if (!m_pSequences) return 0;
     if (m_pMainFrame && m_pMainFrame->IsPolling()) return 0;
-    unsigned char previous = m_bExchangeBusy;
-    m_bExchangeBusy = 1;
+    const bool previous = m_bExchangeBusy;
+    m_bExchangeBusy = true;
     int result = exchange();
     m_bExchangeBusy = previous;
     return result;
@@ -408,11 +405,27 @@ int CORVEDITApp::SendChangesToFrame() {
     return RunExchange([this] { return m_pSequences->SendChanges(); });
 }
 
-void CORVEDITApp::MarkChangesApplied() {
+void CORVEDITApp::ClearModified() {
     if (m_pSetupSheet) m_pSetupSheet->ClearModified();
     else if (m_pConfigSheet) m_pConfigSheet->ClearModified();
-    m_bModified = 0;
+    m_bModified = false;
+}
+
+void CORVEDITApp::MarkChangesApplied() {
+    ClearModified();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
+}
+
+void CORVEDITApp::SheetClosed(const CEditorSheet* sheet) {
+    if (m_pSetupSheet == sheet) m_pSetupSheet = nullptr;
+    if (m_pConfigSheet == sheet) m_pConfigSheet = nullptr;
+    if (m_pLastActiveSheet == sheet) m_pLastActiveSheet = nullptr;
+}
+
+void CORVEDITApp::PrintViewClosed(const QWidget* view) {
+    if (m_pLabelStripView == view) m_pLabelStripView = nullptr;
+    if (m_pReportView == view) m_pReportView = nullptr;
+    if (m_pLastPrintView == view) m_pLastPrintView = nullptr;
 }
 
 // ---- recent files ----------------------------------------------------------------------------
@@ -421,7 +434,7 @@ void CORVEDITApp::AddToRecentFileList(const std::string& path) { m_recentFiles.A
 
 void CORVEDITApp::OnRecentFile(int entry) {
     std::string path = m_recentFiles.Entry(entry);
-    SetOnLine(0);
+    SetOnLine(false);
     if (path.empty() || !g_pConfig) return;
     std::string reason;
     if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {

@@ -15,7 +15,6 @@
 #include "app/FrameSequencesSeam.h"
 #include "app/RecentFileList.h"
 #include "framelink/LinkHost.h"
-#include "model/CodeTables.h"
 
 class CPcSettings;
 class CMainFrame;
@@ -53,8 +52,10 @@ public:
     void SetPasswordPrompt(PasswordPrompt prompt) { m_passwordPrompt = std::move(prompt); }
 
     // ---- state operations -----------------------------------------------------------
-    int IsOnLine() const { return m_bOnLine; }
-    void SetOnLine(int state);
+    bool IsOnLine() const { return m_bOnLine; }
+    // Redraws the view, the indicator and the commands; going off-line also
+    // reloads the Setup pages whose choices depend on the on-line state.
+    void SetOnLine(bool onLine);
     void UpdateTitle();
     QString TitleText() const;
     void SyncFrameModel();
@@ -68,13 +69,79 @@ public:
     // installed or when the poll's own exchange is still running (possible
     // only from inside its message box): a command never waits for the poll.
     int RunExchange(const std::function<int()>& exchange);
+
+    // The image differs from what was last saved or sent.
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool modified) { m_bModified = modified; }
+    // The flag cleared through an open sheet, so that its Apply goes grey as well.
+    void ClearModified();
     // Sends the changes to the frame under RunExchange; 1 when they all went.
     // A failure shows one message: the sequence's own, or here the one of a
     // send that could not start.
     int SendChangesToFrame();
     // The changes count as applied: modified flag cleared (through an open
-    // sheet, which also disables Apply), the image copied into the snapshot.
+    // sheet), the image copied into the snapshot.
     void MarkChangesApplied();
+
+    // The transfer flag: an exchange started by a command or dialog runs, so
+    // the status poll stays out.
+    bool IsExchangeBusy() const { return m_bExchangeBusy; }
+    void SetExchangeBusy(bool busy) { m_bExchangeBusy = busy; }
+    // A diagnostics dialog polls the frame: its replies are dispatched as the poll's.
+    bool DispatchAlways() const { return m_bDispatchAlways; }
+    void SetDispatchAlways(bool always) { m_bDispatchAlways = always; }
+    // The frame's operating configuration, 0-3 ("#1" to "#4"); any other
+    // value is not one the frame can name and is ignored.
+    int OperatingConfig() const { return m_nOperatingConfig; }
+    void SetOperatingConfig(int config) {
+        if (config >= 0 && config <= 3) m_nOperatingConfig = config;
+    }
+    bool IsTwoConfigFrame() const { return m_bTwoConfigFrame; }
+    void SetTwoConfigFrame(bool two) { m_bTwoConfigFrame = two; }
+    // The configuration file the program saves to; empty while untitled.
+    const std::string& FilePath() const { return m_strFilePath; }
+    void SetFilePath(const std::string& path) { m_strFilePath = path; }
+    // The image's configuration name as of the last title update.
+    const std::string& ConfigName() const { return m_strConfigName; }
+
+    // ---- command-line switches (start-up sets them; tests too) -----------------------
+    bool IsExpert() const { return m_bExpert; }
+    void SetExpert(bool expert) { m_bExpert = expert; }
+    bool IsLinking() const { return m_bLinking; }
+    void SetLinking(bool linking) { m_bLinking = linking; }
+    bool IsDemoLinkMap() const { return m_bDemoLinkMap; }
+    void SetDemoLinkMap(bool demo) { m_bDemoLinkMap = demo; }
+    bool KeepsSplash() const { return m_bKeepSplash; }
+    // Start-up read the .Dat tables, so the end writes them back.
+    bool TablesLoaded() const { return m_bTablesLoaded; }
+
+    // ---- open sheets ---------------------------------------------------------------------
+    CEditorSheet* Sheet(bool setup) const { return setup ? m_pSetupSheet : m_pConfigSheet; }
+    CEditorSheet* SetupSheet() const { return m_pSetupSheet; }
+    CEditorSheet* ConfigSheet() const { return m_pConfigSheet; }
+    void SetSheet(bool setup, CEditorSheet* sheet) { (setup ? m_pSetupSheet : m_pConfigSheet) = sheet; }
+    // The sheet activated last: a refresh of a page reloads it only there.
+    CEditorSheet* LastActiveSheet() const { return m_pLastActiveSheet; }
+    void SetLastActiveSheet(CEditorSheet* sheet) { m_pLastActiveSheet = sheet; }
+    // The sheet is going: no pointer of the application keeps it.
+    void SheetClosed(const CEditorSheet* sheet);
+
+    // ---- printable windows ---------------------------------------------------------------
+    // The open label-strip view and report window, and which of them File >
+    // Print prints (the one that had the focus last).
+    QWidget* LabelStripView() const { return m_pLabelStripView; }
+    QWidget* ReportView() const { return m_pReportView; }
+    QWidget* LastPrintView() const { return m_pLastPrintView; }
+    bool PrintableWindowOpen() const { return m_pLabelStripView || m_pReportView; }
+    // The view is open and is the one printed.
+    void ShowsLabelStrips(QWidget* view) { m_pLabelStripView = m_pLastPrintView = view; }
+    void ShowsReport(QWidget* view) { m_pReportView = m_pLastPrintView = view; }
+    void SetLastPrintView(QWidget* view) { m_pLastPrintView = view; }
+    // The view is going: no pointer of the application keeps it.
+    void PrintViewClosed(const QWidget* view);
+
+    // The font of label texts when the settings enable katakana; null before start-up.
+    QFont* KatakanaFont() const { return m_pKatakanaFont; }
 
     // ---- recent files ------------------------------------------------------------------
     void AddToRecentFileList(const std::string& path);
@@ -96,31 +163,6 @@ public:
     // title, page marking); installed as the link's host while the object lives.
     ILinkHost& LinkHostAdapter() { return *m_pLinkHost; }
 
-    // ---- members (read and written directly by the other subsystems) -------------------
-    QFont* m_pKatakanaFont = nullptr;
-    int m_bModified = 0;
-    unsigned char m_bTwoConfigFrame = 0;
-    CPcSettings* m_pSettings = nullptr;
-    std::string m_strProgramDir;
-    std::string m_strFilePath;
-    std::string m_strConfigName;
-    int m_bOnLine = 0;
-    unsigned char m_bExchangeBusy = 0;
-    CEditorSheet* m_pConfigSheet = nullptr;
-    CEditorSheet* m_pSetupSheet = nullptr;
-    CEditorSheet* m_pLastActiveSheet = nullptr;
-    QWidget* m_pLastPrintView = nullptr;
-    QWidget* m_pLabelStripView = nullptr;
-    QWidget* m_pReportView = nullptr;
-    int m_nOperatingConfig = 0;
-    int m_bExpert = 0;
-    unsigned char m_bDemoLinkMap = 0;
-    unsigned char m_bKeepSplash = 0;
-    unsigned char m_bLinking = 0;
-    unsigned char m_bDispatchAlways = 0;
-    unsigned char m_bTablesLoaded = 0;
-    NameList PortFunctionNames, CardNames, XpApKeyNames, InterfaceNames;
-
     // Further .Dat tables (the event selection), installed by their owners;
     // loaded after the column widths and sort orders at start-up and saved
     // after them at the end, only when start-up loaded them.
@@ -132,12 +174,36 @@ public:
 
     // Set by InitInstance: why start-up ended early (for tests and logs).
     enum class EndReason { None, MainWindow, Job, Password };
-    EndReason m_endReason = EndReason::None;
+    EndReason StartupEndReason() const { return m_endReason; }
     // Exit status of the command-line job (/F or /S) that ended start-up.
-    int m_nJobExitCode = 0;
     int JobExitCode() const { return m_nJobExitCode; }
 
 private:
+    QFont* m_pKatakanaFont = nullptr;
+    bool m_bModified = false;
+    bool m_bTwoConfigFrame = false;
+    CPcSettings* m_pSettings = nullptr;
+    std::string m_strProgramDir;
+    std::string m_strFilePath;
+    std::string m_strConfigName;
+    bool m_bOnLine = false;
+    bool m_bExchangeBusy = false;
+    CEditorSheet* m_pConfigSheet = nullptr;
+    CEditorSheet* m_pSetupSheet = nullptr;
+    CEditorSheet* m_pLastActiveSheet = nullptr;
+    QWidget* m_pLastPrintView = nullptr;
+    QWidget* m_pLabelStripView = nullptr;
+    QWidget* m_pReportView = nullptr;
+    int m_nOperatingConfig = 0;
+    bool m_bExpert = false;
+    bool m_bDemoLinkMap = false;
+    bool m_bKeepSplash = false;
+    bool m_bLinking = false;
+    bool m_bDispatchAlways = false;
+    bool m_bTablesLoaded = false;
+    EndReason m_endReason = EndReason::None;
+    int m_nJobExitCode = 0;
+
     bool RunPasswordCheck();
     std::string FindProgramDir() const;
 

@@ -39,9 +39,9 @@ CORVEDITView::CORVEDITView(CORVEDITApp* app, QWidget* parent) : QWidget(parent),
 }
 
 void CORVEDITView::paintEvent(QPaintEvent*) {
-    const CPcSettings* s = m_pApp->m_pSettings;
+    const CPcSettings* s = m_pApp->Settings();
     QPainter painter(this);
-    painter.fillRect(rect(), platform::FromColorRef(m_pApp->m_bOnLine ? s->m_crOnLine : s->m_crOffLine));
+    painter.fillRect(rect(), platform::FromColorRef(m_pApp->IsOnLine() ? s->m_crOnLine : s->m_crOffLine));
 }
 
 void CORVEDITView::contextMenuEvent(QContextMenuEvent* event) {
@@ -62,14 +62,14 @@ bool CORVEDITView::SaveWithRetry() {
 }
 
 bool CORVEDITView::SaveQuestion() {
-    if (!m_pApp->m_bModified) return true;
+    if (!m_pApp->IsModified()) return true;
     int answer = platform::AppMessageBox(S(kAskSave), BoxButtons::YesNoCancel, BoxIcon::Question);
     if (answer == platform::IDNO) return true;
     if (answer != platform::IDYES) return false;
     WaitCursor wait;
     if (!SaveWithRetry()) return false;
     // A failed send has said so.
-    const bool sent = !m_pApp->m_bOnLine || m_pApp->SendChangesToFrame() == 1;
+    const bool sent = !m_pApp->IsOnLine() || m_pApp->SendChangesToFrame() == 1;
     // Only changes that reached the frame count as applied; after a failed
     // send they stay pending.
     if (sent) m_pApp->MarkChangesApplied();
@@ -81,10 +81,9 @@ bool CORVEDITView::SaveQuestion() {
 void CORVEDITView::OnFileNew() {
     if (!SaveQuestion()) return;
     g_pConfig->ResetConfiguration();
-    m_pApp->m_bModified = 0;
-    m_pApp->m_strFilePath.clear();
-    m_pApp->m_strConfigName.clear();
-    m_pApp->SetOnLine(0);
+    m_pApp->SetModified(false);
+    m_pApp->SetFilePath("");
+    m_pApp->SetOnLine(false);
     m_pApp->RefreshAfterLoad();
 }
 
@@ -92,7 +91,7 @@ void CORVEDITView::CheckDirectory() {
     char buffer[PATH_MAX];
     if (getcwd(buffer, sizeof buffer) && access(buffer, X_OK) == 0) return;
     ShowError(kNoDirectory);
-    if (chdir(m_pApp->m_strProgramDir.c_str()) != 0) {
+    if (chdir(m_pApp->ProgramDir().c_str()) != 0) {
         // Nothing more to do: the dialogs start wherever the system puts them.
     }
 }
@@ -106,9 +105,9 @@ int CORVEDITView::OnFileOpen() {
         ShowError(kFileNotOpened, reason);
         return 0;
     }
-    m_pApp->SetOnLine(0);
+    m_pApp->SetOnLine(false);
     m_pApp->AddToRecentFileList(path);
-    m_pApp->m_strFilePath = path;
+    m_pApp->SetFilePath(path);
     m_pApp->RefreshAfterLoad();
     return 1;
 }
@@ -116,7 +115,7 @@ int CORVEDITView::OnFileOpen() {
 int CORVEDITView::SendFileName() {
     WaitCursor wait;
     return m_pApp->RunExchange([this] {
-        g_pConfig->SetTemplateFileName(m_pApp->m_strFilePath);
+        g_pConfig->SetTemplateFileName(m_pApp->FilePath());
         return m_pApp->FrameSequences()->SendFileNameBlock();
     });
 }
@@ -138,8 +137,8 @@ int SaveImage(const std::string& path, std::string* reason) {
 int CORVEDITView::OnFileSave(QWidget* owner) {
     m_strLastSaveError.clear();
     int saved;
-    if (!m_pApp->m_strFilePath.empty()) {
-        saved = SaveImage(m_pApp->m_strFilePath, &m_strLastSaveError);
+    if (!m_pApp->FilePath().empty()) {
+        saved = SaveImage(m_pApp->FilePath(), &m_strLastSaveError);
     } else {
         saved = SaveFileAs(owner);
     }
@@ -154,7 +153,7 @@ int CORVEDITView::SaveFileAs(QWidget* owner) {
     if (path.empty()) return 0;
     int saved = SaveImage(path, &m_strLastSaveError);
     // The program's path follows only a file that was really written.
-    if (saved == 1) m_pApp->m_strFilePath = path;
+    if (saved == 1) m_pApp->SetFilePath(path);
     m_pApp->UpdateTitle();
     return saved;
 }
@@ -164,7 +163,7 @@ void CORVEDITView::OnFileSaveAs() {
         ReportSaveFailure();
         return;
     }
-    if (m_pApp->m_bOnLine &&
+    if (m_pApp->IsOnLine() &&
         platform::AppMessageBox(S(kNewDefaultName), BoxButtons::YesNo, BoxIcon::Warning) == platform::IDYES) {
         // A frame that names the file must hold what it holds: the changes
         // go first, or they would count as applied without ever reaching it.
@@ -178,7 +177,7 @@ void CORVEDITView::OnFileSaveAs() {
     }
     // Off-line the saved file is what the changes are applied to.
     m_pApp->MarkChangesApplied();
-    m_pApp->SetOnLine(0);
+    m_pApp->SetOnLine(false);
     m_pApp->UpdateTitle();
 }
 
@@ -190,31 +189,31 @@ void CORVEDITView::ReportSaveFailure() {
 
 void CORVEDITView::OnGoOffLine() {
     if (!SaveQuestion()) return;
-    m_pApp->SetOnLine(0);
+    m_pApp->SetOnLine(false);
     m_pApp->UpdateTitle();
 }
 
 void CORVEDITView::OnOnLine() {
     if (!m_pApp->FrameSequences()) return;
-    if (!m_pApp->m_bOnLine && m_pApp->m_bModified &&
+    if (!m_pApp->IsOnLine() && m_pApp->IsModified() &&
         platform::AppMessageBox(S(kDiscardWarning), BoxButtons::YesNo, BoxIcon::Warning) != platform::IDYES) {
-        m_bOnLineRefused = 1;
+        m_bOnLineRefused = true;
         return;
     }
-    m_bOnLineRefused = 0;
-    if (m_pApp->m_bOnLine && AskQuestion(kAlreadyOnLine) != platform::IDYES) return;
+    m_bOnLineRefused = false;
+    if (m_pApp->IsOnLine() && AskQuestion(kAlreadyOnLine) != platform::IDYES) return;
     WaitCursor wait;
     // Under the transfer flag: the poll must not slip in between the reads.
     int result = m_pApp->RunExchange([this] {
         int r = m_pApp->FrameSequences()->GoOnLine();
         if (r == 1) {
-            m_pApp->SetOnLine(1);
+            m_pApp->SetOnLine(true);
             m_pApp->RefreshAfterLoad();
         }
         return r;
     });
     if (result != 1) {
-        m_pApp->SetOnLine(0);
+        m_pApp->SetOnLine(false);
         m_pApp->UpdateTitle();
     }
 }
@@ -222,8 +221,7 @@ void CORVEDITView::OnOnLine() {
 // ---- sheets -----------------------------------------------------------------------------------
 
 void CORVEDITView::ShowSheet(bool setup, int page) {
-    CEditorSheet*& sheet = setup ? m_pApp->m_pSetupSheet : m_pApp->m_pConfigSheet;
-    if (sheet) {
+    if (CEditorSheet* sheet = m_pApp->Sheet(setup)) {
         if (QWidget* w = sheet->Window()) {
             w->raise();
             w->activateWindow();
@@ -235,8 +233,8 @@ void CORVEDITView::ShowSheet(bool setup, int page) {
     CEditorSheet* created = m_pApp->CreateSheet(setup, this, page);
     if (!created) return;
     created->LayoutSheetButtons();
-    sheet = created;
-    sheet->MarkPageCurrent(page);
+    m_pApp->SetSheet(setup, created);
+    created->MarkPageCurrent(page);
 }
 
 void CORVEDITView::ShowSetupSheet(int page) { ShowSheet(true, page); }
@@ -257,7 +255,7 @@ void CORVEDITView::RunHandler(int command) {
 void CORVEDITView::OnHardwareStatus() {
     if (!HasCommandHandler(cmd::HardwareStatus)) return;
     WaitCursor wait;
-    if (!m_pApp->m_bOnLine) {
+    if (!m_pApp->IsOnLine()) {
         // A frame that does not answer is reported once, by the dialog, which
         // then shows what PC memory holds.
         QuietExchange quiet(g_pFrameExchange);
@@ -270,7 +268,7 @@ void CORVEDITView::OnHardwareStatus() {
 bool CORVEDITView::OnChangeColors() {
     CMainFrame* frame = m_pApp->MainFrame();
     if (!frame || !frame->ColorsDialog()) return false;
-    CPcSettings* s = m_pApp->m_pSettings;
+    CPcSettings* s = m_pApp->Settings();
     std::uint32_t off = s->m_crOffLine, on = s->m_crOnLine;
     if (!frame->ColorsDialog()(off, on)) return false;
     s->m_crOffLine = off;
@@ -279,15 +277,9 @@ bool CORVEDITView::OnChangeColors() {
     return true;
 }
 
-bool CORVEDITView::PrintableWindowOpen() const {
-    return m_pApp->m_pLabelStripView || m_pApp->m_pReportView;
-}
-
 void CORVEDITView::OnFilePrint() {
-    if (m_pApp->m_pLabelStripView && m_pApp->m_pLabelStripView == m_pApp->m_pLastPrintView)
-        RunHandler(cmd::FilePrint);
-    else if (m_pApp->m_pReportView && m_pApp->m_pReportView == m_pApp->m_pLastPrintView)
-        RunHandler(cmd::FilePrint);
+    const QWidget* last = m_pApp->LastPrintView();
+    if (last && (last == m_pApp->LabelStripView() || last == m_pApp->ReportView())) RunHandler(cmd::FilePrint);
 }
 
 // ---- command routing and update rules --------------------------------------------------
@@ -329,16 +321,16 @@ bool CORVEDITView::IsCommandEnabled(int command) const {
     switch (command) {
     case cmd::OnLine:
     case cmd::ToolOnLine: return frameLink;
-    case cmd::GoOffLine: return m_pApp->m_bOnLine != 0;
+    case cmd::GoOffLine: return m_pApp->IsOnLine();
     case cmd::FileNew:
     case cmd::FileOpen:
     case cmd::FileSave:
     case cmd::FileSaveAs: return true;
-    case cmd::FileClose: return !m_pApp->m_strFilePath.empty();
+    case cmd::FileClose: return !m_pApp->FilePath().empty();
     case cmd::Reports:
     case cmd::FirmwareVersionReport:
-        return HasCommandHandler(command) && !PrintableWindowOpen();
-    case cmd::FilePrint: return HasCommandHandler(command) && PrintableWindowOpen();
+        return HasCommandHandler(command) && !m_pApp->PrintableWindowOpen();
+    case cmd::FilePrint: return HasCommandHandler(command) && m_pApp->PrintableWindowOpen();
     case cmd::HardwareStatus: return frameLink && HasCommandHandler(command);
     case cmd::ChangeColors: return m_pApp->MainFrame() && m_pApp->MainFrame()->ColorsDialog() != nullptr;
     case cmd::ToolTransfers: return HasCommandHandler(cmd::Transfers);
@@ -349,6 +341,6 @@ bool CORVEDITView::IsCommandEnabled(int command) const {
 bool CORVEDITView::IsCommandChecked(int command) const {
     SheetPage target = SheetPageOf(command);
     if (target.page < 0) return false;
-    const CEditorSheet* sheet = target.setup ? m_pApp->m_pSetupSheet : m_pApp->m_pConfigSheet;
+    const CEditorSheet* sheet = m_pApp->Sheet(target.setup);
     return sheet && sheet->GetActiveIndex() == target.page;
 }

@@ -54,7 +54,8 @@ public:
     void SetFileDialogs(CFileDialogs* dialogs) { m_pFileDialogs = dialogs; }
     CFileDialogs& FileDialogs() { return *m_pFileDialogs; }
 
-    int m_bOnLineRefused = 0;
+    // The last On-Line was refused at the question about discarding changes.
+    bool OnLineRefused() const { return m_bOnLineRefused; }
 
     // After a failed File > Save or Save As, why the file was not written
     // (nothing when the user cancelled the file dialog).
@@ -72,9 +73,9 @@ private:
     int SendFileName();
     void RunHandler(int command);
     void ShowSheet(bool setup, int page);
-    bool PrintableWindowOpen() const;
 
     std::string m_strLastSaveError;
+    bool m_bOnLineRefused = false;
 
     CORVEDITApp* m_pApp;
     std::map<int, std::function<void()>> m_handlers;

@@ -182,7 +182,7 @@ void CPcSetupDlg::Store(unsigned delay) {
     const int katakana = m_pKatakana->isChecked() ? 1 : 0;
     if (katakana != s.m_bEnableKatakana) {
         s.m_bEnableKatakana = katakana;
-        CEditorSheet* sheet = m_bSheetGiven ? m_pSheet : (GetApp() ? GetApp()->m_pSetupSheet : nullptr);
+        CEditorSheet* sheet = m_bSheetGiven ? m_pSheet : (GetApp() ? GetApp()->SetupSheet() : nullptr);
         if (sheet) {
             sheet->MarkPageStale(kSetupHardwareLabelsPage);
             sheet->MarkPageStale(kSetupLinkingPage);

@@ -13,9 +13,9 @@ CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingCo
       m_sendConfiguration(std::move(sendConfiguration)),
       m_identify(std::move(identify)) {}
 
-bool CAppScriptFrame::IsOnLine() const { return m_app.m_bOnLine != 0; }
+bool CAppScriptFrame::IsOnLine() const { return m_app.IsOnLine(); }
 
-bool CAppScriptFrame::IsTwoConfigFrame() const { return m_app.m_bTwoConfigFrame != 0; }
+bool CAppScriptFrame::IsTwoConfigFrame() const { return m_app.IsTwoConfigFrame(); }
 
 void CAppScriptFrame::GoOnLine() {
     if (CORVEDITView* view = m_app.ActiveView()) view->OnOnLine();
@@ -40,14 +40,14 @@ int CAppScriptFrame::IdentifyFrame() {
     return m_app.RunExchange([this] { return m_identify(); });
 }
 
-int CAppScriptFrame::OperatingConfig() const { return m_app.m_nOperatingConfig; }
+int CAppScriptFrame::OperatingConfig() const { return m_app.OperatingConfig(); }
 
 void CAppScriptFrame::ReadOperatingConfigurationAgain() {
-    if (!m_app.m_bOnLine) return;
+    if (!m_app.IsOnLine()) return;
     if (LinkFrameWentSilent()) {
         // The frame is gone and its failure was told once: asking it again
         // would only add the same message.
-        m_app.SetOnLine(0);
+        m_app.SetOnLine(false);
         m_app.UpdateTitle();
         return;
     }
@@ -57,8 +57,8 @@ void CAppScriptFrame::ReadOperatingConfigurationAgain() {
 void CAppScriptFrame::ReadOperatingConfiguration() {
     // As the Transfers dialog does: the edits were sent before, so nothing is
     // given up by reading over them.
-    m_app.SetOnLine(0);
-    m_app.m_bModified = 0;
+    m_app.SetOnLine(false);
+    m_app.SetModified(false);
     GoOnLine();
 }
 

@@ -54,7 +54,7 @@ QPixmap CSplashWnd::DrawDefaultPicture() {
 
 void CSplashWnd::ShowSplashScreen(QWidget* mainWnd) {
     CORVEDITApp* app = GetApp();
-    ShowSplashScreen(mainWnd, app && app->m_bKeepSplash);
+    ShowSplashScreen(mainWnd, app && app->KeepsSplash());
 }
 
 void CSplashWnd::ShowSplashScreen(QWidget* mainWnd, bool keepSplash) {

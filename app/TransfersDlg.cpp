@@ -43,14 +43,9 @@ int PictureOf(int item) {
 
 // ---- the shell the actions work through --------------------------------------------------
 
-bool CViewTransferShell::IsModified() const { return m_pApp->m_bModified != 0; }
+bool CViewTransferShell::IsModified() const { return m_pApp->IsModified(); }
 
-void CViewTransferShell::ClearModified() {
-    // Through an open sheet, so that its Apply goes grey as well.
-    if (m_pApp->m_pSetupSheet) m_pApp->m_pSetupSheet->ClearModified();
-    else if (m_pApp->m_pConfigSheet) m_pApp->m_pConfigSheet->ClearModified();
-    m_pApp->m_bModified = 0;
-}
+void CViewTransferShell::ClearModified() { m_pApp->ClearModified(); }
 
 int CViewTransferShell::OpenFile() {
     CORVEDITView* view = m_pApp->ActiveView();

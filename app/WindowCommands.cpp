@@ -14,7 +14,7 @@
 void InstallWindowCommands(CORVEDITApp* app, CMainFrame* frame) {
     CORVEDITView* view = frame->View();
     view->SetCommandHandler(cmd::PcSetup, [app, frame] {
-        CPcSetupDlg dialog(app->m_pSettings, frame);
+        CPcSetupDlg dialog(app->Settings(), frame);
         dialog.exec();
     });
     view->SetCommandHandler(cmd::AppAbout, [frame] {

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
             if (std::getenv("ORVEDIT_QUIT_AFTER_STARTUP"))
                 QTimer::singleShot(0, app.MainFrame(), [&app] { app.MainFrame()->close(); });
             code = qapp.exec();
-        } else if (app.m_endReason == CORVEDITApp::EndReason::Job) {
+        } else if (app.StartupEndReason() == CORVEDITApp::EndReason::Job) {
             code = app.JobExitCode();
         }
         app.ExitInstance();

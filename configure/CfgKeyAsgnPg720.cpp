@@ -347,7 +347,7 @@ std::unique_ptr<QMenu> CCfgKeyAsgnPg720::BuildContextMenu() {
     bool canPreview = m_nStation != 0 && image &&
                       (!HasNoOwnLabelStrips(image->GetPortFunction(m_nStation)) ||
                        image->GetExpansionPanelCount(m_nStation) >= 1);
-    if (CORVEDITApp* app = GetApp(); app && (app->m_pLabelStripView || app->m_pReportView))
+    if (CORVEDITApp* app = GetApp(); app && app->PrintableWindowOpen())
         canPreview = false;
     preview->setEnabled(canPreview);
     return menu;
@@ -397,10 +397,7 @@ void CCfgKeyAsgnPg720::OpenLabelStripPreview() {
     QWidget* view = factory ? factory(*this, rect) : nullptr;
     if (!view) return;
     m_pPreview = view;
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pLabelStripView = view;
-        app->m_pLastPrintView = view;
-    }
+    if (CORVEDITApp* app = GetApp()) app->ShowsLabelStrips(view);
     // Forget the view however it goes, even if it never reports its close.
     connect(view, &QObject::destroyed, this, [this, view] {
         if (m_pPreview == view) OnPreviewClosed();
@@ -408,10 +405,7 @@ void CCfgKeyAsgnPg720::OpenLabelStripPreview() {
 }
 
 void CCfgKeyAsgnPg720::OnPreviewClosed() {
-    if (CORVEDITApp* app = GetApp()) {
-        if (app->m_pLabelStripView == m_pPreview) app->m_pLabelStripView = nullptr;
-        if (app->m_pLastPrintView == m_pPreview) app->m_pLastPrintView = nullptr;
-    }
+    if (CORVEDITApp* app = GetApp()) app->PrintViewClosed(m_pPreview);
     m_pPreview = nullptr;
 }
 
@@ -425,9 +419,9 @@ bool ApplyEnabled(CEditorSheet* sheet) {
 CKeyStripHost::ModifiedState CCfgKeyAsgnPg720::SaveModifiedState() const {
     ModifiedState state;
     if (CORVEDITApp* app = GetApp()) {
-        state.modified = app->m_bModified;
-        state.configApply = ApplyEnabled(app->m_pConfigSheet);
-        state.setupApply = ApplyEnabled(app->m_pSetupSheet);
+        state.modified = app->IsModified();
+        state.configApply = ApplyEnabled(app->ConfigSheet());
+        state.setupApply = ApplyEnabled(app->SetupSheet());
     }
     return state;
 }
@@ -436,7 +430,7 @@ CKeyStripHost::ModifiedState CCfgKeyAsgnPg720::SaveModifiedState() const {
 void CCfgKeyAsgnPg720::RestoreModifiedState(const ModifiedState& state) {
     CORVEDITApp* app = GetApp();
     if (!app) return;
-    app->m_bModified = state.modified;
-    if (app->m_pConfigSheet) app->m_pConfigSheet->EnableApply(state.configApply);
-    if (app->m_pSetupSheet) app->m_pSetupSheet->EnableApply(state.setupApply);
+    app->SetModified(state.modified);
+    if (app->ConfigSheet()) app->ConfigSheet()->EnableApply(state.configApply);
+    if (app->SetupSheet()) app->SetupSheet()->EnableApply(state.setupApply);
 }

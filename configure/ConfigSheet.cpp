@@ -22,7 +22,7 @@ class CEmptyConfigPage : public CPropertyPage {
 public:
     CEmptyConfigPage(int dialogId, int index) : CPropertyPage(dialogId), m_nIndex(index) {}
     bool OnInitDialog() override {
-        if (CORVEDITApp* app = GetApp(); app && app->m_pConfigSheet) app->m_pConfigSheet->MarkPageCurrent(m_nIndex);
+        if (CORVEDITApp* app = GetApp(); app && app->ConfigSheet()) app->ConfigSheet()->MarkPageCurrent(m_nIndex);
         return true;
     }
 
@@ -45,7 +45,7 @@ CConfigSheet::CConfigSheet(const QString& caption, QWidget* parent, int firstPag
 
 CConfigSheet::~CConfigSheet() {
     if (!IsDestroyed()) OnDestroySheet();
-    if (CORVEDITApp* app = GetApp()) Unregister(app->m_pConfigSheet);
+    if (CORVEDITApp* app = GetApp()) app->SheetClosed(this);
 }
 
 // ---- marking tables ------------------------------------------------------------------------
@@ -132,11 +132,10 @@ const PageImageUse& CConfigSheet::ImageUse(int page) {
 
 CEditorSheet* CConfigSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
-    return app ? app->m_pSetupSheet : nullptr;
+    return app ? app->SetupSheet() : nullptr;
 }
 
 std::array<int*, 5> CConfigSheet::PlacementFields(CPcSettings& s) const {
     return {&s.m_nConfigLeft, &s.m_nConfigTop, &s.m_nConfigWidth, &s.m_nConfigHeight, &s.m_nConfigShowCode};
 }
 
-CEditorSheet*& CConfigSheet::AppSlot(CORVEDITApp& app) const { return app.m_pConfigSheet; }

@@ -2,7 +2,7 @@
 // The modeless "Configure" sheet: eight pages over the working image, its own
 // OK, Cancel and Apply, and the modified/stale protocol it shares with the
 // Setup sheet (one modified flag, one snapshot, each marking the other's
-// pages). Reached through GetApp()->m_pConfigSheet.
+// pages). Reached through GetApp()->ConfigSheet().
 #include <functional>
 #include <vector>
 
@@ -51,6 +51,5 @@ protected:
     std::vector<int> OwnPagesMarkedBy(int activePage) const override { return PagesMarkedBy(activePage); }
     std::vector<int> OtherPagesMarkedBy(int activePage) const override { return SetupPagesMarkedBy(activePage); }
     std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
-    CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 
 };

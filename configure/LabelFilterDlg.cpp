@@ -58,7 +58,7 @@ void CLabelFilterDlg::FillFrameList() {
         m_frameNumbers[added++] = frame;
     }
     m_bFilling = false;
-    const bool show = GetApp() && GetApp()->m_bLinking && added > 0;
+    const bool show = GetApp() && GetApp()->IsLinking() && added > 0;
     m_pFrames->setVisible(show);
     m_pLinkingText->setVisible(show);
 }

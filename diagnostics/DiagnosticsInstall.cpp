@@ -12,8 +12,8 @@
 #include "diagnostics/ReportsDlg.h"
 
 bool PrintActiveReportView(CORVEDITApp& app) {
-    auto* view = qobject_cast<CReportView*>(app.m_pLastPrintView);
-    if (!view || view != app.m_pReportView) return false;
+    auto* view = qobject_cast<CReportView*>(app.LastPrintView());
+    if (!view || view != app.ReportView()) return false;
     view->Print();
     return true;
 }
@@ -24,7 +24,7 @@ void InstallReportsAndStatus(CORVEDITApp& app) {
                       [pApp] { SaveEventSelection(pApp->ProgramDir()); }});
     // Installed after start-up loaded the other tables: load it now, so the
     // save at the end never overwrites the file with the defaults.
-    if (app.m_bTablesLoaded) LoadEventSelection(app.ProgramDir());
+    if (app.TablesLoaded()) LoadEventSelection(app.ProgramDir());
     CMainFrame* frame = app.MainFrame();
     CORVEDITView* view = frame ? frame->View() : nullptr;
     if (!view) return;

@@ -121,7 +121,7 @@ bool CEventLogDlg::OnInitDialog() {
     // message box the dialog does not open.
     if (app && app->MainFrame() && app->MainFrame()->IsPolling()) return false;
     if (app) {
-        app->m_bExchangeBusy = 1;
+        app->SetExchangeBusy(true);
         m_bHoldsTransferFlag = true;
     }
     if (!CheckFrameVersion()) {
@@ -167,14 +167,14 @@ void CEventLogDlg::PollEvents() {
     CFrameExchange* exchange = g_pFrameExchange;
     if (exchange) exchange->DisableErrorMessage();
 
-    if (app && app->m_bOnLine) {
-        app->m_bDispatchAlways = 1;
+    if (app && app->IsOnLine()) {
+        app->SetDispatchAlways(true);
         g_FrameStatus = 0;
         QueueBlockRequest(kMsgFrameStatus);
         const int ok = RunLinkTransaction();
-        app->m_bDispatchAlways = 0;
+        app->SetDispatchAlways(false);
         if (!ok || g_FrameStatus != kFrameAlive) {
-            app->SetOnLine(0);
+            app->SetOnLine(false);
             app->UpdateTitle();
         }
     }
@@ -236,8 +236,8 @@ void CEventLogDlg::AddEventRow(int index, bool refilling, bool scroll) {
     if (index < 0 || index >= m_store.count) return;
     const EventRecord& record = m_store.records[static_cast<std::size_t>(index)];
     CORVEDITApp* app = GetApp();
-    const bool expert = app && app->m_bExpert;
-    m_current = DecodeEventRecord(record, {app && app->m_bOnLine, expert, g_pConfig});
+    const bool expert = app && app->IsExpert();
+    m_current = DecodeEventRecord(record, {app && app->IsOnLine(), expert, g_pConfig});
     const DecodedEvent& e = m_current;
     const bool selected = e.severity == 2 || EventCategoryShown(e.category);
     const bool permitted = expert || !e.expertOnly || (e.category == kEventFirmware && e.severity >= 1);
@@ -269,7 +269,7 @@ void CEventLogDlg::OnUpdateClock() {
                                   static_cast<std::uint8_t>(t.tm_sec)};
     QueueLongCommand(kCmdSetClock, data, 6);
     CORVEDITApp* app = GetApp();
-    if (app && app->m_bExpert) {
+    if (app && app->IsExpert()) {
         QueueCommand(kCmdEventLog, kEventToggleFlag, static_cast<std::uint8_t>(m_nToggle));
         m_nToggle = !m_nToggle;
     }
@@ -320,7 +320,7 @@ QMenu* CEventLogDlg::BuildContextMenu(QWidget* parent) {
     QAction* report = menu->addAction(QString::fromStdString(res::LoadString(ID_FIRMWARE_VERSION_REPORT)));
     report->setData(int(ID_FIRMWARE_VERSION_REPORT));
     CORVEDITApp* app = GetApp();
-    if (app && (app->m_pReportView || app->m_pLabelStripView)) report->setEnabled(false);
+    if (app && app->PrintableWindowOpen()) report->setEnabled(false);
     return menu;
 }
 
@@ -362,7 +362,7 @@ void CEventLogDlg::OnDestroy() {
     m_bDestroyed = true;
     KillTimer();
     if (m_bHoldsTransferFlag) {
-        if (CORVEDITApp* app = GetApp()) app->m_bExchangeBusy = 0;
+        if (CORVEDITApp* app = GetApp()) app->SetExchangeBusy(false);
         m_bHoldsTransferFlag = false;
         StoreColumnWidths(gridno::kEventLog, m_grid);
     }

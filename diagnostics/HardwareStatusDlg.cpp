@@ -124,7 +124,7 @@ bool CHardwareStatusDlg::OnInitDialog() {
     CORVEDITApp* app = GetApp();
     if (app && app->MainFrame() && app->MainFrame()->IsPolling()) return false;
     if (app) {
-        app->m_bExchangeBusy = 1;
+        app->SetExchangeBusy(true);
         m_bHoldsTransferFlag = true;
     }
     m_stationCopy.fill(0);
@@ -169,11 +169,11 @@ void CHardwareStatusDlg::OnTimer() {
     m_timer.stop();
     m_bInExchange = true;
     CORVEDITApp* app = GetApp();
-    if (app) app->m_bDispatchAlways = 1;
+    if (app) app->SetDispatchAlways(true);
     g_FrameStatus = 0;
     QueueBlockRequest(kMsgFrameStatus);
     const bool alive = RunLinkTransaction() == 1 && g_FrameStatus == kFrameAlive;
-    if (app) app->m_bDispatchAlways = 0;
+    if (app) app->SetDispatchAlways(false);
     bool answered = false;
     if (alive) {
         QueueCommand(kCmdHardwareStatus);
@@ -184,7 +184,7 @@ void CHardwareStatusDlg::OnTimer() {
         // The frame is lost as in the main status poll: the exchange's own
         // message is the only one, and no further tick asks a silent frame.
         if (app) {
-            app->SetOnLine(0);
+            app->SetOnLine(false);
             app->UpdateTitle();
         }
         return;
@@ -230,7 +230,7 @@ void CHardwareStatusDlg::OnDestroy() {
     m_bDestroyed = true;
     m_timer.stop();
     if (m_bHoldsTransferFlag) {
-        if (CORVEDITApp* app = GetApp()) app->m_bExchangeBusy = 0;
+        if (CORVEDITApp* app = GetApp()) app->SetExchangeBusy(false);
         m_bHoldsTransferFlag = false;
         StoreColumnWidths(gridno::kHardwareStatus, m_grid);
     }

@@ -56,11 +56,8 @@ CLabelStripView::CLabelStripView(QWidget* parent) : QAbstractScrollArea(parent) 
 
 CLabelStripView::~CLabelStripView() {
     if (m_closed) m_closed();
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pLabelStripView = nullptr;
-        // No dangling printable view, whoever else forgets it.
-        if (app->m_pLastPrintView == this) app->m_pLastPrintView = nullptr;
-    }
+    // No dangling printable view, whoever else forgets it.
+    if (CORVEDITApp* app = GetApp()) app->PrintViewClosed(this);
 }
 
 bool CLabelStripView::CreatePreviewWindow(const QRect& rect) {
@@ -83,7 +80,7 @@ void CLabelStripView::OnInitialUpdate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_fZoom = 1.0f;
     CORVEDITApp* app = GetApp();
-    m_bWhiteOnBlack = app && app->m_pSettings && app->m_pSettings->m_bLabelStripsWhiteOnBlack;
+    m_bWhiteOnBlack = app && app->Settings() && app->Settings()->m_bLabelStripsWhiteOnBlack;
     m_nStation = m_stationSource ? m_stationSource() : 1;
     UpdateScrollSizes();
     FitZoom();
@@ -128,10 +125,7 @@ void CLabelStripView::OnSetFocus() {
         if (station >= 1 && station <= 200 && !HasNoPrintableKeys(station)) m_nStation = station;
     }
     OnUpdate();
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pLabelStripView = this;
-        app->m_pLastPrintView = this;
-    }
+    if (CORVEDITApp* app = GetApp()) app->ShowsLabelStrips(this);
 }
 
 void CLabelStripView::focusInEvent(QFocusEvent* event) {

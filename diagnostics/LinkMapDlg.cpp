@@ -82,12 +82,12 @@ CLinkMapDlg::~CLinkMapDlg() { OnDestroy(); }
 
 bool CLinkMapDlg::OnInitDialog() {
     CORVEDITApp* app = GetApp();
-    if (app) app->m_bExchangeBusy = 1;
+    if (app) app->SetExchangeBusy(true);
     m_bDestroyed = false;
     m_bRebuilding = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_nRandomLocal = 0;
-    m_bDemo = app ? app->m_bDemoLinkMap : 0;
+    m_bDemo = app && app->IsDemoLinkMap();
     if (m_bDemo) {
         GenerateRandomMap();
         return true;
@@ -127,7 +127,7 @@ void CLinkMapDlg::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     KillTimer();
-    if (CORVEDITApp* app = GetApp()) app->m_bExchangeBusy = 0;
+    if (CORVEDITApp* app = GetApp()) app->SetExchangeBusy(false);
 }
 
 void CLinkMapDlg::CloseLater() {

@@ -68,7 +68,7 @@ public:
     CMDrawPro* Map() const { return m_map; }
     const LinkMapFrameBlock& FrameBlock() const { return m_block; }
     const LinkTableSnapshot& Table() const { return m_table; }
-    bool IsDemo() const { return m_bDemo != 0; }
+    bool IsDemo() const { return m_bDemo; }
     // Takes a new table and redraws (from the detailed maps' refresh).
     void ReplaceTable(const LinkTableSnapshot& table);
 
@@ -107,7 +107,7 @@ private:
     std::vector<LinkLine> m_lines;
     std::vector<std::string> m_demoNames;
     int m_nRandomLocal = 0;
-    unsigned char m_bDemo = 0;
+    bool m_bDemo = false;
     std::int32_t m_lastTipObject = 0;
     DetailedRunner m_runDetailed;
     RandomSource m_rnd;

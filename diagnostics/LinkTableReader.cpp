@@ -21,29 +21,29 @@ int Fail() {
 // Runs one transaction with the replies dispatched as in the main poll.
 int RunDispatched() {
     CORVEDITApp* app = GetApp();
-    if (app) app->m_bDispatchAlways = 1;
+    if (app) app->SetDispatchAlways(true);
     const int ok = RunLinkTransaction();
-    if (app) app->m_bDispatchAlways = 0;
+    if (app) app->SetDispatchAlways(false);
     return ok;
 }
 }  // namespace
 
 int ReadLinkTable(LinkTableSnapshot& out) {
     CORVEDITApp* app = GetApp();
-    if (app && app->m_bOnLine) {
+    if (app && app->IsOnLine()) {
         g_FrameStatus = 0;
         QueueBlockRequest(kMsgFrameStatus);
-        app->m_bDispatchAlways = 1;
+        app->SetDispatchAlways(true);
         const int ok = RunLinkTransaction();
         if (ok != 1 || g_FrameStatus != kFrameAlive) {
-            app->m_bDispatchAlways = 0;
+            app->SetDispatchAlways(false);
             return Fail();
         }
         if (g_LinkChanged) {
             app->ReadLinkData();
             app->RefreshConfigurePage(3);
         }
-        app->m_bDispatchAlways = 0;
+        app->SetDispatchAlways(false);
     }
     // Cleared first: a block the frame leaves unanswered must not pass for data.
     g_LinkBuffer.fill(0);

@@ -9,8 +9,8 @@
 #include "diagnostics/LinkMapDlg.h"
 
 bool PrintLabelStripIfLast(CORVEDITApp& app) {
-    auto* view = qobject_cast<CLabelStripView*>(app.m_pLabelStripView);
-    if (!view || app.m_pLabelStripView != app.m_pLastPrintView) return false;
+    auto* view = qobject_cast<CLabelStripView*>(app.LabelStripView());
+    if (!view || app.LabelStripView() != app.LastPrintView()) return false;
     view->OnFilePrint();
     return true;
 }
@@ -19,7 +19,7 @@ void InstallMapsAndStrips(CORVEDITApp& app) {
     CMainFrame* frame = app.MainFrame();
     CORVEDITView* view = frame ? frame->View() : nullptr;
     if (!view) return;
-    if (app.m_bLinking) {
+    if (app.IsLinking()) {
         view->SetCommandHandler(cmd::LinkMap, [frame] {
             CLinkMapDlg dlg(frame);
             dlg.DoModal();

@@ -31,10 +31,7 @@ CReportView::CReportView(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 CReportView::~CReportView() {
-    if (CORVEDITApp* app = GetApp()) {
-        if (app->m_pReportView == this) app->m_pReportView = nullptr;
-        if (app->m_pLastPrintView == this) app->m_pLastPrintView = nullptr;
-    }
+    if (CORVEDITApp* app = GetApp()) app->PrintViewClosed(this);
 }
 
 void CReportView::AppendText(const char* text, qsizetype length) {
@@ -90,10 +87,7 @@ void CReportView::SetTextFont(const QString& faceName, int points) {
 }
 
 void CReportView::BecomeCurrent() {
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pReportView = this;
-        app->m_pLastPrintView = this;
-    }
+    if (CORVEDITApp* app = GetApp()) app->ShowsReport(this);
 }
 
 void CReportView::showEvent(QShowEvent* event) {

@@ -134,10 +134,7 @@ CReportView* CReportsDlg::FinishReport() {
         return nullptr;
     }
     view->show();
-    if (CORVEDITApp* app = GetApp()) {
-        app->m_pReportView = view;
-        app->m_pLastPrintView = view;
-    }
+    if (CORVEDITApp* app = GetApp()) app->ShowsReport(view);
     return view;
 }
 

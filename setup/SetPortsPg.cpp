@@ -159,7 +159,7 @@ void CSetPortsPg::CreateControls() {
 bool CSetPortsPg::OnInitDialog() {
     WaitCursor wait;
     CPropertyPage::OnInitDialog();
-    const bool onLine = m_pApp && m_pApp->m_bOnLine;
+    const bool onLine = m_pApp && m_pApp->IsOnLine();
     const bool reload = m_bBuilt;
     if (reload) {
         m_pHardwareOverride->setEnabled(!onLine);
@@ -210,7 +210,7 @@ void CSetPortsPg::OnDestroy() {
 }
 
 void CSetPortsPg::PlaceCheckBoxes() {
-    const bool katakana = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bEnableKatakana;
+    const bool katakana = m_pApp && m_pApp->Settings() && m_pApp->Settings()->m_bEnableKatakana;
     const int hideTop = katakana ? 2 : 6, overrideTop = katakana ? 13 : 19;
     const DialogUnits du(this);
     const auto place = [this, &du](QWidget* box, int firstRow, int lastRow) {
@@ -459,7 +459,7 @@ void CSetPortsPg::OnRowChanged() {
     const int row = m_portsGrid.GetPosition().GetRow();
     m_nPort = PortOfRow(row);
     const CConfigImage& img = *g_pConfig;
-    const bool oldStations = m_pApp && m_pApp->m_pSettings && m_pApp->m_pSettings->m_bAssignOldStations;
+    const bool oldStations = m_pApp && m_pApp->Settings() && m_pApp->Settings()->m_bAssignOldStations;
     CDatatblColumns columns = m_portsGrid.GetColumns();
     columns.GetColumn(kColFunction)
         .SetListItems(PortFunctionChoices(img.GetCardType(m_nPort), img.GetInterfaceType(m_nPort), oldStations));

@@ -24,7 +24,7 @@ class CEmptySetupPage : public CPropertyPage {
 public:
     CEmptySetupPage(int dialogId, int index) : CPropertyPage(dialogId), m_nIndex(index) {}
     bool OnInitDialog() override {
-        if (CORVEDITApp* app = GetApp(); app && app->m_pSetupSheet) app->m_pSetupSheet->MarkPageCurrent(m_nIndex);
+        if (CORVEDITApp* app = GetApp(); app && app->SetupSheet()) app->SetupSheet()->MarkPageCurrent(m_nIndex);
         return true;
     }
 
@@ -37,7 +37,7 @@ private:
 CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages)
     : CEditorSheetBase(caption, parent, firstPage, kPageCount) {
     CORVEDITApp* app = GetApp();
-    int count = app && app->m_bLinking ? kPageCount : kLinking;
+    int count = app && app->IsLinking() ? kPageCount : kLinking;
     for (int i = 0; i < count; ++i) {
         CPropertyPage* page = pages ? pages(i) : nullptr;
         if (!page) page = new CEmptySetupPage(kPages[i].dialogId, i);
@@ -49,7 +49,7 @@ CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int fi
 
 CSetSystemSheet::~CSetSystemSheet() {
     if (!IsDestroyed()) OnDestroySheet();
-    if (CORVEDITApp* app = GetApp()) Unregister(app->m_pSetupSheet);
+    if (CORVEDITApp* app = GetApp()) app->SheetClosed(this);
 }
 
 // ---- marking tables ------------------------------------------------------------------------
@@ -112,11 +112,10 @@ const PageImageUse& CSetSystemSheet::ImageUse(int page) {
 
 CEditorSheet* CSetSystemSheet::OtherSheet() const {
     CORVEDITApp* app = GetApp();
-    return app ? app->m_pConfigSheet : nullptr;
+    return app ? app->ConfigSheet() : nullptr;
 }
 
 std::array<int*, 5> CSetSystemSheet::PlacementFields(CPcSettings& s) const {
     return {&s.m_nSetupLeft, &s.m_nSetupTop, &s.m_nSetupWidth, &s.m_nSetupHeight, &s.m_nSetupShowCode};
 }
 
-CEditorSheet*& CSetSystemSheet::AppSlot(CORVEDITApp& app) const { return app.m_pSetupSheet; }

@@ -3,7 +3,7 @@
 // preferences and (with the linking features) linking. The twin of the
 // Configure sheet: the same buttons, window handling and modified/stale
 // protocol, its own pages, marks and placement. Reached through
-// GetApp()->m_pSetupSheet.
+// GetApp()->SetupSheet().
 #include <functional>
 #include <vector>
 
@@ -17,7 +17,7 @@ public:
     using PageFactory = std::function<CPropertyPage*(int index)>;
 
     // The Linking page is added only with the linking features on
-    // (CORVEDITApp::m_bLinking).
+    // (CORVEDITApp::IsLinking()).
     CSetSystemSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages);
     ~CSetSystemSheet() override;
 
@@ -40,6 +40,5 @@ protected:
     std::vector<int> OwnPagesMarkedBy(int activePage) const override { return SetupPagesMarkedBy(activePage); }
     std::vector<int> OtherPagesMarkedBy(int activePage) const override { return ConfigurePagesMarkedBy(activePage); }
     std::array<int*, 5> PlacementFields(CPcSettings& settings) const override;
-    CEditorSheet*& AppSlot(CORVEDITApp& app) const override;
 
 };

@@ -135,7 +135,7 @@ void CSystemSetup::LoadFromImage() {
         m_pFrameModel->addItem(QString::fromStdString(FrameModelName(m)), m);
     m_pFrameModel->setEnabled(true);
     const int m = g_pConfig->GetFrameModel();
-    const bool onLine = GetApp() && GetApp()->m_bOnLine;
+    const bool onLine = GetApp() && GetApp()->IsOnLine();
     if (onLine && m == model::kMiniFrame) {
         m_pFrameModel->removeItem(0);
         m_pFrameModel->removeItem(0);

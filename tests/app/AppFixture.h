@@ -78,7 +78,7 @@ public:
 
 private:
     void NoteBusy() {
-        if (!GetApp() || !GetApp()->m_bExchangeBusy) busyDuringExchange = false;
+        if (!GetApp() || !GetApp()->IsExchangeBusy()) busyDuringExchange = false;
     }
 };
 
@@ -119,7 +119,7 @@ public:
     }
     void ClearModified() override {
         ++clearModifiedCalls;
-        if (GetApp()) GetApp()->m_bModified = 0;
+        if (GetApp()) GetApp()->SetModified(false);
     }
     void RefreshAfterLoad() override { ++refreshCalls; }
     void LayoutSheetButtons() override { ++layoutCalls; }
@@ -184,11 +184,11 @@ protected:
     void ChangeImage(const std::string& configName) {
         g_pConfig->SetSlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size,
                                configName);
-        app->m_bModified = 1;
+        app->SetModified(true);
     }
     void GoOnLine() {
         link.goOnLineResult = 1;
         View()->OnOnLine();
-        ASSERT_EQ(app->m_bOnLine, 1);
+        ASSERT_TRUE(app->IsOnLine());
     }
 };

@@ -58,9 +58,9 @@ TEST_F(BatchRun, MissingSerialPortEndsWithItsMessageAndAFailureStatus) {
     answerer.answerWhen = [&] { return splash.isNull(); };
 
     EXPECT_FALSE(Start({"/S", "Test"}, false));
-    EXPECT_EQ(app->m_endReason, CORVEDITApp::EndReason::Job);
+    EXPECT_EQ(app->StartupEndReason(), CORVEDITApp::EndReason::Job);
     EXPECT_EQ(app->JobExitCode(), 1);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(splashUpAtFirstBox);
     EXPECT_EQ(answerer.unmetConditions, 0);
     ASSERT_FALSE(answerer.seen.empty());

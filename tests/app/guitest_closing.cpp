@@ -35,11 +35,11 @@ TEST_F(Closing, CancelOrAFailedSaveGivenUpKeepsTheProgramOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Start());
-        app->m_strFilePath = dir.file("no-folder/x.cfg");  // cannot be written
+        app->SetFilePath(dir.file("no-folder/x.cfg"));  // cannot be written
         ChangeImage("Changed");
         for (int a : c.answers) boxes.Answer(a);
         EXPECT_FALSE(Frame()->close());
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_EQ(ConfigNameInImage(), "Changed");
         EXPECT_EQ(boxes.PendingAnswers(), 0u);
         boxes.Clear();
@@ -62,7 +62,7 @@ TEST_F(Closing, YesOffLineSavesAndSendsNothing) {
 TEST_F(Closing, YesOnLineSendsUnderTheTransferFlagAndAFailedSendStillCloses) {
     ASSERT_TRUE(Start());
     GoOnLine();
-    app->m_strFilePath = dir.file("live.cfg");
+    app->SetFilePath(dir.file("live.cfg"));
     ChangeImage("Live");
     link.sendChangesResult = 0;
     boxes.Answer(platform::IDYES);
@@ -70,10 +70,10 @@ TEST_F(Closing, YesOnLineSendsUnderTheTransferFlagAndAFailedSendStillCloses) {
     EXPECT_EQ(link.fileNameCalls, 1);
     EXPECT_EQ(link.sendChangesCalls, 1);
     EXPECT_TRUE(link.busyDuringExchange);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_EQ(boxes.Texts().back(), "ERROR: Could not transfer Configuration to frame!");
     // The program is ending: nothing is marked applied.
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(Closing, ExitCommandAsksTheSameQuestion) {
@@ -82,5 +82,5 @@ TEST_F(Closing, ExitCommandAsksTheSameQuestion) {
     boxes.Answer(platform::IDCANCEL);
     ASSERT_TRUE(Frame()->RunCommand(cmd::AppExit));
     EXPECT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }

@@ -110,7 +110,8 @@ protected:
     CountingSheet setup, configure;
     void SetUp() override { ASSERT_TRUE(Start()); }
     void TearDown() override {
-        app->m_pSetupSheet = app->m_pConfigSheet = nullptr;
+        app->SetSheet(true, nullptr);
+        app->SetSheet(false, nullptr);
         AppTest::TearDown();
     }
 };
@@ -133,19 +134,19 @@ TEST_F(EditorPageTest, AChangeIsAnnouncedToThePagesOwnSheetOrMarkedModifiedWitho
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind) * 10 + c.setupOpen * 2 + c.configureOpen);
         setup.notified = configure.notified = 0;
-        app->m_bModified = 0;
-        app->m_pSetupSheet = c.setupOpen ? &setup : nullptr;
-        app->m_pConfigSheet = c.configureOpen ? &configure : nullptr;
+        app->SetModified(false);
+        app->SetSheet(true, c.setupOpen ? &setup : nullptr);
+        app->SetSheet(false, c.configureOpen ? &configure : nullptr);
         ProbeEditorPage page(c.kind);
         page.Announce();
         EXPECT_EQ(setup.notified, c.setupNotified);
         EXPECT_EQ(configure.notified, c.configureNotified);
-        EXPECT_EQ(app->m_bModified, c.modified);
+        EXPECT_EQ(app->IsModified(), c.modified);
     }
 }
 
 TEST_F(EditorPageTest, ABoundBoxStoresTheStateShownAndARefreshStoresNothing) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     ProbeEditorPage page(CEditorPage::SheetKind::Setup);
     g_pConfig->SetIfbInterruptsTalks(true);
     page.OnInitDialog();
@@ -166,7 +167,7 @@ TEST_F(EditorPageTest, ABoundBoxStoresTheStateShownAndARefreshStoresNothing) {
 }
 
 TEST_F(EditorPageTest, ABoundListStoresTheChosenValueUnlessRefusedOrUnchanged) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     ProbeEditorPage page(CEditorPage::SheetKind::Configure);
     g_pConfig->SetFrameModel(20);
     page.OnInitDialog();
@@ -191,7 +192,7 @@ TEST_F(EditorPageTest, ABoundListStoresTheChosenValueUnlessRefusedOrUnchanged) {
 }
 
 TEST_F(EditorPageTest, ActivationReloadsOnlyAPageItsSheetMarkedStale) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     ProbeEditorPage page(CEditorPage::SheetKind::Configure);
     page.OnSetActive();
     EXPECT_EQ(page.loads, 0);
@@ -219,7 +220,7 @@ TEST_F(EditorPageTest, ABoundToggleCellStoresTheStateItShowsAndARefusalPutsBackT
         {"a refused set shows the stored state again", Input::Click, false, false, true, false, false, false, 0},
         {"a row standing for nothing stores nothing", Input::Click, false, false, false, true, false, true, 0},
     };
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setup.notified = 0;
@@ -247,7 +248,7 @@ TEST_F(EditorPageTest, ABoundToggleCellStoresTheStateItShowsAndARefusalPutsBackT
 }
 
 TEST_F(EditorPageTest, RefreshingToggleCellsShowsTheImageAndStoresNothing) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     ProbeEditorPage page(CEditorPage::SheetKind::Setup);
     page.AddLabelRow(3);
     page.AddLabelRow(4);
@@ -288,8 +289,8 @@ TEST_F(EditorPageTest, ABoundTextFieldStoresTheTextItShowsWhenTheFocusLeaves) {
         SCOPED_TRACE(c.what);
         setup.notified = 0;
         setup.discarding = c.discarding;
-        app->m_pSetupSheet = c.sheetOpen ? &setup : nullptr;
-        app->m_bModified = 0;
+        app->SetSheet(true, c.sheetOpen ? &setup : nullptr);
+        app->SetModified(false);
         g_pConfig->SetFrameName("Hub");
         ProbeEditorPage page(CEditorPage::SheetKind::Setup);
         page.OnInitDialog();
@@ -299,7 +300,7 @@ TEST_F(EditorPageTest, ABoundTextFieldStoresTheTextItShowsWhenTheFocusLeaves) {
         LeaveField(page.name, c.reason);
         EXPECT_EQ(g_pConfig->GetFrameName(), c.stored);
         EXPECT_EQ(setup.notified, c.notified);
-        EXPECT_EQ(app->m_bModified, 0);
+        EXPECT_FALSE(app->IsModified());
         if (c.refused) {
             EXPECT_EQ(page.name->text(), c.typed) << "the user mends a refused text";
         }
@@ -307,7 +308,7 @@ TEST_F(EditorPageTest, ABoundTextFieldStoresTheTextItShowsWhenTheFocusLeaves) {
 }
 
 TEST_F(EditorPageTest, ARefreshOrADiscardShowsTheImageInTheTextFieldAndStoresNothing) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     g_pConfig->SetFrameName("Hub");
     ProbeEditorPage page(CEditorPage::SheetKind::Setup);
     page.OnInitDialog();

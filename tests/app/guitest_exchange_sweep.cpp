@@ -23,6 +23,7 @@
 #include "framelink/CommandQueue.h"
 #include "framelink/SerialLink.h"
 #include "framelink/TransferActions.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framesim/FrameSimulator.h"
@@ -162,20 +163,20 @@ protected:
             if (n == 0) image.SetTemplateFileName(templatePath);
             frame->SetImage(n, image.Data());
         }
-        app->m_pSettings->m_strSerialPort = frame->PortPath();
-        app->m_pSettings->m_nBaudRate = 115200;
-        app->m_pSettings->m_nNetworkDelay = 0;
+        app->Settings()->m_strSerialPort = frame->PortPath();
+        app->Settings()->m_nBaudRate = 115200;
+        app->Settings()->m_nNetworkDelay = 0;
         // Opened here with short waits, which the transactions keep.
         ASSERT_EQ(g_pSerialLink->OpenPort(frame->PortPath(), 115200, 0), 1);
         g_pSerialLink->SetReadTimeout(kReadTimeoutMs);
 
         g_CommandQueue.DiscardAll();
-        app->SetOnLine(0);
-        app->m_nOperatingConfig = 0;
-        app->m_bTwoConfigFrame = 0;
-        app->m_bLinking = 0;
+        app->SetOnLine(false);
+        app->SetOperatingConfig(0);
+        app->SetTwoConfigFrame(false);
+        app->SetLinking(false);
         g_pConfig->CopyFrom(startDocument);
-        app->m_strFilePath = userPath;
+        app->SetFilePath(userPath);
         app->RefreshAfterLoad();
         std::error_code ec;
         std::filesystem::remove(savePath, ec);
@@ -211,7 +212,7 @@ protected:
             case Path::ReadToFile: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
             case Path::GoOnLine:
                 View()->OnOnLine();
-                return app->m_bOnLine != 0;
+                return app->IsOnLine();
         }
         return false;
     }
@@ -228,7 +229,7 @@ protected:
             EXPECT_TRUE(after == clean) << "success was reported, but the frame differs from a run without faults";
         }
         const Bytes& operating = after.stored[static_cast<std::size_t>(after.operating)];
-        if (app->m_bOnLine) {
+        if (app->IsOnLine()) {
             // Changes that did not go out stay pending in the working image; the
             // snapshot is what the frame holds, with nothing of them.
             std::string where;
@@ -239,7 +240,7 @@ protected:
                 << where;
             if (success)
                 EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where)) << "changes left unsent: " << where;
-            EXPECT_EQ(app->m_nOperatingConfig, after.operating) << "the operating number shown is not the frame's";
+            EXPECT_EQ(app->OperatingConfig(), after.operating) << "the operating number shown is not the frame's";
         }
         std::size_t partial = 0;
         for (const std::string& text : boxes.Texts())
@@ -252,7 +253,7 @@ protected:
             // Nothing of the script follows the send: off-line with the edits,
             // which are what the run without faults left in the frame. (A
             // script that edits on reads the frame again first.)
-            EXPECT_FALSE(app->m_bOnLine);
+            EXPECT_FALSE(app->IsOnLine());
             const Bytes& edited = clean.stored[static_cast<std::size_t>(clean.operating)];
             EXPECT_TRUE(std::equal(g_pConfig->Data() + L::FixedGroupMembers.first,
                                    g_pConfig->Data() + L::FixedGroupMembers.first + L::FixedGroupMembers.size,
@@ -271,9 +272,9 @@ protected:
                 EXPECT_TRUE(SameFrameParts(saved.Data(), after.stored[1], &where, false)) << "the file is not #2: " << where;
             }
         }
-        if (path == Path::GoOnLine && !app->m_bOnLine) {
+        if (path == Path::GoOnLine && !app->IsOnLine()) {
             // What the user then saves is the file as it was, not a mixture.
-            EXPECT_EQ(app->m_strFilePath, userPath);
+            EXPECT_EQ(app->FilePath(), userPath);
             EXPECT_TRUE(*g_pConfig == startDocument) << "a failed read left part of it in the image";
         }
         EXPECT_FALSE(g_CommandQueue.HasPending());

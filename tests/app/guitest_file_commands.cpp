@@ -13,7 +13,7 @@ TEST_F(FileCommands, NewWithoutChangesAsksNothingAndResets) {
     ASSERT_TRUE(Frame()->RunCommand(cmd::FileClose));
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ConfigNameInImage(), "");
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(app->FilePath(), "");
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
     EXPECT_FALSE(Enabled(cmd::FileClose));
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
@@ -33,7 +33,7 @@ TEST_F(FileCommands, SaveQuestionCancelledAnywhereChangesNothing) {
         View()->OnFileNew();
         EXPECT_EQ(boxes.PendingAnswers(), 0u);
         EXPECT_EQ(ConfigNameInImage(), "Pending");
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
         boxes.Clear();
         Stop();
@@ -78,10 +78,10 @@ TEST_F(FileCommands, OpenLoadsTakesThePathAndGoesOffLine) {
     ChangeImage("Unsaved");  // a loaded file replaces changes without asking
     ASSERT_EQ(View()->OnFileOpen(), 1);
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(app->m_bOnLine, 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsOnLine());
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(ConfigNameInImage(), "Studio");
-    EXPECT_EQ(app->m_strFilePath, path);
+    EXPECT_EQ(app->FilePath(), path);
     EXPECT_EQ(app->RecentFiles().Entry(1), path);
     EXPECT_EQ(Title(), "Orvanta 3 - studio.cfg - Off-Line");
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
@@ -108,7 +108,7 @@ TEST_F(FileCommands, OpenCancelledOrRefusedChangesNothing) {
     EXPECT_EQ(boxes.Shown()[0].text.rfind("Error: The configuration file was not opened!\n\n", 0), 0u);
     EXPECT_GT(boxes.Shown()[0].text.size(), std::string("Error: The configuration file was not opened!\n\n").size());
     EXPECT_TRUE(*g_pConfig == before);
-    EXPECT_EQ(app->m_strFilePath, dir.file("first.cfg"));
+    EXPECT_EQ(app->FilePath(), dir.file("first.cfg"));
     EXPECT_EQ(app->RecentFiles().Entry(1), dir.file("first.cfg"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(FileCommands, SaveWithoutPathAsksForANameAndCancelReturnsZero) {
     EXPECT_EQ(files.saveAsked, 1);
     files.savePath = dir.file("new.cfg");
     EXPECT_EQ(View()->OnFileSave(), 1);
-    EXPECT_EQ(app->m_strFilePath, dir.file("new.cfg"));
+    EXPECT_EQ(app->FilePath(), dir.file("new.cfg"));
     EXPECT_EQ(Title(), "Orvanta 3 - new.cfg - Off-Line");
     EXPECT_EQ(app->RecentFiles().Count(), 0);  // Save As does not add to the list
 }
@@ -130,7 +130,7 @@ TEST_F(FileCommands, SaveLeavesModifiedFlagAndSnapshotAlone) {
     ASSERT_EQ(View()->OnFileSave(), 1);
     ChangeImage("Edited");
     EXPECT_EQ(View()->OnFileSave(), 1);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
 }
 
@@ -140,7 +140,7 @@ TEST_F(FileCommands, FailedSaveIsReportedAndKeepsThePath) {
     ASSERT_EQ(View()->OnFileSave(), 1);
     files.savePath = dir.file("no-such-folder/bad.cfg");
     ASSERT_TRUE(Frame()->RunCommand(cmd::FileSaveAs));
-    EXPECT_EQ(app->m_strFilePath, dir.file("good.cfg"));
+    EXPECT_EQ(app->FilePath(), dir.file("good.cfg"));
     EXPECT_EQ(Title(), "Orvanta 3 - good.cfg - Off-Line");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].text.rfind("Error: Could not save the configuration file!\n\n", 0), 0u);
@@ -177,12 +177,12 @@ TEST_F(FileCommands, PathLongerThanTheImageKeepsIsSavedWithAWarning) {
 TEST_F(FileCommands, SaveOnLineSendsTheFileNameAndReportsAFailedSend) {
     ASSERT_TRUE(Start());
     GoOnLine();
-    app->m_strFilePath = dir.file("live.cfg");
+    app->SetFilePath(dir.file("live.cfg"));
     EXPECT_EQ(View()->OnFileSave(), 1);
     EXPECT_EQ(link.fileNameCalls, 1);
     EXPECT_EQ(link.lastFileNameSent, dir.file("live.cfg"));
     EXPECT_TRUE(link.busyDuringExchange);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     link.fileNameResult = 0;
     EXPECT_EQ(View()->OnFileSave(), 0);  // the file was written all the same
     EXPECT_TRUE(std::filesystem::exists(dir.file("live.cfg")));
@@ -214,10 +214,10 @@ TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {
         link.sendChangesResult = c.changesResult;
         boxes.Answer(c.answer);
         View()->OnFileSaveAs();
-        EXPECT_EQ(app->m_bOnLine, c.staysOnLine);
+        EXPECT_EQ(app->IsOnLine(), c.staysOnLine);
         EXPECT_EQ(link.fileNameCalls, c.nameSends);
         EXPECT_EQ(link.sendChangesCalls, c.changeSends);
-        EXPECT_EQ(app->m_bModified, 0);
+        EXPECT_FALSE(app->IsModified());
         EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
         EXPECT_EQ(boxes.Texts(), c.texts);
         boxes.Clear();
@@ -233,15 +233,15 @@ TEST_F(FileCommands, RecentFileThatVanishedLeavesEverythingButGoesOffLine) {
     files.openPath = kept;
     ASSERT_EQ(View()->OnFileOpen(), 1);
     GoOnLine();
-    app->m_strFilePath = kept;
+    app->SetFilePath(kept);
     app->UpdateTitle();
     std::filesystem::remove(path);
     CConfigImage before = *g_pConfig, snapshot = *g_pConfigSnapshot;
     ASSERT_TRUE(Frame()->RunCommand(cmd::RecentFile1 + 1));  // entry 2 is gone.cfg
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(*g_pConfig == before);
     EXPECT_TRUE(*g_pConfigSnapshot == snapshot);
-    EXPECT_EQ(app->m_strFilePath, kept);
+    EXPECT_EQ(app->FilePath(), kept);
     EXPECT_EQ(boxes.Shown().size(), 1u);
 }
 
@@ -252,7 +252,7 @@ TEST_F(FileCommands, RecentFileLoadsAndMovesToTheTopAndTheListSurvivesTheRun) {
     app->AddToRecentFileList(b);
     ASSERT_TRUE(Frame()->RunCommand(cmd::RecentFile1 + 1));
     EXPECT_EQ(ConfigNameInImage(), "A");
-    EXPECT_EQ(app->m_strFilePath, a);
+    EXPECT_EQ(app->FilePath(), a);
     EXPECT_EQ(app->RecentFiles().Entry(1), a);
     EXPECT_EQ(app->RecentFiles().Entry(2), b);
     Stop();
@@ -265,15 +265,15 @@ TEST_F(FileCommands, RecentFileLoadsAndMovesToTheTopAndTheListSurvivesTheRun) {
 TEST_F(FileCommands, GoOffLineAfterYesWithAFailedSendKeepsTheChangesPending) {
     ASSERT_TRUE(Start());
     GoOnLine();
-    app->m_strFilePath = dir.file("pending.cfg");
+    app->SetFilePath(dir.file("pending.cfg"));
     ChangeImage("Pending");
     link.sendChangesResult = 0;
     boxes.Answer(platform::IDYES);
     View()->OnGoOffLine();
     EXPECT_EQ(boxes.Texts().back(), "ERROR: Could not transfer Configuration to frame!");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(link.busyDuringExchange);
 }
 

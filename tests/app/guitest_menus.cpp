@@ -47,17 +47,18 @@ TEST_F(Menus, ReportsGreyWhileAReportOrStripWindowIsOpenAndPrintTheOpposite) {
     EXPECT_TRUE(Enabled(cmd::FirmwareVersionReport));
     EXPECT_FALSE(Enabled(cmd::FilePrint));
     QWidget report;
-    app->m_pReportView = &report;
+    app->ShowsReport(&report);
+    app->SetLastPrintView(nullptr);
     EXPECT_FALSE(Enabled(cmd::Reports));
     EXPECT_FALSE(Enabled(cmd::FirmwareVersionReport));
     EXPECT_TRUE(Enabled(cmd::FilePrint));
     // Print prints only the window that was active last.
     Frame()->RunCommand(cmd::FilePrint);
     EXPECT_EQ(prints, 0);
-    app->m_pLastPrintView = &report;
+    app->SetLastPrintView(&report);
     Frame()->RunCommand(cmd::FilePrint);
     EXPECT_EQ(prints, 1);
-    app->m_pReportView = app->m_pLastPrintView = nullptr;
+    app->PrintViewClosed(&report);
 }
 
 TEST_F(Menus, SheetsOpenOnceOnThePageAndTheMenusCheckThatPage) {
@@ -90,7 +91,7 @@ TEST_F(Menus, SheetsOpenOnceOnThePageAndTheMenusCheckThatPage) {
     ASSERT_TRUE(Frame()->RunCommand(cmd::SetupAttachments));
     EXPECT_EQ(marked(), std::vector<int> {cmd::SetupAttachments});
     EXPECT_EQ(created, std::vector<int>{1});
-    EXPECT_EQ(app->m_pSetupSheet, &setup);
+    EXPECT_EQ(app->SetupSheet(), &setup);
     EXPECT_EQ(setup.layoutCalls, 1);
     EXPECT_EQ(setup.current, std::vector<int>{1});
     Frame()->UpdateCommandUI();
@@ -102,45 +103,47 @@ TEST_F(Menus, SheetsOpenOnceOnThePageAndTheMenusCheckThatPage) {
     EXPECT_EQ(setup.activated, std::vector<int>{0});
     Frame()->UpdateCommandUI();
     EXPECT_TRUE(Frame()->Action(cmd::SetupHardwareLabels)->isChecked());
-    app->m_pSetupSheet = nullptr;
+    app->SetSheet(true, nullptr);
 }
 
 TEST_F(Menus, PageRefreshReloadsOnlyTheShownPageOfTheLastActiveSheet) {
     ASSERT_TRUE(Start());
     RecordingSheet setup, configure;
-    app->m_pSetupSheet = &setup;
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(true, &setup);
+    app->SetSheet(false, &configure);
     configure.active = 3;
-    app->m_pLastActiveSheet = &setup;
+    app->SetLastActiveSheet(&setup);
     app->RefreshConfigurePage(3);
     EXPECT_EQ(configure.stale, std::vector<int>{3});
     EXPECT_TRUE(configure.activated.empty());
-    app->m_pLastActiveSheet = &configure;
+    app->SetLastActiveSheet(&configure);
     app->RefreshConfigurePage(3);
     EXPECT_EQ(configure.activated, std::vector<int>{3});
     app->RefreshConfigurePage(5);
     EXPECT_EQ(configure.activated.size(), 1u);
-    // SetOnLine(0) reloads Hardware and Labels and System Preferences even
+    // SetOnLine(false) reloads Hardware and Labels and System Preferences even
     // when already off-line.
     setup.active = 0;
-    app->m_pLastActiveSheet = &setup;
-    app->SetOnLine(0);
+    app->SetLastActiveSheet(&setup);
+    app->SetOnLine(false);
     EXPECT_EQ(setup.stale, (std::vector<int>{0, 2}));
     EXPECT_EQ(setup.activated, std::vector<int>{0});
-    app->m_pSetupSheet = app->m_pConfigSheet = app->m_pLastActiveSheet = nullptr;
+    app->SetSheet(true, nullptr);
+    app->SetSheet(false, nullptr);
+    app->SetLastActiveSheet(nullptr);
 }
 
 TEST_F(Menus, SaveQuestionYesMarksChangesAppliedThroughTheOpenSheet) {
     ASSERT_TRUE(Start());
     RecordingSheet setup;
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     files.savePath = dir.file("x.cfg");
     ChangeImage("Applied");
     boxes.Answer(platform::IDYES);
     ASSERT_TRUE(Frame()->RunCommand(cmd::FileNew));
     EXPECT_EQ(setup.clearModifiedCalls, 1);
     EXPECT_EQ(setup.refreshCalls, 1);  // New replaced the image
-    app->m_pSetupSheet = nullptr;
+    app->SetSheet(true, nullptr);
 }
 
 TEST_F(Menus, ColourCommandsNeedTheColoursDialogAndEditTheirOwnPair) {
@@ -152,18 +155,18 @@ TEST_F(Menus, ColourCommandsNeedTheColoursDialogAndEditTheirOwnPair) {
         return true;
     });
     EXPECT_TRUE(View()->OnChangeColors());
-    EXPECT_EQ(app->m_pSettings->m_crOffLine, 0x111111u);
-    EXPECT_EQ(app->m_pSettings->m_crOnLine, 0x222222u);
-    EXPECT_EQ(app->m_pSettings->m_crOffLineStatus, 0x0000FFu);
+    EXPECT_EQ(app->Settings()->m_crOffLine, 0x111111u);
+    EXPECT_EQ(app->Settings()->m_crOnLine, 0x222222u);
+    EXPECT_EQ(app->Settings()->m_crOffLineStatus, 0x0000FFu);
     EXPECT_TRUE(Frame()->Indicator()->OnChangeColors());
-    EXPECT_EQ(app->m_pSettings->m_crOnLineStatus, 0x222222u);
+    EXPECT_EQ(app->Settings()->m_crOnLineStatus, 0x222222u);
 }
 
 TEST_F(Menus, IndicatorShowsTheStateInItsColours) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Frame()->Indicator()->Text(), "   Off-Line   ");
     EXPECT_EQ(Frame()->Indicator()->Colour(), QColor(255, 0, 0));
-    app->SetOnLine(1);
+    app->SetOnLine(true);
     EXPECT_EQ(Frame()->Indicator()->Text(), "On-Line ");
     EXPECT_EQ(Frame()->Indicator()->Colour(), QColor(0, 255, 0));
 }

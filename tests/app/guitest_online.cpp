@@ -26,9 +26,9 @@ protected:
         Create(false);
         app->SetFrameSequences(&sequences);
         ASSERT_TRUE(Start(args));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
-        app->m_pSettings->m_nBaudRate = 115200;
-        app->m_pSettings->m_nNetworkDelay = 0;
+        app->Settings()->m_strSerialPort = frame.PortPath();
+        app->Settings()->m_nBaudRate = 115200;
+        app->Settings()->m_nNetworkDelay = 0;
     }
     void SetFrameTemplate(int config, const std::string& path) {
         Bytes name(L::TemplateFileName.size, 0);
@@ -37,7 +37,7 @@ protected:
     }
     void GoOnLineWithFrame() {
         ASSERT_TRUE(Frame()->RunCommand(cmd::ToolOnLine));
-        ASSERT_EQ(app->m_bOnLine, 1);
+        ASSERT_TRUE(app->IsOnLine());
         frame.ClearReceived();
         boxes.Clear();
     }
@@ -75,16 +75,16 @@ TEST_F(FrameOnLine, GoingOnLineReadsTheFramesConfigurationOverItsFileAndTakesThe
 
     ASSERT_TRUE(Frame()->RunCommand(cmd::ToolOnLine));
 
-    EXPECT_EQ(app->m_bOnLine, 1);
-    EXPECT_EQ(app->m_nOperatingConfig, 1);
-    EXPECT_EQ(app->m_strFilePath, path);
+    EXPECT_TRUE(app->IsOnLine());
+    EXPECT_EQ(app->OperatingConfig(), 1);
+    EXPECT_EQ(app->FilePath(), path);
     EXPECT_EQ(app->RecentFiles().Entry(1), path);
     EXPECT_EQ(ConfigNameInImage(), "Studio B");
     EXPECT_EQ(g_pConfig->GetLabelText(5), "FRAME");
     EXPECT_EQ(Title(), "Orvanta 3 - studio.cfg - On-Line  Current System Configuration: #2.");
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
-    EXPECT_EQ(app->m_bModified, 0);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsModified());
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_TRUE(boxes.Shown().empty());
     // The refresh after the load asked for the link directory.
     EXPECT_EQ(Wire().back(), "req 48/0");
@@ -96,10 +96,10 @@ TEST_F(FrameOnLine, AMissingTemplateIsReportedAndTheProgramStaysUntitled) {
     const std::string missing = dir.file("gone.cfg");
     SetFrameTemplate(0, missing);
     ASSERT_TRUE(Frame()->RunCommand(cmd::ToolOnLine));
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(boxes.Texts(),
               std::vector<std::string> {"Warning: Cannot locate the following template configuration file:" + missing});
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(app->FilePath(), "");
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - On-Line  Current System Configuration: #1.");
 }
 
@@ -108,8 +108,8 @@ TEST_F(FrameOnLine, ARefusedFirmwareLeavesTheProgramOffLine) {
     frame.SetFirmwareVersion(0x0052);
     frame.SetConfigCount(2);
     View()->OnOnLine();
-    EXPECT_EQ(app->m_bOnLine, 0);
-    EXPECT_EQ(app->m_bTwoConfigFrame, 1);
+    EXPECT_FALSE(app->IsOnLine());
+    EXPECT_TRUE(app->IsTwoConfigFrame());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {
                                  "Error:  This software version is incompatible with the Configuration Card firmware "
                                  "version 2.5.0."});
@@ -125,7 +125,7 @@ TEST_F(FrameOnLine, ThePollGoesOffLineWhenTheFrameFallsSilent) {
     EXPECT_TRUE(frame.WaitForPackets(3, testsupport::kEventWaitMs));
     EXPECT_EQ(Wire(), (std::vector<std::string> {"req 50/0", "req 50/0", "req 50/0"}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kNotResponding});
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
     // Off-line the poll sends nothing.
     frame.ClearReceived();
@@ -138,7 +138,7 @@ TEST_F(FrameOnLine, ThePollGoesOffLineQuietlyOnAStatusOtherThanAlive) {
     GoOnLineWithFrame();
     frame.SetFrameStatus('1');
     Frame()->OnTimer();
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
 }
@@ -146,23 +146,23 @@ TEST_F(FrameOnLine, ThePollGoesOffLineQuietlyOnAStatusOtherThanAlive) {
 TEST_F(FrameOnLine, BlocksInThePollAnswerAreStoredAndTheirPagesMarkedStale) {
     StartWithFrame();
     RecordingSheet configure;
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     GoOnLineWithFrame();
     configure.stale.clear();
     Bytes record = {22, 5};
     record.insert(record.end(), 30, 0x11);
     frame.AppendToNextStatus(record);
     Frame()->OnTimer();
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(g_pConfig->Byte(L::PortSettings.at(5) + 29), 0x11);
     EXPECT_EQ(configure.stale, std::vector<int> {5});
-    app->m_pConfigSheet = nullptr;
+    app->SetSheet(false, nullptr);
 }
 
 TEST_F(FrameOnLine, ALinkChangeNoticeRereadsTheLinkDataOnce) {
     StartWithFrame({"/K"});
     RecordingSheet configure;
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     GoOnLineWithFrame();
     configure.stale.clear();
     Bytes header(116, 0);
@@ -184,12 +184,12 @@ TEST_F(FrameOnLine, ALinkChangeNoticeRereadsTheLinkDataOnce) {
     EXPECT_EQ(g_pLinkedFrames->GetRemoteLabelText(0x2007, 1), "REM07");
     EXPECT_EQ(configure.stale, std::vector<int> {3});
     EXPECT_EQ(g_LinkChanged, 0);
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
 
     frame.ClearReceived();
     Frame()->OnTimer();
     EXPECT_EQ(Wire(), std::vector<std::string> {"req 50/0"});
-    app->m_pConfigSheet = nullptr;
+    app->SetSheet(false, nullptr);
 }
 
 TEST_F(FrameOnLine, GoingOffLineWithChangesSavesSendsTheFileNameAndTheChangedBlocks) {
@@ -198,7 +198,7 @@ TEST_F(FrameOnLine, GoingOffLineWithChangesSavesSendsTheFileNameAndTheChangedBlo
     SetFrameTemplate(0, path);
     GoOnLineWithFrame();
     g_pConfig->SetLabelText(5, "EDIT");
-    app->m_bModified = 1;
+    app->SetModified(true);
     boxes.Answer(platform::IDYES);  // save the changes
 
     ASSERT_TRUE(Frame()->RunCommand(cmd::GoOffLine));
@@ -210,9 +210,9 @@ TEST_F(FrameOnLine, GoingOffLineWithChangesSavesSendsTheFileNameAndTheChangedBlo
     EXPECT_EQ(std::string(stored.begin() + static_cast<long>(L::TalkLabels.at(5)),
                           stored.begin() + static_cast<long>(L::TalkLabels.at(5)) + 5),
               "EDIT ");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     CConfigImage saved(0);
     ASSERT_EQ(saved.LoadConfigFile(path), 1);
     EXPECT_EQ(saved.GetLabelText(5), "EDIT");
@@ -241,22 +241,22 @@ TEST_F(FrameOnLine, AChangeSentOnlyInPartIsToldOnceAndKeptOffLine) {
     StartWithFrame();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app->SetOnLine(0);
+        app->SetOnLine(false);
         GoOnLineWithFrame();
         const Bytes before = frame.Image(0);
         g_pConfig->SetLabelText(5, "EDIT");
         g_pConfig->SetLabelText(131, "EDIT");
         g_pConfig->SetLabelText(257, "EDIT");
         g_pConfig->SetLabelText(383, "EDIT");
-        app->m_bModified = 1;
+        app->SetModified(true);
         const CConfigImage edited = *g_pConfig;
         const int base = frame.CommandFrameCount();
         frame.InjectFaultOnCommands(base + c.first, base + c.first + 2, {framesim::FaultKind::Lost, 0, {}});
 
         EXPECT_EQ(app->SendChangesToFrame(), 0);
         EXPECT_EQ(boxes.Texts(), std::vector<std::string> {c.box});
-        EXPECT_EQ(app->m_bOnLine, c.onLineAfter ? 1 : 0);
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_EQ(app->IsOnLine(), c.onLineAfter);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_TRUE(*g_pConfig == edited) << "the changes are kept";
         if (!c.onLineAfter) EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
         int stored = 0;
@@ -266,7 +266,7 @@ TEST_F(FrameOnLine, AChangeSentOnlyInPartIsToldOnceAndKeptOffLine) {
             if (!std::equal(now.begin() + at, now.begin() + at + 5, before.begin() + at)) ++stored;
         }
         EXPECT_EQ(stored, c.slicesStored);
-        app->m_bModified = 0;
+        app->SetModified(false);
         frame.ClearFaults();
         frame.SetImage(0, before.data());
     }

@@ -6,16 +6,16 @@ using StatusPoll = AppTest;
 TEST_F(OnLine, GoingOnLineReadsUnderTheTransferFlagAndRefreshes) {
     ASSERT_TRUE(Start());
     link.duringGoOnLine = [&] {
-        app->m_nOperatingConfig = 2;
+        app->SetOperatingConfig(2);
         g_pConfig->SetSlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size, "Frame");
         // A poll tick while the sequence shows a box must not start an exchange.
         Frame()->OnTimer();
     };
     ASSERT_TRUE(Frame()->RunCommand(cmd::ToolOnLine));
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_TRUE(link.busyDuringExchange);
     EXPECT_EQ(link.pollCalls, 0);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - On-Line  Current System Configuration: #3.");
     EXPECT_EQ(link.readLinkCalls, 1);
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
@@ -26,7 +26,7 @@ TEST_F(OnLine, FailureLeavesTheProgramOffLine) {
     ASSERT_TRUE(Start());
     link.goOnLineResult = 0;
     View()->OnOnLine();
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
     EXPECT_FALSE(Enabled(cmd::GoOffLine));
 }
@@ -39,7 +39,7 @@ TEST_F(OnLine, QuestionsBeforeGoingOnLine) {
     ChangeImage("Pending");
     boxes.Answer(platform::IDNO);
     ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
-    EXPECT_EQ(View()->m_bOnLineRefused, 1);
+    EXPECT_TRUE(View()->OnLineRefused());
     EXPECT_EQ(hardwareStatusRuns, 0);
     EXPECT_EQ(link.goOnLineCalls, 0);
     EXPECT_EQ(boxes.Texts().back(),
@@ -47,15 +47,15 @@ TEST_F(OnLine, QuestionsBeforeGoingOnLine) {
     // Yes discards them.
     boxes.Answer(platform::IDYES);
     ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
-    EXPECT_EQ(View()->m_bOnLineRefused, 0);
+    EXPECT_FALSE(View()->OnLineRefused());
     EXPECT_EQ(hardwareStatusRuns, 1);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     // Already on-line: asked whether to reload; No leaves everything.
     boxes.Answer(platform::IDNO);
     View()->OnOnLine();
     EXPECT_EQ(link.goOnLineCalls, 1);
     EXPECT_EQ(boxes.Shown().back().title, "Question?");
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
 }
 
 TEST_F(OnLine, GoOffLineAsksTheSaveQuestionAndKeepsThePort) {
@@ -64,8 +64,8 @@ TEST_F(OnLine, GoOffLineAsksTheSaveQuestionAndKeepsThePort) {
     ChangeImage("Pending");
     boxes.Answer(platform::IDNO);
     ASSERT_TRUE(Frame()->RunCommand(cmd::GoOffLine));
-    EXPECT_EQ(app->m_bOnLine, 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_FALSE(app->IsOnLine());
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
     EXPECT_EQ(link.closePortCalls, 0);
 }
@@ -76,7 +76,7 @@ TEST_F(OnLine, WithoutAFrameLinkTheFrameCommandsAreDisabled) {
     EXPECT_FALSE(Enabled(cmd::ToolOnLine));
     EXPECT_TRUE(Enabled(cmd::FileOpen));
     View()->OnOnLine();
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
 }
 
 TEST_F(StatusPoll, OffLineOrBusyThePollSendsNothing) {
@@ -84,15 +84,15 @@ TEST_F(StatusPoll, OffLineOrBusyThePollSendsNothing) {
     Frame()->OnTimer();
     EXPECT_EQ(link.pollCalls, 0);
     GoOnLine();
-    app->m_bExchangeBusy = 1;
+    app->SetExchangeBusy(true);
     Frame()->OnTimer();
     EXPECT_EQ(link.pollCalls, 0);
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_TRUE(boxes.Shown().empty());
-    app->m_bExchangeBusy = 0;
+    app->SetExchangeBusy(false);
     Frame()->OnTimer();
     EXPECT_EQ(link.pollCalls, 1);
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
 }
 
 TEST_F(StatusPoll, AnythingButAliveTakesTheProgramOffLine) {
@@ -104,7 +104,7 @@ TEST_F(StatusPoll, AnythingButAliveTakesTheProgramOffLine) {
         GoOnLine();
         link.pollAnswer = {c.result, c.status, false};
         Frame()->OnTimer();
-        EXPECT_EQ(app->m_bOnLine, 0);
+        EXPECT_FALSE(app->IsOnLine());
         EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
         EXPECT_FALSE(Frame()->IsPolling());
         Stop();
@@ -114,7 +114,7 @@ TEST_F(StatusPoll, AnythingButAliveTakesTheProgramOffLine) {
 TEST_F(StatusPoll, LinkChangeNoticeRereadsLinkDataOnceAndMarksKeyAssignmentsStale) {
     ASSERT_TRUE(Start());
     RecordingSheet configure;
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     GoOnLine();
     int readsBefore = link.readLinkCalls;
     link.pollAnswer = {1, '2', true};
@@ -124,8 +124,8 @@ TEST_F(StatusPoll, LinkChangeNoticeRereadsLinkDataOnceAndMarksKeyAssignmentsStal
     EXPECT_EQ(link.clearLinkChangedCalls, 1);
     Frame()->OnTimer();
     EXPECT_EQ(link.readLinkCalls, readsBefore + 1);
-    EXPECT_EQ(app->m_bOnLine, 1);
-    app->m_pConfigSheet = nullptr;
+    EXPECT_TRUE(app->IsOnLine());
+    app->SetSheet(false, nullptr);
 }
 
 TEST_F(StatusPoll, WatchdogTakesTheProgramOffLineWhileThePollsBoxIsOpen) {
@@ -138,7 +138,7 @@ TEST_F(StatusPoll, WatchdogTakesTheProgramOffLineWhileThePollsBoxIsOpen) {
         // Ticks that arrive while "The Frame is Not Responding!" is shown.
         for (int i = 0; i < 3; ++i) {
             Frame()->OnTimer();
-            stateAfterTick.push_back(app->m_bOnLine);
+            stateAfterTick.push_back(app->IsOnLine());
         }
         // A command started from inside that box does not wait for the poll.
         exchangeRefused.push_back(app->RunExchange([] { return 1; }));
@@ -147,7 +147,7 @@ TEST_F(StatusPoll, WatchdogTakesTheProgramOffLineWhileThePollsBoxIsOpen) {
     EXPECT_EQ(link.pollCalls, 1);
     EXPECT_EQ(stateAfterTick, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(exchangeRefused, std::vector<int>{0});
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
 }
 
@@ -159,7 +159,7 @@ TEST_F(StatusPoll, GoodAnswerAfterTheWatchdogFiredComesBackOnLine) {
         Frame()->OnTimer();
     };
     Frame()->OnTimer();
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - On-Line  Current System Configuration: #1.");
 }
 
@@ -175,7 +175,7 @@ TEST_F(StatusPoll, LinkHostReportsThePollAndTheFlags) {
     EXPECT_TRUE(pollingSeen);
     EXPECT_FALSE(host.IsPolling());
     host.SetOperatingConfig(7);  // out of range: ignored
-    EXPECT_EQ(app->m_nOperatingConfig, 0);
+    EXPECT_EQ(app->OperatingConfig(), 0);
     host.SetOperatingConfig(3);
-    EXPECT_EQ(app->m_nOperatingConfig, 3);
+    EXPECT_EQ(app->OperatingConfig(), 3);
 }

@@ -5,6 +5,7 @@
 
 #include "app/ScriptRunner.h"
 #include "framelink/CommandQueue.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
 
@@ -36,7 +37,7 @@ protected:
 TEST_F(ScriptOnFrame, ChangedBlocksAloneGoToTheOperatingConfiguration) {
     EXPECT_EQ(RunScript("  AddFixedGroupMember(GRP01, @003)\n  AddFixedGroupMember(\"GRP01\", @007)\n"), 0);
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{15, 1}, {15, 2}}));
     const CConfigImage stored = Stored(0);
     EXPECT_EQ(stored.IsFixedGroupMember(265, 3), 1);
@@ -45,9 +46,9 @@ TEST_F(ScriptOnFrame, ChangedBlocksAloneGoToTheOperatingConfiguration) {
 }
 
 TEST_F(ScriptOnFrame, FrameThatCannotBeReachedIsNeitherReadNorWritten) {
-    app->m_pSettings->m_strSerialPort = dir.file("no-such-tty");
+    app->Settings()->m_strSerialPort = dir.file("no-such-tty");
     EXPECT_EQ(RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetLocalForcedListen(@001, @002)\n"), 1);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_GE(boxes.Shown().size(), 2u) << "each command tried to go on-line and said why it could not";
     EXPECT_TRUE(frame.Messages().empty());
 }
@@ -67,7 +68,7 @@ TEST_F(ScriptOnFrame, FileGoesToTheStoredConfigurationAndTheFrameGoesBackToItsOw
     EXPECT_EQ(Stored(0).GetLabelText(1), CConfigImage(1).GetLabelText(1));
     EXPECT_EQ(frame.SelectedConfig(), 0) << "the frame works on its operating configuration again";
     EXPECT_TRUE(*g_pConfig == CConfigImage(1)) << "the working image is not the file's";
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(app->FilePath(), "");
 }
 
 // ---- faults and two-configuration frames ----------------------------------------------------
@@ -173,8 +174,8 @@ TEST_P(ScriptOnFaultyFrame, StoredConfigurationsMessagesAndExitStatus) {
     frame.SetConfigCount(static_cast<std::uint8_t>(c.configs));
     if (c.ignoresUpper) frame.SetIgnoresUpperConfigs(true);
     if (c.faultLast >= c.faultFirst) frame.InjectFaultOnCommands(c.faultFirst, c.faultLast, {c.fault, 0, {}});
-    app->m_bLinking = c.linking ? 1 : 0;
-    app->m_pSettings->m_nBaudRate = 115200;
+    app->SetLinking(c.linking);
+    app->Settings()->m_nBaudRate = 115200;
 
     std::string body = c.body;
     for (std::size_t at; (at = body.find("FILE")) != std::string::npos;) body.replace(at, 4, "\"" + path + "\"");

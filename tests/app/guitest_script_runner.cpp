@@ -18,12 +18,12 @@ protected:
     int RunScript(const std::string& script, const std::string& function = "Main") {
         testsupport::WriteFile(dir.file("SCRIPT.TXT"), script);
         auto setOperating = [this](int config) {
-            busyDuringSequences &= app->m_bExchangeBusy != 0;
+            busyDuringSequences &= app->IsExchangeBusy();
             operating.push_back(config);
             return 1;
         };
         auto sendConfiguration = [this](int config) {
-            busyDuringSequences &= app->m_bExchangeBusy != 0;
+            busyDuringSequences &= app->IsExchangeBusy();
             sent.push_back(config);
             if (duringSend) duringSend();
             sentImages.push_back(*g_pConfig);
@@ -38,12 +38,12 @@ TEST_F(ScriptRunner, GoesOnLineThroughTheViewAndSendsTheChangesAtTheEnd) {
     // The edit goes to configuration #1 before the switch, and #2 is read
     // afterwards; the final send then has nothing of #1 to carry into #2.
     EXPECT_EQ(link.goOnLineCalls, 2);
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(operating, std::vector<int>{1});
     EXPECT_EQ(link.sendChangesCalls, 2);
     EXPECT_TRUE(link.busyDuringExchange);
     EXPECT_TRUE(busyDuringSequences);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_TRUE(boxes.Shown().empty());
 }
@@ -52,7 +52,7 @@ TEST_F(ScriptRunner, FrameThatCannotBeReachedGetsNothingAndTheJobFails) {
     link.goOnLineResult = 0;
     EXPECT_EQ(RunScript("Main()\n{\n  AddFixedGroupMember(GRP01, @001)\n}\n"), 1);
     EXPECT_EQ(link.goOnLineCalls, 1);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_EQ(link.sendChangesCalls, 0);
 }
 
@@ -73,8 +73,8 @@ TEST_F(ScriptRunner, SentFileNeverReplacesTheCurrentFileOrSnapshot) {
     // adjusting the model on the way must not save that image as the current file.
     const std::string current = MakeConfigFile("current.cfg", "CURRENT");
     ASSERT_EQ(g_pConfig->LoadConfigFile(current), 1);
-    app->m_strFilePath = current;
-    app->m_bTwoConfigFrame = 1;
+    app->SetFilePath(current);
+    app->SetTwoConfigFrame(true);
     g_pConfig->SetFrameModel(2);
     g_pConfigSnapshot->CopyFrom(*g_pConfig);
     const std::string currentBytes = testsupport::ReadFile(current);
@@ -90,7 +90,7 @@ TEST_F(ScriptRunner, SentFileNeverReplacesTheCurrentFileOrSnapshot) {
               "OTHER");
     EXPECT_EQ(sentImages[0].GetFrameModel(), 2);
     EXPECT_EQ(testsupport::ReadFile(current), currentBytes);
-    EXPECT_EQ(app->m_strFilePath, current);
+    EXPECT_EQ(app->FilePath(), current);
     EXPECT_TRUE(*g_pConfig == working);
     EXPECT_TRUE(*g_pConfigSnapshot == working);
     EXPECT_EQ(link.fileNameCalls + link.sendChangesCalls, 0);

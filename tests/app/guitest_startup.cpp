@@ -44,13 +44,12 @@ using StartUp = AppTest;
 TEST_F(StartUp, StartsOffLineUntitledWithTheDefaultConfiguration) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
-    EXPECT_EQ(app->m_bOnLine, 0);
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_FALSE(app->IsOnLine());
+    EXPECT_EQ(app->FilePath(), "");
     EXPECT_TRUE(*g_pConfig == CConfigImage(1));
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_TRUE(Frame()->IsPollTimerRunning());
-    EXPECT_EQ(app->m_bTablesLoaded, 1);
-    EXPECT_FALSE(app->PortFunctionNames.empty());
+    EXPECT_TRUE(app->TablesLoaded());
     EXPECT_TRUE(boxes.Shown().empty());
 }
 
@@ -65,23 +64,23 @@ TEST_F(StartUp, MenusAreTrimmedAndLinkingItemsNeedTheSwitch) {
     EXPECT_FALSE(MenuHas(Frame()->TopMenu(4), "&Active Audio Paths"));
     EXPECT_TRUE(MenuHas(Frame()->TopMenu(4), "&Link Map ..."));
     EXPECT_TRUE(MenuHas(Frame()->TopMenu(2), "&Linking"));
-    EXPECT_EQ(app->m_bLinking, 1);
+    EXPECT_TRUE(app->IsLinking());
 }
 
 TEST_F(StartUp, InvalidSwitchIsShownAndStartUpGoesOn) {
     ASSERT_TRUE(Start({"/s", "/X", "notes.cfg"}));
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"/s\n\nInvalid command line parameter!\n"});
-    EXPECT_EQ(app->m_bExpert, 1);
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_TRUE(app->IsExpert());
+    EXPECT_EQ(app->FilePath(), "");
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
 }
 
 TEST_F(StartUp, SettingsAreReadFromTheProgramFolderAndWrittenAtTheEnd) {
     testsupport::WriteFile(dir.file("ORVEDIT.INI"), "[ORVEDIT]\nSerial Port=/dev/ttyUSB0\nOther=keep\n");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(app->m_pSettings->m_strSerialPort, "/dev/ttyUSB0");
+    EXPECT_EQ(app->Settings()->m_strSerialPort, "/dev/ttyUSB0");
     EXPECT_EQ(app->LinkHostAdapter().PortSettings().portName, "/dev/ttyUSB0");
-    app->m_pSettings->m_nBaudRate = 9600;
+    app->Settings()->m_nBaudRate = 9600;
     Stop();
     platform::IniFile ini;
     ASSERT_TRUE(ini.Load(dir.file("ORVEDIT.INI")));
@@ -105,7 +104,7 @@ TEST_F(StartUp, FilesBesideTheProgramThatAreNoFilesAreReportedAndLeftAlone) {
     for (const char* name : {"SortOrders.Dat", "ColumnSizes.Dat", "EventSelection.Dat", "link.ini"})
         ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0600), 0) << name;
     ASSERT_TRUE(Start());
-    EXPECT_EQ(app->m_pSettings->m_strSerialPort, "COM1");
+    EXPECT_EQ(app->Settings()->m_strSerialPort, "COM1");
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0].rfind("Error: The settings file could not be read!", 0), 0u) << boxes.Texts()[0];
     EXPECT_NE(boxes.Texts()[0].find("not a regular file but a folder"), std::string::npos) << boxes.Texts()[0];
@@ -130,7 +129,7 @@ TEST_F(StartUp, SettingsThatCannotBeWrittenAreMentionedOnlyWhenPcSetupChanged) {
         SCOPED_TRACE(c.what);
         boxes.Clear();
         ASSERT_TRUE(Start());
-        if (c.changePort) app->m_pSettings->m_strSerialPort = "/dev/ttyS3";
+        if (c.changePort) app->Settings()->m_strSerialPort = "/dev/ttyS3";
         Stop();
         ASSERT_EQ(boxes.Texts().size(), c.boxes);
         if (c.boxes) {
@@ -171,7 +170,7 @@ TEST_F(StartUp, CommandLineJobsRunAloneAndLeaveSettingsAndTablesUntouched) {
         EXPECT_FALSE(Start(c.args));
         EXPECT_EQ(jobs.firmware, c.firmware);
         EXPECT_EQ(jobs.scripts, c.scripts);
-        EXPECT_EQ(app->m_endReason, CORVEDITApp::EndReason::Job);
+        EXPECT_EQ(app->StartupEndReason(), CORVEDITApp::EndReason::Job);
         EXPECT_EQ(app->JobExitCode(), c.scripts.empty() ? 0 : 3);
         Stop();
         EXPECT_EQ(testsupport::ReadFile(dir.file("ORVEDIT.INI")), ini);

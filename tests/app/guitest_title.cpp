@@ -12,9 +12,9 @@ TEST_F(Title_, TitleFollowsFileAndState) {
         {"", 1, 0, "Orvanta 3 - Untitled - On-Line  Current System Configuration: #1."},
     };
     for (const Case& c : cases) {
-        app->m_strFilePath = c.path;
-        app->m_bOnLine = c.onLine;
-        app->m_nOperatingConfig = c.config;
+        app->SetFilePath(c.path);
+        app->SetOnLine(c.onLine);
+        app->SetOperatingConfig(c.config);
         app->UpdateTitle();
         EXPECT_EQ(Title(), c.title);
     }
@@ -24,7 +24,7 @@ TEST_F(Title_, TitleDoesNotTakeThePathFromTheImage) {
     ASSERT_TRUE(Start());
     g_pConfig->SetTemplateFileName("C:\\SHOWS\\FRAME.CFG");
     app->UpdateTitle();
-    EXPECT_EQ(app->m_strFilePath, "");
+    EXPECT_EQ(app->FilePath(), "");
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
 }
 
@@ -32,7 +32,7 @@ TEST_F(Title_, UpdateTitleRefreshesTheConfigurationName) {
     ASSERT_TRUE(Start());
     g_pConfig->SetSlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size, "Studio A");
     app->UpdateTitle();
-    EXPECT_EQ(app->m_strConfigName, "Studio A");
+    EXPECT_EQ(app->ConfigName(), "Studio A");
 }
 
 TEST_F(Title_, FullPathIsKeptBeyondTheImagesNinetyNineCharacters) {
@@ -42,7 +42,7 @@ TEST_F(Title_, FullPathIsKeptBeyondTheImagesNinetyNineCharacters) {
     std::string path = MakeConfigFile(std::string(120, 'd') + "/LONGNAME.CFG", "Deep");
     files.openPath = path;
     ASSERT_EQ(View()->OnFileOpen(), 1);
-    EXPECT_EQ(app->m_strFilePath, path);
+    EXPECT_EQ(app->FilePath(), path);
     EXPECT_EQ(Title(), "Orvanta 3 - LONGNAME.CFG - Off-Line");
     ChangeImage("Deeper");
     EXPECT_EQ(View()->OnFileSave(), 1);

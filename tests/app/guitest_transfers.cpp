@@ -35,11 +35,11 @@ protected:
         Create(false);
         app->SetFrameSequences(&sequences);
         ASSERT_TRUE(Start({}, false));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
+        app->Settings()->m_strSerialPort = frame.PortPath();
         shell = std::make_unique<CViewTransferShell>(app.get());
     }
     void TearDown() override {
-        EXPECT_EQ(app->m_bExchangeBusy, 0) << "the transfer flag was left set";
+        EXPECT_FALSE(app->IsExchangeBusy()) << "the transfer flag was left set";
         dlg.reset();
         AppTest::TearDown();
     }
@@ -167,7 +167,7 @@ TEST_F(TransfersDialog, OkWithoutADestinationOnlyAppliesTheOperatingConfiguratio
     EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Nothing);
     EXPECT_EQ(Commands(), (Strings{"cmd 1/0/0", "cmd 0/2/0", "cmd 1/0/0"}));
     EXPECT_EQ(frame.OperatingConfig(), 2);
-    EXPECT_EQ(app->m_nOperatingConfig, 2);
+    EXPECT_EQ(app->OperatingConfig(), 2);
 }
 
 TEST_F(TransfersDialog, CopyingIntoTheOperatingConfigurationOnLineReadsItAgain) {
@@ -183,7 +183,7 @@ TEST_F(TransfersDialog, CopyingIntoTheOperatingConfigurationOnLineReadsItAgain) 
     ASSERT_GE(commands.size(), 3u);
     EXPECT_EQ(commands[1], "cmd 3/1/0");
     EXPECT_EQ(commands[2], "cmd 1/0/0") << "off-line and on-line again";
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_EQ(g_pConfig->GetLabelText(1), "NEW01");
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_TRUE(Title().endsWith("On-Line  Current System Configuration: #1."));
@@ -198,7 +198,7 @@ TEST_F(TransfersDialog, SendingMemoryToTheOperatingConfigurationOffLineGoesOnLin
     dlg->OnOK();
     EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Done);
     EXPECT_EQ(StoredLabel(0), "MEM01");
-    EXPECT_EQ(app->m_bOnLine, 1);
+    EXPECT_TRUE(app->IsOnLine());
     EXPECT_TRUE(Title().contains("On-Line"));
     EXPECT_EQ(boxes.Texts().size(), 1u) << "only the overwrite question";
 }
@@ -216,12 +216,12 @@ TEST_F(TransfersDialog, ReadingTheOperatingConfigurationOverUnappliedChangesAsks
         EXPECT_EQ(boxes.Texts(), Strings{kDiscard});
         if (answer == IDNO) {
             EXPECT_EQ(g_pConfig->GetLabelText(1), "EDIT1");
-            EXPECT_EQ(app->m_bModified, 1);
-            EXPECT_EQ(app->m_bOnLine, 0);
+            EXPECT_TRUE(app->IsModified());
+            EXPECT_FALSE(app->IsOnLine());
         } else {
             EXPECT_EQ(g_pConfig->GetLabelText(1), "RD000");
-            EXPECT_EQ(app->m_bModified, 0);
-            EXPECT_EQ(app->m_bOnLine, 1);
+            EXPECT_FALSE(app->IsModified());
+            EXPECT_TRUE(app->IsOnLine());
         }
     }
 }
@@ -237,7 +237,7 @@ TEST_F(TransfersDialog, AStoredConfigurationGoesToAFileThroughSaveAs) {
     CConfigImage saved(1);
     ASSERT_EQ(saved.LoadConfigFile(files.savePath), 1);
     EXPECT_EQ(saved.GetLabelText(1), "RD003");
-    EXPECT_EQ(app->m_bOnLine, 0) << "not the operating configuration";
+    EXPECT_FALSE(app->IsOnLine()) << "not the operating configuration";
 }
 
 TEST_F(TransfersDialog, AFileThatCannotBeWrittenIsReportedNotDone) {
@@ -265,7 +265,7 @@ TEST_F(TransfersDialog, TrashingMemoryIsFileNewWithItsSaveQuestion) {
     Choose("Computer Memory", "Trash Can");
     dlg->OnOK();
     EXPECT_TRUE(*g_pConfig == CConfigImage(1));
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(TransfersDialog, ResetSystemClosesTheDialogOnlyWhenTheFrameWasReset) {
@@ -277,7 +277,7 @@ TEST_F(TransfersDialog, ResetSystemClosesTheDialogOnlyWhenTheFrameWasReset) {
     dlg->OnResetSystem();
     EXPECT_NE(dlg->result(), QDialog::Accepted) << "the dialog stays open after a failure";
     EXPECT_EQ(boxes.Texts().back(), "Error: Could not reset system to factory defaults!");
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(Title().endsWith("Off-Line"));
 
     boxes.Clear();

@@ -53,7 +53,7 @@ TEST_F(ApplicationsTest, ListsOnlyDefinedApplicationInterfaces) {
     EXPECT_EQ(Text(page->Grid(), r, 2), "IFB1");
     EXPECT_EQ(Text(page->Grid(), r, 3), "ifb out");
     EXPECT_EQ(Id(page->Grid(), r, 4), 22);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Current);
 }
 
 TEST_F(ApplicationsTest, NoApplicationInterfaceShowsNothingOnTheRight) {
@@ -140,7 +140,7 @@ TEST_F(ApplicationsTest, EachBoxFlipsItsOwnBitAndNothingElse) {
         EXPECT_EQ(box->isChecked(), before != 0);
         EXPECT_EQ(applications::ReadOption(*g_pConfig, c.option, c.port), before);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 
@@ -164,14 +164,14 @@ TEST_F(ApplicationsTest, AChangeMarksGlobalAdvancedAndLocalPreferencesStale) {
     Activate(CConfigSheet::kGlobalAdvanced);
     Activate(CConfigSheet::kGroups);
     Activate(CConfigSheet::kApplications);
-    ASSERT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 2);
+    ASSERT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Current);
     Pick(kIfbOut);
     page->OptionBox(2)->click();
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGroups), 2);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGroups), PageState::Current);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Current);
     // A page never shown stays never shown.
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 0);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalPreferences), PageState::NeverShown);
     // Global Advanced shows the new In-Use Tally when it is next shown.
     Activate(CConfigSheet::kGlobalAdvanced);
     auto* adv = PageAt<CGlobalAdvPg>(CConfigSheet::kGlobalAdvanced);
@@ -231,7 +231,7 @@ TEST_F(ApplicationsTest, AStalePageReloadsFromTheImageWhenShown) {
     Activate(CConfigSheet::kApplications);
     EXPECT_EQ(RowOf(page->Grid(), 0, kIfbOut), -1);
     EXPECT_GE(RowOf(page->Grid(), 0, 50), 0);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Current);
 }
 
 }  // namespace

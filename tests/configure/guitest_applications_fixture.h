@@ -74,7 +74,7 @@ protected:
             default: return nullptr;
             }
         });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->LayoutSheetButtons();
         sheet->MarkPageCurrent(first);
         QApplication::processEvents();

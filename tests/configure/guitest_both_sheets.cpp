@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(Start());
         InstallSetup(*app);
         InstallConfigure(*app);
-        app->m_bLinking = 1;
+        app->SetLinking(true);
         CConfigImage& img = *g_pConfig;
         img.SetCardType(1, 8);
         Define(kStation, fn::Vks720, "DIR");
@@ -55,7 +55,7 @@ protected:
         img.SetLabelDefined(kPartyLine);
         img.SetLabelText(kPartyLine, "PL01", 1);
         g_pConfigSnapshot->CopyFrom(img);
-        app->m_bModified = 0;
+        app->SetModified(false);
     }
     static void Define(int port, int function, const char* label) {
         g_pConfig->SetPortFunction(port, function);
@@ -63,8 +63,8 @@ protected:
         g_pConfig->SetLabelText(port, label, 2);
     }
 
-    CSetSystemSheet* Setup() const { return dynamic_cast<CSetSystemSheet*>(app->m_pSetupSheet); }
-    CConfigSheet* Configure() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CSetSystemSheet* Setup() const { return dynamic_cast<CSetSystemSheet*>(app->SetupSheet()); }
+    CConfigSheet* Configure() const { return dynamic_cast<CConfigSheet*>(app->ConfigSheet()); }
     template <class P> P* SetupPage(int i) {
         View()->ShowSetupSheet(i);
         Settle();
@@ -103,7 +103,7 @@ protected:
         Press(page->SourceGrid(), 0, kInterface, 2);
         return page;
     }
-    bool Unchanged() const { return !app->m_bModified && *g_pConfig == *g_pConfigSnapshot; }
+    bool Unchanged() const { return !app->IsModified() && *g_pConfig == *g_pConfigSnapshot; }
 };
 
 // ---- pages that show what another page wrote ------------------------------------------------
@@ -120,7 +120,7 @@ TEST_F(BothSheets, GroupsAndLocalAdvancedReloadEachOthersPartyLineBits) {
     Settle();
     Press(groups->CandidateGrid(), 0, kInterface, 2);
     ASSERT_EQ(g_pConfig->GetPresetTalk(kInterface, kPartyLine), 1);
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kLocalAdvanced), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Stale);
 
     Configure()->SetActivePage(CConfigSheet::kLocalAdvanced);
     Settle();
@@ -130,7 +130,7 @@ TEST_F(BothSheets, GroupsAndLocalAdvancedReloadEachOthersPartyLineBits) {
     Press(local->TargetGrid(), localadv::kLabelId, kPartyLine, kPresetTalk);
     EXPECT_EQ(g_pConfig->GetPresetTalk(kInterface, kPartyLine), 0);
     EXPECT_EQ(g_pConfig->GetPresetListen(kInterface, kPartyLine), 1);
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kGroups), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kGroups), PageState::Stale);
 }
 
 TEST_F(BothSheets, RestoreDefaultsReloadsDtmfAccessAndHardwareAndLabels) {
@@ -155,7 +155,7 @@ TEST_F(BothSheets, RestoreDefaultsReloadsDtmfAccessAndHardwareAndLabels) {
     EXPECT_EQ(Cell(ports->PortsGrid(), setports::kColPort, kInterface, setports::kColDtmf), "0");
     // Without DTMF Decoding the interface leaves DTMF Access, and no box
     // goes on showing its old options.
-    EXPECT_EQ(Configure()->PageState(CConfigSheet::kDtmfAccess), 1);
+    EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Stale);
     Configure()->SetActivePage(CConfigSheet::kDtmfAccess);
     Settle();
     EXPECT_EQ(RowWith(dtmf->InterfaceGrid(), 0, kInterface), -1);
@@ -173,7 +173,7 @@ TEST_F(BothSheets, FrameModelChosenOnSystemPreferencesReloadsHardwareAndLabels) 
     ASSERT_GE(mini, 0);
     list->setCurrentIndex(mini);
     emit list->activated(mini);
-    EXPECT_EQ(Setup()->PageState(CSetSystemSheet::kHardwareLabels), 1);
+    EXPECT_EQ(Setup()->StateOfPage(CSetSystemSheet::kHardwareLabels), PageState::Stale);
     Setup()->SetActivePage(CSetSystemSheet::kHardwareLabels);
     Settle();
     EXPECT_EQ(RowWith(ports->PortsGrid(), setports::kColPort, 100), -1);
@@ -252,7 +252,7 @@ TEST_F(BothSheets, KeyStripsShowTheImageAgainAfterItChangedBehindThem) {
 
         c.behind();
         Settle();
-        EXPECT_EQ(Configure()->PageState(CConfigSheet::kKeyAssignments), 2);
+        EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kKeyAssignments), PageState::Current);
         EXPECT_EQ(KeyCellNotAsImage(*keys), "");
         // A click on the page after it stores into what it now shows.
         main = keys->StripList().Strips().at(0);
@@ -366,7 +366,7 @@ TEST_F(BothSheets, RefusedEditsLeaveImageFlagApplyAndOtherPagesAlone) {
         EXPECT_TRUE(Unchanged());
         EXPECT_FALSE(Setup()->IsApplyEnabled());
         EXPECT_FALSE(Configure()->IsApplyEnabled());
-        EXPECT_EQ(Configure()->PageState(CConfigSheet::kLocalAdvanced), 2);
+        EXPECT_EQ(Configure()->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
     }
     EXPECT_EQ(Cell(grid, setports::kColPort, kInterface, setports::kColTalk), "4WIR");
     EXPECT_EQ(Cell(grid, setports::kColPort, kInterface + 1, setports::kColFunction), PortFunctionName(fn::Vks720));
@@ -528,7 +528,7 @@ TEST_F(BothSheets, TextTypedBeforeTheDiscardQuestionStaysUntilTheAnswer) {
         for (int answer : {platform::IDNO, platform::IDYES}) {
             SCOPED_TRACE(std::string(e.name) + (answer == platform::IDNO ? ", No" : ", Yes"));
             SetupPage<CSystemSetup>(CSetSystemSheet::kSystemPreferences)->OptionBox(0)->click();
-            ASSERT_EQ(app->m_bModified, 1) << "a change made before: the question comes";
+            ASSERT_TRUE(app->IsModified()) << "a change made before: the question comes";
             QPointer<QWidget> edit = e.type();
             ASSERT_TRUE(edit);
             boxes.Answer(answer);

@@ -64,7 +64,7 @@ TEST_F(CfgAttachmentsTest, FirstOpeningListsEveryLabelButTrunksInChooseMode) {
     EXPECT_FALSE(Visible(P::kAvailableGridId));
     EXPECT_FALSE(Visible(P::kSelectNewId));
     EXPECT_EQ(page->AssignedGrid().GetColumns().GetColumn(2).GetBackColor(), std::int32_t(platform::kColorGrey));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kAttachments), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kAttachments), PageState::Current);
 }
 
 TEST_F(CfgAttachmentsTest, LabelFiltersListTheirClasses) {
@@ -132,10 +132,10 @@ TEST_F(CfgAttachmentsTest, ClickingAnAvailableAttachmentPutsItAtTheFrontOfTheLab
     EXPECT_EQ(Sorted(page->AssignedGrid()), (std::vector<int>{kRelay, kSequence}));
     EXPECT_EQ(Sorted(page->AvailableGrid()), (std::vector<int>{kFrameRelay, kRoute}));
     EXPECT_EQ(ListInImage(kControl), (std::vector<int>{kSequence}));
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     // This page marks no other page.
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Current);
 }
 
 TEST_F(CfgAttachmentsTest, ClickingAnAssignedAttachmentDetachesIt) {
@@ -145,7 +145,7 @@ TEST_F(CfgAttachmentsTest, ClickingAnAssignedAttachmentDetachesIt) {
     EXPECT_EQ(ListInImage(kControl), std::vector<int>{});
     EXPECT_EQ(Rows(page->AssignedGrid()), 0);
     EXPECT_GE(RowOf(page->AvailableGrid(), 4, kSequence), 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(CfgAttachmentsTest, AFullListIsRefusedWithTheErrorAndBothListsStay) {
@@ -163,7 +163,7 @@ TEST_F(CfgAttachmentsTest, AFullListIsRefusedWithTheErrorAndBothListsStay) {
     EXPECT_EQ(Sorted(page->AvailableGrid()), (std::vector<int>{kRoute}));
     EXPECT_EQ(Rows(page->AssignedGrid()), 255);
     // Nothing was stored, so nothing is announced.
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 
@@ -210,7 +210,7 @@ TEST_F(CfgAttachmentsTest, InChooseModeClicksOnTheAssignedListOnlySort) {
     ClickRow(page->AssignedGrid(), 4, kSequence);
     ClickHeading(page->AssignedGrid(), 2);
     EXPECT_TRUE(was == *g_pConfig);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(CfgAttachmentsTest, EnterActsAsTheClickOnTheCurrentRow) {

@@ -40,14 +40,14 @@ protected:
             return new CConfigSheet(QStringLiteral("Configure"), parent, first,
                                     [this](int i) -> CPropertyPage* { return new ProbePage(false, i, logs[i]); });
         });
-        app->m_strFilePath = dir.file("studio.cfg");
+        app->SetFilePath(dir.file("studio.cfg"));
     }
     void TearDown() override {
-        if (app && app->m_pSetupSheet == &setup) app->m_pSetupSheet = nullptr;
+        if (app && app->SetupSheet() == &setup) app->SetSheet(true, nullptr);
         AppTest::TearDown();
     }
 
-    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->ConfigSheet()); }
     CConfigSheet* Open(int page) {
         View()->ShowConfigSheet(page);
         Settle();
@@ -61,7 +61,7 @@ protected:
         return sheet;
     }
     void CloseQuietly() {
-        app->m_bModified = 0;
+        app->SetModified(false);
         if (CConfigSheet* sheet = Sheet()) sheet->DestroySheet();
         Settle();
     }
@@ -92,7 +92,7 @@ TEST_F(ConfigSheetTest, OpensOnTheNamedPageAndASecondCommandOnlyBringsItForward)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->GetActiveIndex(), 3);
     EXPECT_EQ(logs[3].inits, 1);
-    for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(sheet->PageState(i), i == 3 ? 2 : 0) << i;
+    for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(sheet->StateOfPage(i), i == 3 ? PageState::Current : PageState::NeverShown) << i;
     EXPECT_EQ(sheet->TabBar()->tabText(4), "DTMF Access");
     EXPECT_EQ(FindControl(sheet, 1158), sheet->OkButton());
     EXPECT_EQ(FindControl(sheet, 1159), sheet->CancelButton());
@@ -105,7 +105,7 @@ TEST_F(ConfigSheetTest, OpensOnTheNamedPageAndASecondCommandOnlyBringsItForward)
     EXPECT_EQ(Sheet(), sheet);
     EXPECT_EQ(sheet->GetActiveIndex(), 5);
     EXPECT_EQ(logs[5].inits, 1);
-    EXPECT_EQ(sheet->PageState(5), 2);
+    EXPECT_EQ(sheet->StateOfPage(5), PageState::Current);
 }
 
 struct MarkCase {
@@ -121,16 +121,16 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
     };
     for (const MarkCase& c : cases) {
         SCOPED_TRACE("active page " + std::to_string(c.active));
-        app->m_pSetupSheet = &setup;
+        app->SetSheet(true, &setup);
         setup.calls.clear();
         CConfigSheet* sheet = OpenAllShown(c.active);
         ASSERT_FALSE(sheet->IsApplyEnabled());
         sheet->NotifyModified();
         for (int p = 0; p < CConfigSheet::kPageCount; ++p) {
             bool stale = std::find(c.configureStale.begin(), c.configureStale.end(), p) != c.configureStale.end();
-            EXPECT_EQ(sheet->PageState(p), stale ? 1 : 2) << "page " << p;
+            EXPECT_EQ(sheet->StateOfPage(p), stale ? PageState::Stale : PageState::Current) << "page " << p;
         }
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_TRUE(sheet->IsApplyEnabled());
         std::vector<std::string> expected = {"apply on"};
         if (c.setupHardwareStale) expected.push_back("stale 0");
@@ -143,8 +143,8 @@ TEST_F(ConfigSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
 TEST_F(ConfigSheetTest, WithoutTheSetupSheetAChangeTouchesOnlyThisSheet) {
     CConfigSheet* sheet = OpenAllShown(0);
     sheet->NotifyModified();
-    EXPECT_EQ(sheet->PageState(6), 1);
-    EXPECT_EQ(sheet->PageState(0), 2);
+    EXPECT_EQ(sheet->StateOfPage(6), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Current);
     EXPECT_TRUE(setup.calls.empty());
 }
 
@@ -152,17 +152,17 @@ TEST_F(ConfigSheetTest, PagesNeverShownStayUnshownAndInitialiseNormally) {
     CConfigSheet* sheet = Open(2);
     sheet->MarkPageStale(4);
     sheet->MarkAllPagesStale();
-    EXPECT_EQ(sheet->PageState(4), 0);
-    EXPECT_EQ(sheet->PageState(2), 1);
+    EXPECT_EQ(sheet->StateOfPage(4), PageState::NeverShown);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Stale);
     sheet->SetActivePage(4);
     EXPECT_EQ(logs[4].inits, 1);
     EXPECT_EQ(logs[4].reloads, 0);
-    EXPECT_EQ(sheet->PageState(4), 2);
+    EXPECT_EQ(sheet->StateOfPage(4), PageState::Current);
     // Marks outside the table change nothing.
     sheet->MarkPageStale(-1);
     sheet->MarkPageStale(8);
     sheet->MarkPageCurrent(8);
-    EXPECT_EQ(sheet->PageState(8), 0);
+    EXPECT_EQ(sheet->StateOfPage(8), PageState::NeverShown);
 }
 
 TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
@@ -173,7 +173,7 @@ TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
     sheet->SetActivePage(1);
     EXPECT_EQ(logs[1].inits, 2);
     EXPECT_EQ(logs[1].reloads, 1);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 
     // The active page: reloaded by RefreshActivePageIfStale, only when stale.
     sheet->RefreshActivePageIfStale();
@@ -181,17 +181,17 @@ TEST_F(ConfigSheetTest, StalePagesReloadWhenShownAndTheActiveOneWhenRefreshed) {
     sheet->MarkPageStale(1);
     sheet->RefreshActivePageIfStale();
     EXPECT_EQ(logs[1].inits, 3);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 
     // The frame link's refresh reloads at once only in the last active sheet.
-    app->m_pLastActiveSheet = &setup;
+    app->SetLastActiveSheet(&setup);
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 3);
-    EXPECT_EQ(sheet->PageState(1), 1);
-    app->m_pLastActiveSheet = sheet;
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Stale);
+    app->SetLastActiveSheet(sheet);
     app->RefreshConfigurePage(1);
     EXPECT_EQ(logs[1].inits, 4);
-    EXPECT_EQ(sheet->PageState(1), 2);
+    EXPECT_EQ(sheet->StateOfPage(1), PageState::Current);
 }
 
 TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage) {
@@ -199,38 +199,38 @@ TEST_F(ConfigSheetTest, ActivatingTheSheetMakesItLastActiveAndReloadsAStalePage)
     sheet->MarkPageStale(2);
     Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame(), testsupport::kEventWaitMs));
-    app->m_pLastActiveSheet = nullptr;
+    app->SetLastActiveSheet(nullptr);
     sheet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, testsupport::kEventWaitMs));
     Settle();
-    EXPECT_EQ(app->m_pLastActiveSheet, sheet);
+    EXPECT_EQ(app->LastActiveSheet(), sheet);
     EXPECT_EQ(logs[2].reloads, 1);
-    EXPECT_EQ(sheet->PageState(2), 2);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Current);
 }
 
 TEST_F(ConfigSheetTest, LoadingClearsTheChangesAndReloadsTheActivePage) {
     CConfigSheet* sheet = OpenAllShown(3);
     ChangeThroughPage("CHANGED");
     app->RefreshAfterLoad();
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_EQ(logs[3].reloads, 1);
-    EXPECT_EQ(sheet->PageState(3), 2);
-    for (int p : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(sheet->PageState(p), 1) << p;
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::Current);
+    for (int p : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(sheet->StateOfPage(p), PageState::Stale) << p;
 }
 
 // ---- Apply -----------------------------------------------------------------------------------
 
 TEST_F(ConfigSheetTest, ApplySavesThenSendsAndOnlyThenClearsTheFlagAndTakesTheSnapshot) {
     View()->OnOnLine();
-    ASSERT_EQ(app->m_bOnLine, 1);
-    app->m_pSetupSheet = &setup;
+    ASSERT_TRUE(app->IsOnLine());
+    app->SetSheet(true, &setup);
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("APPLIED");
     bool savedBeforeSend = false, modifiedDuringSend = false, snapshotOldDuringSend = false;
     hooked.duringSend = [&] {
-        savedBeforeSend = std::filesystem::exists(app->m_strFilePath) && SavedName(app->m_strFilePath) == "APPLIED";
-        modifiedDuringSend = app->m_bModified == 1;
+        savedBeforeSend = std::filesystem::exists(app->FilePath()) && SavedName(app->FilePath()) == "APPLIED";
+        modifiedDuringSend = app->IsModified();
         snapshotOldDuringSend = SnapshotName() != "APPLIED";
     };
     setup.calls.clear();
@@ -240,8 +240,8 @@ TEST_F(ConfigSheetTest, ApplySavesThenSendsAndOnlyThenClearsTheFlagAndTakesTheSn
     EXPECT_TRUE(savedBeforeSend);
     EXPECT_TRUE(modifiedDuringSend);
     EXPECT_TRUE(snapshotOldDuringSend);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_TRUE(*g_pConfigSnapshot == *g_pConfig);
     EXPECT_EQ(setup.calls, std::vector<std::string>{"apply off"});
@@ -256,21 +256,21 @@ TEST_F(ConfigSheetTest, AFailedSendLeavesTheChangesPendingForTheNextApply) {
     hooked.sendChangesResult = 0;
     sheet->ApplyButton()->click();
     ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR: Could not transfer Configuration to frame!"});
-    EXPECT_EQ(SavedName(app->m_strFilePath), "PENDING") << "the file is saved first";
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_EQ(SavedName(app->FilePath()), "PENDING") << "the file is saved first";
+    EXPECT_FALSE(app->IsExchangeBusy());
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_NE(SnapshotName(), "PENDING");
 
     hooked.sendChangesResult = 1;
     sheet->ApplyButton()->click();
     EXPECT_EQ(hooked.sendChangesCalls, 2);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(SnapshotName(), "PENDING");
 }
 
 TEST_F(ConfigSheetTest, ApplyOfAnUntitledImageAsksForTheFileOverTheSheet) {
-    app->m_strFilePath.clear();
+    app->SetFilePath("");
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("UNTITLED");
     files.savePath = dir.file("named.cfg");
@@ -285,8 +285,8 @@ TEST_F(ConfigSheetTest, OffLineApplyOnlySaves) {
     ChangeThroughPage("OFFLINE");
     sheet->ApplyConfigure();
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "OFFLINE");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "OFFLINE");
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(SnapshotName(), "OFFLINE");
 }
 
@@ -294,7 +294,7 @@ TEST_F(ConfigSheetTest, AFailedSaveOffersRetryAndCancelChangesNothing) {
     View()->OnOnLine();
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("UNSAVED");
-    app->m_strFilePath = dir.file("missing/studio.cfg");
+    app->SetFilePath(dir.file("missing/studio.cfg"));
     boxes.Answer(platform::IDRETRY);
     boxes.Answer(platform::IDCANCEL);
     sheet->ApplyConfigure();
@@ -305,7 +305,7 @@ TEST_F(ConfigSheetTest, AFailedSaveOffersRetryAndCancelChangesNothing) {
         EXPECT_EQ(box.icon, platform::BoxIcon::Error);
     }
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_NE(SnapshotName(), "UNSAVED");
 }
@@ -327,15 +327,15 @@ TEST_F(ConfigSheetTest, RetryAfterTheCauseIsMendedCompletesTheApply) {
     CConfigSheet* sheet = Open(0);
     ChangeThroughPage("RETRIED");
     std::string folder = dir.file("later");
-    app->m_strFilePath = folder + "/studio.cfg";
+    app->SetFilePath(folder + "/studio.cfg");
     MendingBoxes mending;
     mending.mend = [&] { std::filesystem::create_directories(folder); };
     platform::MessageBoxService* previous = platform::SetMessageBoxService(&mending);
     sheet->ApplyConfigure();
     platform::SetMessageBoxService(previous);
     EXPECT_EQ(mending.shown, 1);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "RETRIED");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "RETRIED");
+    EXPECT_FALSE(app->IsModified());
 }
 
 // ---- Cancel, Esc, the close box and OK ----------------------------------------------------------
@@ -365,7 +365,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredNoKeepsTheSheetAndTheChanges) {
         EXPECT_EQ(Sheet(), sheet);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(ConfigNameInImage(), "KEPT");
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         CloseQuietly();
     }
 }
@@ -373,7 +373,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredNoKeepsTheSheetAndTheChanges) {
 TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndCloses) {
     for (Route route : {Route::CancelButton, Route::Escape, Route::CloseBox}) {
         SCOPED_TRACE(static_cast<int>(route));
-        app->m_pSetupSheet = &setup;
+        app->SetSheet(true, &setup);
         logs = {};
         CConfigSheet* sheet = OpenAllShown(0);
         std::string before = SnapshotName();
@@ -386,7 +386,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndC
         EXPECT_EQ(Sheet(), nullptr);
         EXPECT_TRUE(*g_pConfig == *g_pConfigSnapshot);
         EXPECT_EQ(ConfigNameInImage(), before);
-        EXPECT_EQ(app->m_bModified, 0);
+        EXPECT_FALSE(app->IsModified());
         EXPECT_EQ(setup.calls, (std::vector<std::string>{"apply off", "all stale", "set active"}));
         for (int i = 0; i < CConfigSheet::kPageCount; ++i) EXPECT_EQ(logs[i].destroys, 1) << i;
         Settle();
@@ -394,7 +394,7 @@ TEST_F(ConfigSheetTest, DiscardingAnsweredYesRestoresTheSnapshotOfBothSheetsAndC
 }
 
 TEST_F(ConfigSheetTest, CancelWithoutChangesClosesWithoutAQuestionAndReloadsTheSetupSheet) {
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     CConfigSheet* sheet = Open(2);
     QPointer<CConfigSheet> alive(sheet);
     sheet->CancelButton()->click();
@@ -408,21 +408,21 @@ TEST_F(ConfigSheetTest, CancelWithoutChangesClosesWithoutAQuestionAndReloadsTheS
     CConfigSheet* again = Open(2);
     EXPECT_NE(again, nullptr);
     EXPECT_EQ(logs[2].inits, 1);
-    EXPECT_EQ(again->PageState(0), 0);
+    EXPECT_EQ(again->StateOfPage(0), PageState::NeverShown);
 }
 
 TEST_F(ConfigSheetTest, OkAppliesPendingChangesEvenWhenMadeBeforeTheSheetOpened) {
     View()->OnOnLine();
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     g_pConfig->SetSlotText(model::layout::ConfigurationName.first, model::layout::ConfigurationName.size, "SETUP");
-    app->m_bModified = 1;  // pending from the Setup sheet
+    app->SetModified(true);  // pending from the Setup sheet
     CConfigSheet* sheet = Open(1);
     EXPECT_FALSE(sheet->IsApplyEnabled()) << "Apply waits for a change in this sheet";
     setup.calls.clear();
     sheet->OkButton()->click();
     EXPECT_EQ(hooked.sendChangesCalls, 1);
-    EXPECT_EQ(SavedName(app->m_strFilePath), "SETUP");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_EQ(SavedName(app->FilePath()), "SETUP");
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_EQ(setup.calls, (std::vector<std::string>{"apply off", "set active"}));
 }
@@ -435,7 +435,7 @@ TEST_F(ConfigSheetTest, OkAfterAFailedApplyStillClosesWithTheChangesPending) {
     sheet->OkAndClose();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR: Could not transfer Configuration to frame!"});
     EXPECT_EQ(Sheet(), nullptr);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(ConfigNameInImage(), "STILL PENDING");
     EXPECT_NE(SnapshotName(), "STILL PENDING");
 }
@@ -445,7 +445,7 @@ TEST_F(ConfigSheetTest, OkWithoutChangesNeitherSavesNorSends) {
     CConfigSheet* sheet = Open(0);
     sheet->OkAndClose();
     EXPECT_EQ(hooked.sendChangesCalls, 0);
-    EXPECT_FALSE(std::filesystem::exists(app->m_strFilePath));
+    EXPECT_FALSE(std::filesystem::exists(app->FilePath()));
     EXPECT_EQ(Sheet(), nullptr);
 }
 
@@ -507,7 +507,7 @@ TEST_F(ConfigSheetPages, AStalePageIsReloadedOnActivationEvenIfItsOwnHookForgets
     sheet->SetActivePage(5);
     EXPECT_EQ(logs[5].inits, 2);
     EXPECT_EQ(logs[5].reloads, 1);
-    EXPECT_EQ(sheet->PageState(5), 2);
+    EXPECT_EQ(sheet->StateOfPage(5), PageState::Current);
 }
 
 TEST_F(ConfigSheetPages, TheActivePageSeesKeysBeforeTheSheetAndMayTakeEscape) {

@@ -38,7 +38,7 @@ public:
     }
     CEditorSheet* MySheet() const {
         CORVEDITApp* app = GetApp();
-        return app ? (m_bSetup ? app->m_pSetupSheet : app->m_pConfigSheet) : nullptr;
+        return app ? (m_bSetup ? app->SetupSheet() : app->ConfigSheet()) : nullptr;
     }
     bool OnInitDialog() override {
         CEditorSheet* sheet = MySheet();

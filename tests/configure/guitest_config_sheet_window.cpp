@@ -31,7 +31,7 @@ protected:
         StorePlacement(-1, -1, -1, -1, 1);
     }
     void TearDown() override {
-        if (app && app->m_pSetupSheet == &setup) app->m_pSetupSheet = nullptr;
+        if (app && app->SetupSheet() == &setup) app->SetSheet(true, nullptr);
         AppTest::TearDown();
         QApplication::setFont(savedFont);
     }
@@ -43,7 +43,7 @@ protected:
         s.m_nConfigHeight = height;
         s.m_nConfigShowCode = show;
     }
-    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->m_pConfigSheet); }
+    CConfigSheet* Sheet() const { return dynamic_cast<CConfigSheet*>(app->ConfigSheet()); }
     CConfigSheet* Open(int page) {
         View()->ShowConfigSheet(page);
         Settle();
@@ -59,7 +59,7 @@ TEST_F(ConfigSheetWindow, OpensBelowAnOpenSetupSheetUnlessAPlacementIsStored) {
     QPoint alone = Open(0)->frameGeometry().topLeft();
     Close();
     StorePlacement(-1, -1, -1, -1, 1);
-    app->m_pSetupSheet = &setup;
+    app->SetSheet(true, &setup);
     QPoint cascaded = Open(0)->frameGeometry().topLeft();
     EXPECT_EQ(cascaded - alone, QPoint(20, 20));
     Close();
@@ -187,9 +187,9 @@ TEST_F(ConfigSheetWindow, MaximisingBesideTheOtherSheetAtTheSameCornerIsOffset) 
         QWidget* Window() override { return w; }
     } stand;
     stand.w = &other;
-    app->m_pSetupSheet = &stand;
+    app->SetSheet(true, &stand);
     sheet->MaximizeSheet();
-    app->m_pSetupSheet = nullptr;
+    app->SetSheet(true, nullptr);
     int d = (2 * inset) / 3;
     QRect expected = plain;
     expected.setLeft(plain.left() + d);

@@ -87,7 +87,7 @@ protected:
             page = new CCfgInwardPg;
             return page;
         });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->MarkPageCurrent(CConfigSheet::kDtmfAccess);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
@@ -208,14 +208,14 @@ TEST_F(DtmfAccessTest, TalkOneSetsTalkAndListenAndLaterSlotsFillOnlyInOrder) {
     Pick(kSplit, "T4");
     ClickCode(23, 3);  // Talk 3 before Talk 2: nothing
     EXPECT_EQ(Slots(kFourWire, 23), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 
     ClickCode(23, 1);
     EXPECT_EQ(Slots(kFourWire, 23), (std::vector<int>{kSplit, 0, 0, kSplit}));
     const int r = RowWith(page->CodeGrid(), 5, 23);
     EXPECT_EQ(Text(page->CodeGrid(), r, 1), "T4");
     EXPECT_EQ(Text(page->CodeGrid(), r, 4), "L4");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 
     Pick(kStation);
@@ -247,7 +247,7 @@ TEST_F(DtmfAccessTest, DeletingTalkOneEmptiesListenButKeepsLaterTalks) {
 
     grid->UserDoubleClick(r, 3);
     EXPECT_EQ(Slots(kFourWire, 31), (std::vector<int>{0, kSplit, 0, 0}));
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 // Sorted on a label column, an assigned or cleared code stands where a fill
@@ -278,12 +278,12 @@ TEST_F(DtmfAccessTest, AnEditedCodeStandsWhereItsSortPutsIt) {
     ASSERT_EQ(Slots(kFourWire, 40)[0], 0);
     placeKept();
 
-    app->m_bModified = 0;
+    app->SetModified(false);
     const CConfigImage before(*g_pConfig);
     grid->SetCurrentRow(RowWith(g, 5, 41));
     grid->SetCurrentColumn(2);
     grid->HandleKey(Qt::Key_Delete, {}, {}, false);
-    EXPECT_EQ(app->m_bModified, 0) << "a blank cell cleared";
+    EXPECT_FALSE(app->IsModified()) << "a blank cell cleared";
     EXPECT_TRUE(std::equal(before.Data(), before.Data() + CConfigImage::Size(), g_pConfig->Data()));
 }
 
@@ -295,7 +295,7 @@ TEST_F(DtmfAccessTest, ChooseModeCodeGridIsReadOnly) {
     page->CodeGrid().Control()->UserDoubleClick(RowWith(page->CodeGrid(), 5, 12), 1);
     page->CodeGrid().Control()->HandleKey(Qt::Key_Delete, {}, {}, false);
     EXPECT_EQ(g_pConfig->GetInwardCodeTalkLabel(kFourWire, 12, 1), kStation);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 
@@ -350,7 +350,7 @@ TEST_F(DtmfAccessTest, QuickCodesStoreTheCodeNumber) {
     EXPECT_EQ(Byte(kFourWire, 9), 37);
     ChooseQuickCode(CCfgInwardPg::IDC_HASH_CODE, "99");
     EXPECT_EQ(Byte(kFourWire, 8), 99);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 
     Control<QCheckBox>(CCfgInwardPg::IDC_ONE_DIGIT)->click();
     EXPECT_EQ(Control<QComboBox>(CCfgInwardPg::IDC_STAR_CODE)->count(), 14);
@@ -413,7 +413,7 @@ TEST_F(DtmfAccessTest, OptionBoxesFlipTheirBits) {
         EXPECT_EQ(Byte(kFourWire, c.byte) & c.bit, 0);
     }
     EXPECT_EQ(Byte(kPhone, 6), 0x01) << "only the selected interface changes";
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(DtmfAccessTest, PasswordBoxNeedsItsSystemAccessCode) {
@@ -460,7 +460,7 @@ TEST_F(DtmfAccessTest, AReloadKeepsEditModeOnlyWhileTheInterfaceDecodesDtmf) {
     page->OnSetActive();
     EXPECT_FALSE(page->InEditMode());
     EXPECT_EQ(Column(page->InterfaceGrid(), 0), (std::vector<int>{kFourWire}));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Current);
 }
 
 TEST_F(DtmfAccessTest, WithoutInterfacesNothingCanBeEdited) {
@@ -477,7 +477,7 @@ TEST_F(DtmfAccessTest, WithoutInterfacesNothingCanBeEdited) {
     page->EditCodes();
     EXPECT_FALSE(page->InEditMode());
     page->OnClearAll();
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(GlobalAdvTest, FirstOpeningShowsEveryDefinedStation) {
     EXPECT_TRUE(page->Radio(Kind::Station)->isChecked());
     EXPECT_EQ(Ids(), (std::vector<int>{kStationA, kStationB}));
     EXPECT_EQ(HiddenOptionColumns(), (std::vector<int>{C::kColPageOverride, C::kColPriority}));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Current);
 }
 
 TEST_F(GlobalAdvTest, EachClassListsItsLabelsAndHidesWhatDoesNotApply) {
@@ -177,7 +177,7 @@ TEST_F(GlobalAdvTest, ClickingAnOptionCellFlipsOnlyThatLabelsBit) {
         EXPECT_EQ(Id(page->Grid(), r, c.column), before);
         EXPECT_EQ((g_pConfig->*c.get)(c.id), before);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_EQ(g_pConfig->GetPageOverride(kFixedGroup + 1), 0);
 }
@@ -204,9 +204,9 @@ TEST_F(GlobalAdvTest, AChangeMarksKeyAssignmentsDtmfAndApplicationsStale) {
     Activate(CConfigSheet::kGlobalAdvanced);
     Show(Kind::Interface);
     ClickCell(12, C::kColGlobalIfb);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGroups), 2);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGlobalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGroups), PageState::Current);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGlobalAdvanced), PageState::Current);
     // Applications reloads and shows the new Global IFB.
     Activate(CConfigSheet::kApplications);
     auto* apps = PageAt<CCfgApplicationPg>(CConfigSheet::kApplications);

@@ -63,7 +63,7 @@ TEST_F(GroupsTest, FirstOpeningChoosesAmongPartyLinesAndShowsTheFirstOnesMembers
     EXPECT_FALSE(Visible(G::kCandidateGridId));
     EXPECT_FALSE(Visible(G::kSelectNewId));
     EXPECT_FALSE(Visible(G::kMemberBoxId));
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kGroups), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kGroups), PageState::Current);
 }
 
 TEST_F(GroupsTest, GroupFiltersListTheirClasses) {
@@ -109,9 +109,9 @@ TEST_F(GroupsTest, AddingToAPartyLineSetsPresetListenOnlyForEqualLabels) {
         EXPECT_GE(RowOf(page->MemberGrid(), 0, c.port), 0);
     }
     EXPECT_EQ(g_pConfig->GetPresetTalk(kFourWire, kPl1), 0);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
 }
 
 TEST_F(GroupsTest, RemovingAMemberClearsBothBitsAndPutsItBackAmongTheCandidates) {
@@ -132,7 +132,7 @@ TEST_F(GroupsTest, RemovingAMemberClearsBothBitsAndPutsItBackAmongTheCandidates)
     EXPECT_EQ(Rows(page->MemberGrid()), 0);
     EXPECT_EQ(g_pConfig->IsPartyLineEmpty(kPl1), 1);
     EXPECT_EQ(Sorted(page->CandidateGrid(), 0), (std::vector<int>{kFourWire, kSplitIfb}));
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(GroupsTest, FixedGroupOffersEveryPortKindByFilter) {
@@ -166,7 +166,7 @@ TEST_F(GroupsTest, InChooseModeAClickOnAMemberOnlySorts) {
     ClickHeading(page->MemberGrid(), 2);
     EXPECT_TRUE(was == *g_pConfig);
     EXPECT_EQ(Rows(page->MemberGrid()), 1);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 
@@ -228,7 +228,7 @@ TEST_F(GroupsTest, AReloadReturnsToChooseModeWhenTheEditedGroupIsGone) {
         EXPECT_EQ(RowOf(page->GroupGrid(), 4, kPl2), -1);
         delete sheet;
         sheet = nullptr;
-        app->m_pConfigSheet = nullptr;
+        app->SetSheet(false, nullptr);
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(GroupsTest, AGroupListLeftEmptyListsNoMembers) {
         EXPECT_EQ(page->GetMode(), G::kChooseMode);
         delete sheet;
         sheet = nullptr;
-        app->m_pConfigSheet = nullptr;
+        app->SetSheet(false, nullptr);
     }
 }
 

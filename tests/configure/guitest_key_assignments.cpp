@@ -123,13 +123,13 @@ protected:
                                      page = new CCfgKeyAsgnPg720;
                                      return page;
                                  });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->MarkPageCurrent(CConfigSheet::kKeyAssignments);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
         ASSERT_NE(page, nullptr);
         ASSERT_FALSE(page->m_bFirstInit);
-        app->m_bModified = 0;
+        app->SetModified(false);
     }
 
     CDatatbl& List() { return page->List(); }
@@ -370,13 +370,13 @@ TEST_F(KeyAssignmentsTest, TalkLevelsFillFromTalkOneUpwards) {
     Choose(kOther);
     Click(main, 2, 1);  // Talk 3 before Talk 2: refused
     EXPECT_EQ(Talk(kDesk, 1, 3), 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 
     Click(main, 4, 1);  // Talk 1, with its listen
     EXPECT_EQ(Talk(kDesk, 1, 1), kOther);
     EXPECT_EQ(Listen(kDesk, 1), kOther);
     EXPECT_EQ(Cell(main, 0, 1), "ST08");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(Colour(main, 3, 1), platform::kColorWhite);
 
     Choose(kThird);
@@ -414,7 +414,7 @@ TEST_F(KeyAssignmentsTest, ClearingTalkOneMovesTheHigherLevelsDown) {
     EXPECT_EQ(Cell(main, 2, 2), "");
     EXPECT_EQ(Colour(main, 1, 2), platform::kColorGrey);
     EXPECT_EQ(Colour(main, 2, 2), platform::kColorWhite);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(KeyAssignmentsTest, TheStationsOwnRowChoosesNoLabel) {
@@ -425,7 +425,7 @@ TEST_F(KeyAssignmentsTest, TheStationsOwnRowChoosesNoLabel) {
     EXPECT_EQ(page->m_nChosenLabel, 0);
     Click(Strip(0), 4, 3);
     EXPECT_EQ(Talk(kDesk, 3, 1), 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(KeyAssignmentsTest, ExpansionAndAssignmentKeysFollowTheirRules) {
@@ -596,7 +596,7 @@ TEST_F(KeyAssignmentsTest, EditsStoreWhatTheCellsShowAndRefusalsChangeNothing) {
         EXPECT_EQ(Talk(station, c.key, 1), c.wantTalk);
         EXPECT_EQ(Listen(station, c.key), c.wantListen);
         EXPECT_EQ(!(img == *before), c.changes);
-        EXPECT_EQ(app->m_bModified, c.changes ? 1 : 0) << "only a change is announced";
+        EXPECT_EQ(app->IsModified(), c.changes) << "only a change is announced";
         EXPECT_EQ(boxes.Shown().size(), c.box ? 1u : 0u);
         std::vector<std::string> shown;
         for (int r = 0; r < strip->Rows(); ++r) shown.push_back(Cell(strip, r, c.column));
@@ -666,7 +666,7 @@ TEST_F(KeyAssignmentsTest, DoubleClickWithALabelChosenClearsAsAPlainClearDoes) {
             DoubleClick(strip, c.row, c.column);
             out.image = std::make_unique<CConfigImage>();
             out.image->CopyFrom(img);
-            out.modified = app->m_bModified;
+            out.modified = app->IsModified();
             out.apply = sheet->IsApplyEnabled();
             for (int r = 0; r < strip->Rows(); ++r) out.shown.push_back(Cell(strip, r, c.column));
             return out;
@@ -721,7 +721,7 @@ TEST_F(KeyAssignmentsTest, ClearCommandsOnEmptyKeysAnnounceNothing) {
         menus.clear();
         RightClick(Strip(0), 4, 3, command);
         EXPECT_TRUE(Item(command).second) << command;
-        EXPECT_EQ(app->m_bModified, 0) << command;
+        EXPECT_FALSE(app->IsModified()) << command;
     }
 }
 
@@ -859,7 +859,7 @@ TEST_F(KeyAssignmentsTest, InsertAndDeleteColumnMoveKeysWithinTheStrip) {
     EXPECT_EQ(Listen(kDesk, 3), kThird);
     EXPECT_EQ(Talk(kDesk, 12, 1), 0) << "the last key's label is pushed out";
     EXPECT_EQ(Cell(Strip(0), 4, 3), "ST09");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 
     RightClick(Strip(0), 4, 2, kDeleteColumn);  // the blank key 2 goes again
     EXPECT_EQ(Talk(kDesk, 2, 1), kThird);
@@ -921,7 +921,7 @@ TEST_F(KeyAssignmentsTest, ClearCommandsClearTheirKindOnEveryStrip) {
     EXPECT_EQ(Talk(kDesk, 33, 1), 0);
     EXPECT_EQ(Talk(kDesk, 55, 1), 0);
     EXPECT_EQ(Talk(kDesk, 1, 1), kOther);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     RightClick(Strip(1), 1, 1, kClearAll);
     EXPECT_EQ(Talk(kDesk, 1, 1), 0);
     EXPECT_EQ(Talk(kDesk, 17, 2), 0);
@@ -980,7 +980,7 @@ TEST_F(KeyAssignmentsTest, PasteCopiesKeysThatExistOnBothPanels) {
     EXPECT_EQ(Talk(kDesk2, 5, 1), 0);
     EXPECT_EQ(Talk(kDesk2, 33, 1), kOther);
     EXPECT_EQ(Listen(kDesk2, 33), kThird);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(Strips().size(), 2u);
     EXPECT_EQ(Trim(Strip(0)->Grid().GetCells().GetCell(4, 1).GetValue().ToText()), "ST08");
 
@@ -1007,14 +1007,14 @@ TEST_F(KeyAssignmentsTest, LinkedFramesAreOfferedOnlyWithTheLinkingFeatures) {
     g_pLinkedFrames->StoreCollection(2);
     ASSERT_TRUE(g_pLinkedFrames->IsRemoteLabelDefined(2 << 12 | 12));
 
-    app->m_bLinking = 0;
+    app->SetLinking(false);
     Open();
     EXPECT_TRUE(page->FilterPanel().FrameList()->isHidden());
     EXPECT_TRUE(page->FilterPanel().LinkingText()->isHidden());
     delete sheet;
     sheet = nullptr;
 
-    app->m_bLinking = 1;
+    app->SetLinking(true);
     Open();
     QComboBox* frames = page->FilterPanel().FrameList();
     ASSERT_FALSE(frames->isHidden());
@@ -1057,7 +1057,7 @@ TEST_F(KeyAssignmentsTest, KatakanaLabelsShowAsKatakanaInThePanelsAndMenus) {
     g_pLinkedFrames->ClearAll();
     g_pLinkedFrames->SetFramePresent(3);
     g_pLinkedFrames->SetFrameName(3, "\xC6\xBC");
-    app->m_bLinking = 1;
+    app->SetLinking(true);
     Open();
     ClickRow(kDesk);
     const QString kana = katakana::LabelShown();
@@ -1307,15 +1307,15 @@ TEST_F(KeyAssignmentsTest, PreviewIsOfferedForPanelsWithLabelStrips) {
     List().Control()->UserPress(2, RowOf(kSmall), 2);
     page->OnCommand(CCfgKeyAsgnPg720::kCmdPreview);
     EXPECT_EQ(created, 1) << "a second command only activates the open window";
-    EXPECT_EQ(app->m_pLabelStripView, view);
-    EXPECT_EQ(app->m_pLastPrintView, view);
+    EXPECT_EQ(app->LabelStripView(), view);
+    EXPECT_EQ(app->LastPrintView(), view);
     menuChoice = 0;
     List().Control()->UserPress(2, RowOf(kSmall), 2);
     EXPECT_FALSE(Item(CCfgKeyAsgnPg720::kCmdPreview).second) << "one label-strip window at a time";
     delete view;
     EXPECT_EQ(page->m_pPreview, nullptr);
-    EXPECT_EQ(app->m_pLabelStripView, nullptr);
-    EXPECT_EQ(app->m_pLastPrintView, nullptr);
+    EXPECT_EQ(app->LabelStripView(), nullptr);
+    EXPECT_EQ(app->LastPrintView(), nullptr);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ protected:
             page = new CLocalAdvPg;
             return page;
         });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->MarkPageCurrent(CConfigSheet::kLocalAdvanced);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
@@ -205,7 +205,7 @@ TEST_F(LocalAdvTest, TogglesFlipTheirRelationBits) {
         Click(c.target, c.column);
         EXPECT_EQ(Rel(kStation, c.target), 0);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 
@@ -266,7 +266,7 @@ TEST_F(LocalAdvTest, HideLabelTowardsAPartyLineIsItsMembership) {
     EXPECT_EQ(g_pConfig->GetLocalLabelHideMode(kStation, kPartyLine), 2);
     ChooseHideMode(kPartyLine, "(None)");
     EXPECT_EQ(g_pConfig->IsPartyLineEmpty(kPartyLine), 1);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(LocalAdvTest, AHiddenColumnCannotBeEdited) {
@@ -275,7 +275,7 @@ TEST_F(LocalAdvTest, AHiddenColumnCannotBeEdited) {
     Click(kOther, kPresetTalk);  // interface-source column, hidden for a station
     Click(kOther, kMuteRelay);   // not offered towards stations
     EXPECT_EQ(Rel(kStation, kOther), 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 }
 
@@ -288,7 +288,7 @@ TEST_F(LocalAdvTest, InterfaceSourceTowardsFixedGroupsPresetsTalkAndListen) {
     Click(kFixedGroup, kPresetListen);
     EXPECT_EQ(g_pConfig->GetPresetTalk(kFourWire, kFixedGroup), 1);
     EXPECT_EQ(g_pConfig->GetPresetListen(kFourWire, kFixedGroup), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
 }
 
 // ---- lists --------------------------------------------------------------------------------------
@@ -340,7 +340,7 @@ TEST_F(LocalAdvTest, AReloadKeepsTheRadiosAndShowsTheImageAgain) {
     EXPECT_TRUE(qobject_cast<QRadioButton*>(FindControl(page, CLocalAdvPg::IDC_TARGET_PARTY_LINE))->isChecked());
     Source(kOther);
     EXPECT_EQ(Cell(kPartyLine, kMuteRelay), "1");
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalAdvanced), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalAdvanced), PageState::Current);
 }
 
 // Back from Groups, where the chosen source joined a party line, the page

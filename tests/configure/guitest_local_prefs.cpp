@@ -67,7 +67,7 @@ protected:
             page = new CCfgLocalPrefPg;
             return page;
         });
-        app->m_pConfigSheet = sheet;
+        app->SetSheet(false, sheet);
         sheet->MarkPageCurrent(CConfigSheet::kLocalPreferences);
         sheet->LayoutSheetButtons();
         QApplication::processEvents();
@@ -179,7 +179,7 @@ TEST_F(LocalPrefsTest, ChoosingASettingStoresTheFramesEncoding) {
         EXPECT_EQ(Byte(c.port, c.byte) & c.mask, c.expected);
         EXPECT_EQ(Shown(page->SettingGrid(), c.caption), c.item);
     }
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
 }
 
@@ -258,7 +258,7 @@ TEST_F(LocalPrefsTest, StationMenuAccessAndInformationMenuAccessShareOneBit) {
     EXPECT_EQ(RowOf(page->OptionGrid(), "Information Menu Access:"), -1);
     Toggle("Station Menu Access:");
     EXPECT_EQ(Byte(kPanelis, 5), 0x40);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 
     g_pConfig->SetPortFunction(kPanelis, 6);
     page->OnStations();
@@ -279,10 +279,10 @@ TEST_F(LocalPrefsTest, TogglingAnOptionFlipsItsBitAndMarksDependentPages) {
     Toggle("IFB Assignment from AP Panel:");
     EXPECT_EQ(Byte(kStation, 12), 0x01);
     EXPECT_EQ(Shown(page->OptionGrid(), "IFB Assignment from AP Panel:"), "0");
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kApplications), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kKeyAssignments), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kDtmfAccess), 1);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kApplications), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kKeyAssignments), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kDtmfAccess), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalPreferences), PageState::Current);
 
     // Set behind the page: the click stores what the cell then shows.
     SetByte(kStation, 5, 0x00);
@@ -381,13 +381,13 @@ TEST_F(LocalPrefsTest, RestoreDefaultsZeroesTheRecordOnlyWhenConfirmed) {
               "Warning:  This operation will reset all parameters for this Port type to their default setting.  "
               "Continue?");
     EXPECT_EQ(Byte(kStation, 4), 0x5A);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
 
     boxes.Answer(platform::IDYES);
     restore->click();
     for (int k = 0; k < 30; ++k) EXPECT_EQ(Byte(kStation, k), 0) << "byte " << k;
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_EQ(Shown(page->OptionGrid(), "Monitoring Tones:"), "1");
 }
@@ -404,7 +404,7 @@ TEST_F(LocalPrefsTest, NoInterfacesEmptiesEveryGridAndRestoreAsksNothing) {
     EXPECT_EQ(page->SelectedPort(), 0);
     page->OnRestoreDefaults();
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(LocalPrefsTest, TrunksAreNeverListedAndAReloadKeepsTheRadio) {
@@ -419,7 +419,7 @@ TEST_F(LocalPrefsTest, TrunksAreNeverListedAndAReloadKeepsTheRadio) {
     EXPECT_EQ(page->Mode(), 1);
     EXPECT_TRUE(Radio(CCfgLocalPrefPg::IDC_INTERFACES)->isChecked());
     EXPECT_EQ(page->PortGrid().GetRows().GetCount(), 3);
-    EXPECT_EQ(sheet->PageState(CConfigSheet::kLocalPreferences), 2);
+    EXPECT_EQ(sheet->StateOfPage(CConfigSheet::kLocalPreferences), PageState::Current);
 }
 
 TEST_F(LocalPrefsTest, ColumnWidthsAreKeptWhenTheSheetGoes) {
@@ -441,7 +441,7 @@ TEST_F(LocalPrefsTest, ASecondClickOnAJustClosedListClosesItAgain) {
     ASSERT_FALSE(list->isVisible());
     g.Control()->UserPress(1, r, 1);
     EXPECT_FALSE(g.Control()->DropDownWindow() && g.Control()->DropDownWindow()->isVisible());
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 }  // namespace

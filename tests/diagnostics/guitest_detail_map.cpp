@@ -222,7 +222,7 @@ TEST_F(DetailMap, HoldingTheLeftButtonOnAPortShowsItsAudioPathsUntilRelease) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_GT(w->width(), 0);
     EXPECT_TRUE(detailed->TimerRunning());
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
+    EXPECT_FALSE(app->DispatchAlways());
     QTest::mouseRelease(control, Qt::LeftButton, {}, onRow);
     EXPECT_EQ(detailed->PortPathWindow(), nullptr);
 }
@@ -254,7 +254,7 @@ TEST_F(DetailMap, AFailedPortPathRequestIsReportedAndLeavesNoWindow) {
         EXPECT_EQ(detailed->PortPathWindow(), nullptr);
         EXPECT_EQ(detailed->findChildren<CPortPathWnd*>().size(), 0);
         EXPECT_TRUE(detailed->TimerRunning());
-        EXPECT_EQ(app->m_bDispatchAlways, 0);
+        EXPECT_FALSE(app->DispatchAlways());
         QTest::mouseRelease(detailed->Map()->Control(), Qt::LeftButton, {}, onRow);
     }
     // A good answer afterwards opens the window as usual.

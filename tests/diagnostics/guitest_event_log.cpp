@@ -36,7 +36,7 @@ protected:
         g_EventCategoryFlags = {1, 0, 0, 0, 0, 0, 0, 0, 0};
     }
     void TearDown() override {
-        if (app && app->m_pReportView) delete app->m_pReportView;
+        if (app && app->ReportView()) delete app->ReportView();
         AppTest::TearDown();
     }
 
@@ -92,13 +92,13 @@ TEST_F(EventLog, OpeningReadsTheWholeLogAndShowsTheSelectedRows) {
     EXPECT_EQ(Commands(), (Strings {"9/0", "9/4", "9/0", "9/1", "9/1", "9/1", "9/1", "9/1"}));
     EXPECT_EQ(dlg->LastSlotFetched(), 5);
     EXPECT_EQ(g_pOpenEventStore, &dlg->Store());
-    EXPECT_EQ(app->m_bExchangeBusy, 1);
+    EXPECT_TRUE(app->IsExchangeBusy());
     EXPECT_TRUE(dlg->Timer().isActive());
     EXPECT_EQ(dlg->Timer().interval(), CEventLogDlg::kPollInterval);
     EXPECT_TRUE(boxes.Shown().empty());
 
     dlg->OnOK();
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_FALSE(dlg->Timer().isActive());
     dlg.reset();
     EXPECT_EQ(g_pOpenEventStore, nullptr);
@@ -115,7 +115,7 @@ TEST_F(EventLog, ExpertSwitchShowsDebugRecordsAndFirmwareWarningsShowWithoutIt) 
         EXPECT_EQ(Descriptions(*dlg),
                   Strings {"VKS-740 Firmware  Version 2.4.1 (Beta Release 3) connected to Port 12"});
     }
-    app->m_bExpert = 1;
+    app->SetExpert(true);
     frame.ClearReceived();
     auto dlg = Open();
     EXPECT_EQ(Descriptions(*dlg).size(), 3u);
@@ -159,11 +159,11 @@ TEST_F(EventLog, AFlagOtherThanZeroOrOneTicksTheItemAndShowsTheRows) {
 TEST_F(EventLog, ReportItemIsGreyedWhileAReportWindowIsOpen) {
     auto dlg = Open();
     auto* report = new CReportView;
-    app->m_pReportView = report;
+    app->ShowsReport(report);
     std::unique_ptr<QMenu> menu(dlg->BuildContextMenu(dlg.get()));
     EXPECT_FALSE(menu->actions().back()->isEnabled());
     delete report;
-    EXPECT_EQ(app->m_pReportView, nullptr);
+    EXPECT_EQ(app->ReportView(), nullptr);
     menu.reset(dlg->BuildContextMenu(dlg.get()));
     EXPECT_TRUE(menu->actions().back()->isEnabled());
 }
@@ -251,17 +251,17 @@ TEST_F(EventLog, ASilentFrameAddsOneNoCommunicationRowAndSlowsThePoll) {
 
 TEST_F(EventLog, OnLineEachTickAsksTheFrameStatusAndGoesOffLineOnABadOne) {
     View()->OnOnLine();
-    ASSERT_EQ(app->m_bOnLine, 1);
+    ASSERT_TRUE(app->IsOnLine());
     auto dlg = Open();
     frame.ClearReceived();
     dlg->OnTimer();
     EXPECT_EQ(Commands(), (Strings {"6/50", "9/1"}));
-    EXPECT_EQ(app->m_bOnLine, 1);
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
+    EXPECT_TRUE(app->IsOnLine());
+    EXPECT_FALSE(app->DispatchAlways());
 
     frame.SetFrameStatus('1');
     dlg->OnTimer();
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     EXPECT_EQ(Title(), "Orvanta 3 - Untitled - Off-Line");
     EXPECT_TRUE(boxes.Shown().empty());
 }
@@ -300,7 +300,7 @@ TEST_F(EventLog, AFailedVersionCheckClosesAtOnceAndFreesTheTransferFlag) {
     frame.SetFirmwareVersion(0x0052);
     CEventLogDlg dlg(false, Frame());
     EXPECT_FALSE(dlg.OnInitDialog());
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_FALSE(boxes.Shown().empty());
 }
 
@@ -323,12 +323,12 @@ TEST_F(EventLog, FirmwareVersionReportCollectsTheRecordsThatArriveAfterTheComman
     frame.ClearReceived();
     for (int tick = 0; tick < CEventLogDlg::kReportTicks; ++tick) dlg->OnTimer();
     EXPECT_EQ(Commands().front(), "8/0");
-    ASSERT_EQ(app->m_pReportView, nullptr) << "written only when the countdown ends";
+    ASSERT_EQ(app->ReportView(), nullptr) << "written only when the countdown ends";
     dlg->OnTimer();
 
-    auto* view = qobject_cast<CReportView*>(app->m_pReportView);
+    auto* view = qobject_cast<CReportView*>(app->ReportView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(app->m_pLastPrintView, view);
+    EXPECT_EQ(app->LastPrintView(), view);
     const std::string text = view->toPlainText().toStdString();
     EXPECT_NE(text.find("  2     QMC-H6/G6/K6 Audio FPGA   1.1  "), std::string::npos) << text;
     EXPECT_NE(text.find("  1     SCK-9 Firmware            2.4  "), std::string::npos) << text;
@@ -340,7 +340,7 @@ TEST_F(EventLog, FirmwareVersionReportCollectsTheRecordsThatArriveAfterTheComman
                             [](const EventRecord& r) { return r.type == kEventNoCommunication; }),
               1);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 TEST_F(EventLog, SelectionIsLoadedAtStartAndSavedAtTheEnd) {
@@ -399,7 +399,7 @@ TEST_F(EventLog, MenuCommandsOpenTheDialogs) {
     });
     Frame()->RunCommand(cmd::EventLog);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "framelink/Sequences.h"
 #include "diagnostics/EventLogDlg.h"
 #include "diagnostics/HardwareStatusDlg.h"
+#include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
 #include "tests/support/EventWait.h"
@@ -78,10 +79,10 @@ TEST_F(HardwareStatus, EachPortGetsTheWarningsOfItsHardware) {
     EXPECT_TRUE(dlg.UnusedCheckBox()->isHidden());
     EXPECT_TRUE(dlg.Timer().isActive());
     EXPECT_EQ(dlg.Timer().interval(), CHardwareStatusDlg::kPollInterval);
-    EXPECT_EQ(app->m_bExchangeBusy, 1);
+    EXPECT_TRUE(app->IsExchangeBusy());
     EXPECT_TRUE(boxes.Shown().empty());
     dlg.accept();
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_FALSE(dlg.Timer().isActive());
 }
 
@@ -96,7 +97,7 @@ TEST_F(HardwareStatus, ListIsRebuiltOnlyWhenAnAnswerChanges) {
 
     dlg.OnTimer();
     EXPECT_EQ(dlg.Rebuilds(), 1) << "nothing changed: grid kept as it was";
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
+    EXPECT_FALSE(app->DispatchAlways());
 
     frame.SetStationStatus(3, 0);
     dlg.OnTimer();
@@ -119,7 +120,7 @@ TEST_F(HardwareStatus, SilentFrameAtOpeningShowsTheImageAndRunsNoTimer) {
     EXPECT_FALSE(dlg.Timer().isActive());
     EXPECT_EQ(RowsOf(dlg), (Rows {{9, "No Matrix Card"}}));
     dlg.reject();
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
@@ -142,7 +143,7 @@ TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         frame.SetFrameStatus(kFrameAlive);
-        app->SetOnLine(1);
+        app->SetOnLine(true);
         CHardwareStatusDlg dlg(Frame());
         ASSERT_TRUE(dlg.OnInitDialog());
         dlg.OnTimer();  // a good tick keeps the poll going
@@ -154,16 +155,16 @@ TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
         dlg.OnTimer();
         EXPECT_EQ(boxes.Texts(), c.messages);
         EXPECT_FALSE(dlg.Timer().isActive());
-        EXPECT_EQ(app->m_bOnLine, 0);
-        EXPECT_EQ(app->m_bDispatchAlways, 0);
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_FALSE(app->DispatchAlways());
         // The last request went unanswered: the frame may take it in after the tick gave up.
         EXPECT_TRUE(frame.WaitForPackets(c.packets, testsupport::kEventWaitMs));
         EXPECT_EQ(frame.ReceivedCount(), c.packets);
         EXPECT_EQ(frame.PendingFaults(), 0u);
         // The dialog stays open on what it showed, holding the transfer flag.
-        EXPECT_EQ(app->m_bExchangeBusy, 1);
+        EXPECT_TRUE(app->IsExchangeBusy());
         dlg.reject();
-        EXPECT_EQ(app->m_bExchangeBusy, 0);
+        EXPECT_FALSE(app->IsExchangeBusy());
     }
 }
 
@@ -203,20 +204,20 @@ TEST_F(HardwareStatus, PortEvaluationTable) {
 
 TEST_F(HardwareStatus, MenuCommandGoesOnLineFirstAndReleasesTheFlag) {
     InstallReportsAndStatus(*app);
-    EXPECT_EQ(app->m_bOnLine, 0);
+    EXPECT_FALSE(app->IsOnLine());
     bool opened = false;
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* dlg = qobject_cast<CHardwareStatusDlg*>(w); dlg && dlg->isVisible()) {
                 opened = true;
-                EXPECT_EQ(app->m_bExchangeBusy, 1);
+                EXPECT_TRUE(app->IsExchangeBusy());
                 dlg->accept();
             }
     });
     ASSERT_TRUE(Frame()->RunCommand(cmd::HardwareStatus));
     EXPECT_TRUE(opened);
-    EXPECT_EQ(app->m_bOnLine, 1);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_TRUE(app->IsOnLine());
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 TEST_F(HardwareStatus, OpenedOffLineWithASilentFrameSaysSoOnceAndShowsPcMemory) {
@@ -238,8 +239,8 @@ TEST_F(HardwareStatus, OpenedOffLineWithASilentFrameSaysSoOnceAndShowsPcMemory) 
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {
         "Error:  Could not retrieve required information from System Configuration.   Information displayed "
         "will be based on Configuration in PC Memory."});
-    EXPECT_EQ(app->m_bOnLine, 0);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsOnLine());
+    EXPECT_FALSE(app->IsExchangeBusy());
     // Later exchanges report their failures again.
     ASSERT_NE(g_pFrameExchange, nullptr);
     EXPECT_TRUE(g_pFrameExchange->ReportsErrors());
@@ -249,7 +250,7 @@ TEST_F(HardwareStatus, APortThatCannotBeOpenedIsReportedOnceByTheLink) {
     InstallReportsAndStatus(*app);
     for (const std::string port : {"", "/dev/no-such-orvedit-port"}) {
         SCOPED_TRACE("port '" + port + "'");
-        app->m_pSettings->m_strSerialPort = port;
+        app->Settings()->m_strSerialPort = port;
         boxes.Clear();
         bool opened = false;
         QTimer::singleShot(0, [&] {
@@ -263,8 +264,8 @@ TEST_F(HardwareStatus, APortThatCannotBeOpenedIsReportedOnceByTheLink) {
         EXPECT_TRUE(opened) << "the dialog still shows what PC memory holds";
         EXPECT_EQ(boxes.Texts(),
                   std::vector<std::string> {"Error:  Specified Serial Comunications Port could not be initialized."});
-        EXPECT_EQ(app->m_bOnLine, 0);
-        EXPECT_EQ(app->m_bExchangeBusy, 0);
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_FALSE(app->IsExchangeBusy());
     }
 }
 
@@ -281,13 +282,13 @@ TEST_F(OpenedFromThePoll, DialogsRefuseToOpen) {
         hardwareOpened = hardware.OnInitDialog();
         CEventLogDlg events(false, Frame());
         eventLogOpened = events.OnInitDialog();
-        EXPECT_EQ(app->m_bExchangeBusy, 0);
+        EXPECT_FALSE(app->IsExchangeBusy());
     };
     Frame()->OnTimer();
     EXPECT_EQ(link.pollCalls, 1);
     EXPECT_FALSE(hardwareOpened);
     EXPECT_FALSE(eventLogOpened);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 }  // namespace

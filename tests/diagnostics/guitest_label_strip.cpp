@@ -241,8 +241,8 @@ TEST_F(LabelStrip, FocusFollowsThePageStationUnlessItHasNoPrintableKeys) {
     pageStation = 4;
     view->OnSetFocus();
     EXPECT_EQ(view->Station(), kStation);
-    EXPECT_EQ(app->m_pLabelStripView, view);
-    EXPECT_EQ(app->m_pLastPrintView, view);
+    EXPECT_EQ(app->LabelStripView(), view);
+    EXPECT_EQ(app->LastPrintView(), view);
     pageStation = 5;
     view->OnSetFocus();
     EXPECT_EQ(view->Station(), 5);
@@ -266,18 +266,18 @@ TEST_F(LabelStrip, FilePrintPrintsTheLastActivePreviewOnOnePageAndClosingForgets
 
     // Another printable window was active last: the preview is not printed.
     QWidget other;
-    app->m_pLastPrintView = &other;
+    app->SetLastPrintView(&other);
     View()->OnCommand(cmd::FilePrint);
     EXPECT_EQ(chooser.Calls(), 1);
 
     int closed = 0;
     view->SetClosedCallback([&] { ++closed; });
-    app->m_pLastPrintView = view;
+    app->SetLastPrintView(view);
     delete view;
     view = nullptr;
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(app->m_pLabelStripView, nullptr);
-    EXPECT_EQ(app->m_pLastPrintView, nullptr);
+    EXPECT_EQ(app->LabelStripView(), nullptr);
+    EXPECT_EQ(app->LastPrintView(), nullptr);
 }
 
 TEST_F(LabelStrip, TheScreenShowsThePageScaledToTheWindowWidth) {

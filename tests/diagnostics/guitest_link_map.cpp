@@ -61,10 +61,10 @@ TEST_F(LinkMap, TwoLinkedFramesStandOneAboveTheOtherJoinedByARedLine) {
     EXPECT_EQ(dlg.Lines()[0].audio, 1);
     EXPECT_EQ(dlg.Lines()[0].active, 1);
     EXPECT_TRUE(dlg.TimerRunning());
-    EXPECT_EQ(app->m_bExchangeBusy, 1);
+    EXPECT_TRUE(app->IsExchangeBusy());
     dlg.OnDestroy();
     EXPECT_FALSE(dlg.TimerRunning());
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 TEST_F(LinkMap, ThePictureShowsNothingAsSelected) {
@@ -103,7 +103,7 @@ TEST_F(LinkMap, AFrameWithoutLinkingSaysSoAndTheDialogDoesNotOpen) {
     EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {"Linking has not been enabled."});
     EXPECT_EQ(boxes.Shown().back().icon, platform::BoxIcon::Warning);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_EQ(Requests(), std::vector<std::string> {"req 45/0"});
 }
 
@@ -113,7 +113,7 @@ TEST_F(LinkMap, ALinkCountBeyondTheTableIsRefusedAndTheDialogDoesNotOpen) {
     EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
     EXPECT_EQ(boxes.Texts().back(), kNoLinkData);
     EXPECT_EQ(Requests().back(), "req 46/0");
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_FALSE(app->IsExchangeBusy());
 }
 
 TEST_F(LinkMap, ALongNameIsCutInTheBoxAndShownWholeInTheLabelWhileThePointerRestsOnTheFrame) {
@@ -173,15 +173,15 @@ TEST_F(LinkMap, TheTimerRedrawsOnlyWhenTheTableOrTheLinkFlagChanged) {
     const std::int32_t rebuilt = dlg.Placements()[0].box;
 
     // On-line a link-change notice in the status answer re-reads the directory and redraws.
-    app->m_bOnLine = 1;
+    app->SetOnLine(true);
     frame.NoticeLinkChange();
     frame.ClearReceived();
     dlg.OnTimer();
     EXPECT_EQ(Requests(), (std::vector<std::string> {"req 50/0", "req 48/0", "req 46/0", "req 47/1"}));
     EXPECT_NE(dlg.Placements()[0].box, rebuilt);
     EXPECT_EQ(g_LinkChanged, 0);
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
-    app->m_bOnLine = 0;
+    EXPECT_FALSE(app->DispatchAlways());
+    app->SetOnLine(false);
     dlg.OnDestroy();
 }
 
@@ -189,13 +189,13 @@ TEST_F(LinkMap, AFrameThatStopsAnsweringEndsTheRefreshWithTheLinkDataMessage) {
     TwoLinkedFrames();
     CLinkMapDlg dlg;
     ASSERT_TRUE(dlg.OnInitDialog());
-    app->m_bOnLine = 1;
+    app->SetOnLine(true);
     frame.SetFrameStatus('0');
     dlg.OnTimer();
     EXPECT_NE(std::find(boxes.Texts().begin(), boxes.Texts().end(), kNoLinkData), boxes.Texts().end());
     EXPECT_FALSE(dlg.TimerRunning());
-    EXPECT_EQ(app->m_bDispatchAlways, 0);
-    app->m_bOnLine = 0;
+    EXPECT_FALSE(app->DispatchAlways());
+    app->SetOnLine(false);
 }
 
 TEST_F(LinkMap, ActivatingAFrameOpensItsDetailedMapAgainWhileItAsksToBeReopened) {
@@ -246,7 +246,7 @@ TEST_F(LinkMap, PrintingGivesOnePageAndTheRefreshGoesOn) {
 class DemoLinkMap : public LinkMap {};
 
 TEST_F(DemoLinkMap, OpensWithoutTheFrameAndEveryPressGivesANewMapOfSampleFrames) {
-    app->m_bDemoLinkMap = 1;
+    app->SetDemoLinkMap(true);
     frame.ClearReceived();
     CLinkMapDlg dlg;
     ASSERT_TRUE(dlg.OnInitDialog());

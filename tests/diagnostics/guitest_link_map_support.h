@@ -65,9 +65,9 @@ protected:
         Create(false);
         app->SetFrameSequences(&sequences);
         ASSERT_TRUE(Start({"/K"}));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
-        app->m_pSettings->m_nBaudRate = 115200;
-        app->m_pSettings->m_nNetworkDelay = 0;
+        app->Settings()->m_strSerialPort = frame.PortPath();
+        app->Settings()->m_nBaudRate = 115200;
+        app->Settings()->m_nNetworkDelay = 0;
         SetLinkingSetup(1, "Home");
         SetDirectory({"", "Studio Two", "Third", ""});
         SetTable({}, 0);

@@ -18,6 +18,7 @@
 #include "diagnostics/ReportText.h"
 #include "diagnostics/ReportView.h"
 #include "diagnostics/ReportsDlg.h"
+#include "model/CodeTables.h"
 #include "platform/gui/PrinterChooser.h"
 #include "tests/app/AppFixture.h"
 #include "tests/diagnostics/PdfCheck.h"
@@ -54,9 +55,9 @@ TEST_F(Reports, OkWritesTheTickedSectionsIntoANewReportWindow) {
     dlg.OnDeselectAll();
     dlg.CheckBox(kReportTitlePage)->setChecked(true);
     dlg.OnOK();
-    auto* view = qobject_cast<CReportView*>(app->m_pReportView);
+    auto* view = qobject_cast<CReportView*>(app->ReportView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(app->m_pLastPrintView, view);
+    EXPECT_EQ(app->LastPrintView(), view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(Text(view), "\n\n*** Orvanta 3 Configuration Report ***\n\nConfiguration File:   ");
     EXPECT_EQ(view->windowTitle().trimmed(), "Report");
@@ -93,7 +94,7 @@ TEST_F(Reports, AFullFrameReportIsShownWhole) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(app->m_pReportView, view);
+    EXPECT_EQ(app->ReportView(), view);
     EXPECT_FALSE(view->IsTooLarge());
     EXPECT_EQ(view->TextLength(), qsizetype(expected.size()));
     expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
@@ -116,7 +117,7 @@ TEST_F(Reports, AReportTheWindowCannotHoldIsDiscardedWithAMessage) {
     EXPECT_EQ(Text(view), "aaaaaa");
     EXPECT_EQ(dlg.FinishReport(), nullptr);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kReportTooLargeMessage});
-    EXPECT_EQ(app->m_pReportView, nullptr);
+    EXPECT_EQ(app->ReportView(), nullptr);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<CReportView*>(w), nullptr);
 }
@@ -150,13 +151,13 @@ TEST_F(Reports, ClickingAReportWindowMakesItTheTargetOfPrint) {
     CReportView* a = first.GenerateReport(0);
     CReportView* b = second.GenerateReport(0);
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(app->m_pLastPrintView, b);
+    EXPECT_EQ(app->LastPrintView(), b);
     QTest::mouseClick(a->viewport(), Qt::LeftButton);
-    EXPECT_EQ(app->m_pLastPrintView, a);
-    EXPECT_EQ(app->m_pReportView, a);
+    EXPECT_EQ(app->LastPrintView(), a);
+    EXPECT_EQ(app->ReportView(), a);
     delete a;
-    EXPECT_EQ(app->m_pReportView, nullptr) << "cleared even though another report window is open";
-    EXPECT_EQ(app->m_pLastPrintView, nullptr);
+    EXPECT_EQ(app->ReportView(), nullptr) << "cleared even though another report window is open";
+    EXPECT_EQ(app->LastPrintView(), nullptr);
 }
 
 TEST_F(Reports, FilePrintPrintsTheReportWindowToTheChosenPrinter) {
@@ -182,7 +183,7 @@ TEST_F(Reports, FilePrintPrintsTheReportWindowToTheChosenPrinter) {
     EXPECT_EQ(chooser.Calls(), 2);
 
     // With no report window the command does nothing.
-    delete app->m_pReportView;
+    delete app->ReportView();
     EXPECT_FALSE(Enabled(cmd::FilePrint));
 }
 
@@ -271,7 +272,7 @@ TEST_F(Reports, MenuCommandRunsTheDialog) {
             }
     });
     ASSERT_TRUE(Frame()->RunCommand(cmd::Reports));
-    auto* view = qobject_cast<CReportView*>(app->m_pReportView);
+    auto* view = qobject_cast<CReportView*>(app->ReportView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Text(view).rfind("\n\n*** Labels and Descriptions ***\n\nIndex", 0), 0u) << Text(view).substr(0, 80);
     // While a report window is open the report commands are greyed.

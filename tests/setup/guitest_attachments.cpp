@@ -403,7 +403,7 @@ TEST_F(Attachments, RouteEditingAndViewSurviveAReload) {
     std::vector<int> ids = Column(page->LabelsGrid(), kLabId);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{201, 202}));
-    EXPECT_EQ(sheet->PageState(CCtlDtmfSeq::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(CCtlDtmfSeq::kPageIndex), PageState::Current);
 }
 
 TEST_F(Attachments, HeadingClickSortsAndTheChosenLabelFollows) {

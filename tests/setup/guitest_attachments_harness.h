@@ -42,7 +42,7 @@ protected:
             if (i != Page::kPageIndex) return nullptr;
             return page = new Page;
         });
-        app->m_pSetupSheet = sheet;
+        app->SetSheet(true, sheet);
         sheet->LayoutSheetButtons();
         sheet->MarkPageCurrent(Page::kPageIndex);
         QApplication::setActiveWindow(sheet);
@@ -60,7 +60,7 @@ protected:
         QApplication::processEvents();
     }
     CConfigImage& Image() { return *g_pConfig; }
-    bool Modified() const { return app->m_bModified && sheet->IsApplyEnabled(); }
+    bool Modified() const { return app->IsModified() && sheet->IsApplyEnabled(); }
     void ClearModified() { sheet->ClearModified(); }
 
     // ---- grids ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "controls/ControlId.h"
+#include "model/CodeTables.h"
 #include "platform/gui/GridControl.h"
 #include "platform/gui/PropertySheet.h"
 #include "setup/CtlDtmfSeq.h"
@@ -33,7 +34,7 @@ protected:
         g_pConfig->SetPortFunction(1, model::portfn::Vks720);
         g_pConfigSnapshot->CopyFrom(*g_pConfig);
     }
-    CPropertySheet* Sheet() const { return dynamic_cast<CPropertySheet*>(app->m_pSetupSheet); }
+    CPropertySheet* Sheet() const { return dynamic_cast<CPropertySheet*>(app->SetupSheet()); }
 
     // Shift held down over the letters, as for a word typed in capitals.
     static void TypeCapitals(QWidget* target, const char* letters) {
@@ -87,7 +88,7 @@ TEST_F(KatakanaPages, ACapitalPairTypedIntoACellNotBeingEditedGivesItsKana) {
         // KA, then ME: no plain letter gets into the cell.
         EXPECT_EQ(editor->text(), QString::fromUtf16(u"\uFF76\uFF92"));
         grid->DropPendingEdit();
-        app->m_bModified = 0;
+        app->SetModified(false);
         Sheet()->CancelButton()->click();
         Settle();
     }

@@ -25,7 +25,7 @@ class Linking : public setuptest::SetupPageTest<CSetLinkingPg> {
 protected:
     void SetUp() override {
         SetupPageTest::SetUp();
-        app->m_bLinking = 1;
+        app->SetLinking(true);
         CConfigImage& img = Image();
         const struct {
             int port, function;
@@ -110,7 +110,7 @@ TEST_F(Linking, TypedFrameIdIsAnItemOrFallsBackToDisabled) {
         EXPECT_EQ(FrameId()->currentIndex(), c.expected);
         EXPECT_EQ(Modified(), c.stored != c.expected);
         Close();
-        app->m_bModified = 0;
+        app->SetModified(false);
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(Linking, DifferentAliasListenAsksOutsideIfbPorts) {
         EXPECT_EQ(Image().GetAliasText(c.port, 1), "SAME");
         EXPECT_EQ(Modified(), c.answer != platform::IDNO);
         Close();
-        app->m_bModified = 0;
+        app->SetModified(false);
     }
 }
 
@@ -387,7 +387,7 @@ TEST_F(Linking, SelectedClassSurvivesAReload) {
     std::vector<int> ids = Column(Grid(), kColId);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{201, 202}));
-    EXPECT_EQ(sheet->PageState(Page::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(Page::kPageIndex), PageState::Current);
 }
 
 TEST_F(Linking, KatakanaEntryTypesIntoAliases) {

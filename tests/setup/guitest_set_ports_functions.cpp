@@ -23,7 +23,7 @@ bool Has(const std::vector<std::string>& items, const std::string& item) {
 }
 
 TEST_F(PortsPage, PortFunctionChoicesFollowCardAndInterface) {
-    app->m_pSettings->m_bAssignOldStations = 0;
+    app->Settings()->m_bAssignOldStations = 0;
     Open();
     const std::string station = PortFunctionName(model::portfn::Vks720);
     const std::string fourWire = PortFunctionName(model::portfn::FourWire);
@@ -45,20 +45,20 @@ TEST_F(PortsPage, PortFunctionChoicesFollowCardAndInterface) {
         EXPECT_FALSE(Has(items, "VKS-20 Station "));
         EXPECT_EQ(page->m_nPort, c.port);
     }
-    app->m_pSettings->m_bAssignOldStations = 1;
+    app->Settings()->m_bAssignOldStations = 1;
     SelectRow(2);
     EXPECT_TRUE(Has(ListItems(Ports(), kColFunction), "VKS-20 Station "));
 }
 
 TEST_F(PortsPage, AnOlderStationModelChangesNothing) {
-    app->m_pSettings->m_bAssignOldStations = 1;
+    app->Settings()->m_bAssignOldStations = 1;
     Open();
     ASSERT_TRUE(Choose(Ports(), RowOf(1), kColFunction, "VKS-20 Station "));
     EXPECT_EQ(Image().GetPortFunction(1), model::portfn::Vks720);
     EXPECT_EQ(Image().GetLabelText(1, 1), "DIR");
     EXPECT_EQ(PortCell(1, kColFunction), PortFunctionName(model::portfn::Vks720));
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 struct FunctionCase {
@@ -106,7 +106,7 @@ TEST_P(FunctionChange, AsksStoresResetsAndAppliesDefaults) {
     // Enable; nothing else here sets either.
     const bool defaults = Image().GetInUseTally(c.port) || Image().GetPartyLineEnable(c.port);
     EXPECT_EQ(defaults, c.defaultsApplied);
-    EXPECT_EQ(app->m_bModified, c.refused ? 0 : 1);
+    EXPECT_EQ(app->IsModified(), c.refused ? 0 : 1);
     EXPECT_EQ(sheet->notices, c.refused ? 0 : 1);
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
 }

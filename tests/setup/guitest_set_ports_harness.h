@@ -52,13 +52,13 @@ public:
     void MarkPageCurrent(int p) override { state[p] = 2; }
     int GetActiveIndex() const override { return CPropertySheet::GetActiveIndex(); }
     void SetActivePage(int p) override { CPropertySheet::SetActivePage(p); }
-    void ClearModified() override { GetApp()->m_bModified = 0; }
+    void ClearModified() override { GetApp()->SetModified(false); }
     void RefreshAfterLoad() override {}
     void LayoutSheetButtons() override {}
     QWidget* Window() override { return this; }
     void NotifyModified() override {
         ++notices;
-        GetApp()->m_bModified = 1;
+        GetApp()->SetModified(true);
         MarkPageCurrent(GetActiveIndex());
     }
     bool IsActivePageStale() const override { return state[GetActiveIndex()] == 1; }
@@ -109,7 +109,7 @@ protected:
         g_pConfigSnapshot->CopyFrom(img);
     }
     void TearDown() override {
-        if (app) app->m_pSetupSheet = nullptr;
+        if (app) app->SetSheet(true, nullptr);
         delete sheet;
         sheet = nullptr;
         app.reset();
@@ -120,7 +120,7 @@ protected:
     void Open() {
         page = new CSetPortsPg;
         sheet = new OnePageSheet(page);
-        app->m_pSetupSheet = sheet;
+        app->SetSheet(true, sheet);
         sheet->resize(900, 600);
         sheet->Create();
         sheet->show();
@@ -227,8 +227,8 @@ protected:
     // same view (its boxes, its current row), control by control; empty when
     // they agree. The fresh page sees no sheet, so it marks nothing.
     std::string DifferencesFromAFreshPage() {
-        CEditorSheet* live = app->m_pSetupSheet;
-        app->m_pSetupSheet = nullptr;
+        CEditorSheet* live = app->SetupSheet();
+        app->SetSheet(true, nullptr);
         CSetPortsPg fresh;
         fresh.resize(page->size());
         fresh.setAttribute(Qt::WA_DontShowOnScreen);
@@ -242,7 +242,7 @@ protected:
         for (auto [live, shown] : {std::pair{&Ports(), &fresh.PortsGrid()}, std::pair{&Labels(), &fresh.LabelsGrid()}})
             if (shown->GetRows().GetCount() == live->GetRows().GetCount())
                 shown->GetPosition().SetRow(live->GetPosition().GetRow());
-        app->m_pSetupSheet = live;
+        app->SetSheet(true, live);
         return sheetcheck::Differences(sheetcheck::DumpView(page), sheetcheck::DumpView(&fresh));
     }
     int CurrentPort() { return Ports().GetCells().GetCell(Ports().GetPosition().GetRow(), kColPort).GetValue().ToInt16(); }

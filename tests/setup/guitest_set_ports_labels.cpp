@@ -17,7 +17,7 @@ TEST_F(PortsPage, TypedTalkLabelBecomesTheListenLabelToo) {
     EXPECT_EQ(PortCell(2, kColTalk), "PROD");
     EXPECT_EQ(PortCell(2, kColListen), "PROD");
     EXPECT_TRUE(boxes.Shown().empty());
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(sheet->notices, 1);
     EXPECT_EQ(sheet->state[0], 2);
 }
@@ -65,7 +65,7 @@ TEST_F(PortsPage, DuplicateLabelsAreRefusedNamingTheOtherId) {
     }
     // A refused label changes nothing and announces nothing.
     EXPECT_EQ(sheet->notices, 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(PortsPage, DuplicateCheckIsCaseSensitiveAndIgnoresThePortItself) {
@@ -100,7 +100,7 @@ TEST_F(PortsPage, SplitListenLabelAsksOutsideIfbOut) {
         Image().SetLabelText(c.port == 1 ? 4 : 1, "XX", 2);
         Reload();
         boxes.Clear();
-        app->m_bModified = 0;
+        app->SetModified(false);
         const int notices = sheet->notices;
         if (c.answer) boxes.Answer(c.answer);
         TypeInto(Ports(), RowOf(c.port), kColListen, "DIRL");
@@ -111,7 +111,7 @@ TEST_F(PortsPage, SplitListenLabelAsksOutsideIfbOut) {
         EXPECT_EQ(PortCell(c.port, kColTalk), "DIR");
         // Only a stored change is announced.
         const bool changed = std::string(c.listen) != c.before;
-        EXPECT_EQ(app->m_bModified, changed ? 1 : 0);
+        EXPECT_EQ(app->IsModified(), changed);
         EXPECT_EQ(sheet->notices - notices, changed ? 1 : 0);
     }
 }
@@ -146,7 +146,7 @@ TEST_F(PortsPage, PartyLineLabelTypedMakesItAvailable) {
     EXPECT_EQ(LabelCell(3, kLblListen), "CREW");
     EXPECT_EQ(LabelCell(3, kLblAvailable), "1");
     EXPECT_EQ(page->m_nLabel, 203);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 TEST_F(PortsPage, EmptiedControlLabelResetsTheControl) {
@@ -201,7 +201,7 @@ TEST_F(PortsPage, LabelsGridRefusesADuplicateBeforeChangingAnything) {
     EXPECT_EQ(Image().GetPresetTalk(3, 201), 1);
     EXPECT_EQ(Image().GetLabelText(2, 1), "PL01");
     EXPECT_EQ(sheet->notices, 0);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(PortsPage, LabelsGridEditsGoToTheRowsIdAfterSorting) {
@@ -241,7 +241,7 @@ protected:
 };
 
 TEST_F(KatakanaEntry, RomajiBecomesHalfWidthKatakanaInLabelsAndDescriptions) {
-    app->m_pSettings->m_bEnableKatakana = 1;
+    app->Settings()->m_bEnableKatakana = 1;
     Open();
     ClickBox(CSetPortsPg::kIdEnterKatakana);
     ASSERT_TRUE(page->Katakana().mode);

@@ -17,13 +17,13 @@ protected:
             page = new CSetPortsPg;
             return page;
         });
-        app->m_pSetupSheet = setup;
+        app->SetSheet(true, setup);
         setup->LayoutSheetButtons();
         setup->MarkPageCurrent(0);
         QApplication::processEvents();
     }
     void TearDown() override {
-        if (app) app->m_pSetupSheet = nullptr;
+        if (app) app->SetSheet(true, nullptr);
         delete setup;
         setup = nullptr;
         PortsPage::TearDown();
@@ -35,15 +35,15 @@ TEST_F(PortsPageInSetupSheet, ChangeSetsModifiedEnablesApplyAndMarksAttachmentsS
     ASSERT_NE(page, nullptr);
     setup->SetActivePage(1);
     setup->SetActivePage(0);
-    ASSERT_EQ(setup->PageState(1), 2);
+    ASSERT_EQ(setup->StateOfPage(1), PageState::Current);
     EXPECT_FALSE(setup->IsApplyEnabled());
 
     TypeInto(Ports(), RowOf(2), kColTalk, "PROD");
     EXPECT_EQ(Image().GetLabelText(2, 1), "PROD");
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(setup->IsApplyEnabled());
-    EXPECT_EQ(setup->PageState(0), 2);
-    EXPECT_EQ(setup->PageState(1), 1);
+    EXPECT_EQ(setup->StateOfPage(0), PageState::Current);
+    EXPECT_EQ(setup->StateOfPage(1), PageState::Stale);
 }
 
 TEST_F(PortsPageInSetupSheet, RefusedLabelLeavesTheImageAsApplied) {
@@ -62,7 +62,7 @@ TEST_F(PortsPageInSetupSheet, StalePageReloadsWhatTheImageNowHolds) {
     setup->RefreshActivePageIfStale();
     EXPECT_EQ(PortCell(1, kColTalk), "TD");
     EXPECT_EQ(PortCell(5, kColFunction), PortFunctionName(model::portfn::Camera));
-    EXPECT_EQ(setup->PageState(0), 2);
+    EXPECT_EQ(setup->StateOfPage(0), PageState::Current);
 }
 
 TEST_F(PortsPageInSetupSheet, SecondClickOnAnOpenListsCellWithin200msClosesIt) {

@@ -26,7 +26,7 @@ TEST_F(PortsPage, ListsPortsOfCardsAndPortsWithAFunction) {
     EXPECT_EQ(PortCell(3, kColInterface), "FXR-31");
     EXPECT_EQ(PortCell(17, kColCard), "QMC-K6");
     EXPECT_EQ(PortCell(20, kColSlot), "3");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(PortsPage, HideUnusedAndHardwareOverrideChooseTheRows) {
@@ -38,7 +38,7 @@ TEST_F(PortsPage, HideUnusedAndHardwareOverrideChooseTheRows) {
     ClickBox(CSetPortsPg::kIdHardwareOverride);
     ClickBox(CSetPortsPg::kIdHideUnused);
     EXPECT_EQ(ListedPorts(), Range(1, 32));
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(PortsPage, FrameModelLimitsThePorts) {
@@ -61,7 +61,7 @@ TEST_F(PortsPage, ListingTrunkAndQmcG6PortsWritesNothing) {
     Open();
     Reload();
     EXPECT_TRUE(Image() == *g_pConfigSnapshot);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(sheet->notices, 0);
     EXPECT_EQ(PortCell(17, kColTalk), "");
     EXPECT_EQ(PortCell(17, kColInterface), "(None)");
@@ -232,21 +232,21 @@ TEST_F(PortsPage, HardwareOverrideSwapsWhichColumnsAreWhite) {
     // A typed label is refused while the hardware is edited.
     TypeInto(Ports(), RowOf(2), kColTalk, "NEW");
     EXPECT_EQ(Image().GetLabelText(2, 1), "@002");
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
 }
 
 TEST_F(PortsPage, ReloadWhileOnLineSwitchesHardwareOverrideOff) {
     Open();
     ClickBox(CSetPortsPg::kIdHardwareOverride);
     ASSERT_TRUE(page->m_bHardwareOverride);
-    app->m_bOnLine = 1;
+    app->SetOnLine(true);
     Reload();
     EXPECT_FALSE(page->m_bHardwareOverride);
     EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isChecked());
     EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isEnabled());
     EXPECT_EQ(ListedPorts(), Range(1, 32));
     EXPECT_EQ(sheet->state[0], 2);
-    app->m_bOnLine = 0;
+    app->SetOnLine(false);
     Reload();
     EXPECT_TRUE(Control<QCheckBox>(CSetPortsPg::kIdHardwareOverride)->isEnabled());
 }
@@ -269,7 +269,7 @@ TEST_F(PortsPage, ModuleListsStoreTheChosenCount) {
     inputs->setFocus();
     QTest::keyClick(inputs, Qt::Key_End);
     EXPECT_EQ(Image().GetInputModuleCount(), 10);
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
 }
 
 // A click that must not enter the cell: (port, column, override).
@@ -463,13 +463,13 @@ TEST_F(PortsPage, ControlsShowTheirLogicInput) {
 TEST_F(PortsPage, KatakanaBoxFollowsThePcSetting) {
     Open();
     EXPECT_FALSE(Control<QCheckBox>(CSetPortsPg::kIdEnterKatakana)->isVisible());
-    app->m_pSettings->m_bEnableKatakana = 1;
+    app->Settings()->m_bEnableKatakana = 1;
     Reload();
     auto* box = Control<QCheckBox>(CSetPortsPg::kIdEnterKatakana);
     EXPECT_TRUE(box->isVisible());
     ClickBox(CSetPortsPg::kIdEnterKatakana);
     EXPECT_TRUE(page->Katakana().mode);
-    app->m_pSettings->m_bEnableKatakana = 0;
+    app->Settings()->m_bEnableKatakana = 0;
     Reload();
     EXPECT_FALSE(box->isVisible());
     EXPECT_FALSE(box->isChecked());

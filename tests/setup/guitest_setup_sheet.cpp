@@ -27,15 +27,15 @@ protected:
                 });
             },
             nullptr);
-        app->m_strFilePath = dir.file("studio.cfg");
+        app->SetFilePath(dir.file("studio.cfg"));
         CPcSettings& s = *app->Settings();
         s.m_nSetupLeft = s.m_nSetupTop = s.m_nSetupWidth = s.m_nSetupHeight = -1;
     }
     void TearDown() override {
-        if (app && app->m_pConfigSheet == &configure) app->m_pConfigSheet = nullptr;
+        if (app && app->ConfigSheet() == &configure) app->SetSheet(false, nullptr);
         AppTest::TearDown();
     }
-    CSetSystemSheet* Sheet() const { return dynamic_cast<CSetSystemSheet*>(app->m_pSetupSheet); }
+    CSetSystemSheet* Sheet() const { return dynamic_cast<CSetSystemSheet*>(app->SetupSheet()); }
     CSetSystemSheet* Open(int page) {
         View()->ShowSetupSheet(page);
         Settle();
@@ -48,7 +48,7 @@ protected:
         return sheet;
     }
     void CloseQuietly() {
-        app->m_bModified = 0;
+        app->SetModified(false);
         if (CSetSystemSheet* sheet = Sheet()) sheet->DestroySheet();
         Settle();
     }
@@ -68,19 +68,19 @@ TEST_F(SetupSheetTest, TheLinkingPageExistsOnlyWithTheLinkingFeatures) {
     EXPECT_EQ(sheet->GetPageCount(), 3);
     EXPECT_EQ(asked, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(sheet->GetActiveIndex(), 0) << "a page that does not exist opens the first";
-    EXPECT_EQ(sheet->PageState(3), 0) << "marks of the missing page have no effect";
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::NeverShown) << "marks of the missing page have no effect";
     sheet->MarkPageStale(3);
     sheet->NotifyModified();
-    EXPECT_EQ(sheet->PageState(3), 0);
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::NeverShown);
     CloseQuietly();
 
-    app->m_bLinking = 1;
+    app->SetLinking(true);
     asked.clear();
     sheet = Open(3);
     EXPECT_EQ(sheet->GetPageCount(), 4);
     EXPECT_EQ(sheet->TabBar()->tabText(3), "Linking");
     EXPECT_EQ(sheet->GetActiveIndex(), 3);
-    EXPECT_EQ(sheet->PageState(3), 2);
+    EXPECT_EQ(sheet->StateOfPage(3), PageState::Current);
     EXPECT_EQ(logs[3].inits, 1);
 }
 
@@ -91,7 +91,7 @@ struct SetupMarkCase {
 };
 
 TEST_F(SetupSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
-    app->m_bLinking = 1;
+    app->SetLinking(true);
     const std::vector<std::string> allConfigure = {"apply on", "stale 6", "stale 1", "stale 0", "stale 2",
                                                    "stale 7",  "stale 3", "stale 4", "stale 5", "refresh"};
     const SetupMarkCase cases[] = {
@@ -102,15 +102,15 @@ TEST_F(SetupSheetTest, AChangeMarksTheDependentPagesOfBothSheets) {
     };
     for (const SetupMarkCase& c : cases) {
         SCOPED_TRACE("active page " + std::to_string(c.active));
-        app->m_pConfigSheet = &configure;
+        app->SetSheet(false, &configure);
         configure.calls.clear();
         CSetSystemSheet* sheet = OpenAllShown(c.active);
         sheet->NotifyModified();
         for (int p = 0; p < CSetSystemSheet::kPageCount; ++p) {
             bool stale = std::find(c.setupStale.begin(), c.setupStale.end(), p) != c.setupStale.end();
-            EXPECT_EQ(sheet->PageState(p), stale ? 1 : 2) << "page " << p;
+            EXPECT_EQ(sheet->StateOfPage(p), stale ? PageState::Stale : PageState::Current) << "page " << p;
         }
-        EXPECT_EQ(app->m_bModified, 1);
+        EXPECT_TRUE(app->IsModified());
         EXPECT_TRUE(sheet->IsApplyEnabled());
         EXPECT_EQ(configure.calls, c.configureCalls);
         CloseQuietly();
@@ -127,39 +127,39 @@ TEST_F(SetupSheetTest, ASecondCommandOnlyBringsTheSheetForwardOnTheNamedPage) {
 
 TEST_F(SetupSheetTest, GoingOffLineReloadsTheHardwarePageInTheLastActiveSheet) {
     CSetSystemSheet* sheet = OpenAllShown(0);
-    app->m_pLastActiveSheet = sheet;
-    app->SetOnLine(0);
+    app->SetLastActiveSheet(sheet);
+    app->SetOnLine(false);
     EXPECT_EQ(logs[0].reloads, 1);
-    EXPECT_EQ(sheet->PageState(0), 2);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Current);
 }
 
 TEST_F(SetupSheetTest, GoingOffLineReloadsSystemPreferencesWhoseFrameModelsFollowTheOnLineState) {
     CSetSystemSheet* sheet = OpenAllShown(2);
-    app->m_pLastActiveSheet = sheet;
-    app->SetOnLine(0);
+    app->SetLastActiveSheet(sheet);
+    app->SetOnLine(false);
     EXPECT_EQ(logs[2].reloads, 1);
-    EXPECT_EQ(sheet->PageState(2), 2);
+    EXPECT_EQ(sheet->StateOfPage(2), PageState::Current);
 }
 
 TEST_F(SetupSheetTest, ApplySendsWhenOnLineAndAFailedSendKeepsTheChanges) {
     View()->OnOnLine();
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     CSetSystemSheet* sheet = Open(2);
     Change("SETUP ONE");
     link.sendChangesResult = 0;
     sheet->ApplyButton()->click();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"ERROR: Could not transfer Configuration to frame!"});
-    EXPECT_EQ(app->m_bModified, 1);
-    EXPECT_EQ(app->m_bExchangeBusy, 0);
+    EXPECT_TRUE(app->IsModified());
+    EXPECT_FALSE(app->IsExchangeBusy());
     EXPECT_NE(SnapshotName(), "SETUP ONE");
-    EXPECT_TRUE(std::filesystem::exists(app->m_strFilePath));
+    EXPECT_TRUE(std::filesystem::exists(app->FilePath()));
 
     link.sendChangesResult = 1;
     configure.calls.clear();
     sheet->ApplySetup();
     EXPECT_EQ(link.sendChangesCalls, 2);
     EXPECT_TRUE(link.busyDuringExchange);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_FALSE(sheet->IsApplyEnabled());
     EXPECT_EQ(configure.calls, std::vector<std::string>{"apply off"});
     EXPECT_EQ(SnapshotName(), "SETUP ONE");
@@ -168,17 +168,17 @@ TEST_F(SetupSheetTest, ApplySendsWhenOnLineAndAFailedSendKeepsTheChanges) {
 TEST_F(SetupSheetTest, ASaveCancelledAtTheErrorChangesNothing) {
     CSetSystemSheet* sheet = Open(0);
     Change("NOT SAVED");
-    app->m_strFilePath = dir.file("missing/studio.cfg");
+    app->SetFilePath(dir.file("missing/studio.cfg"));
     boxes.Answer(platform::IDCANCEL);
     sheet->ApplySetup();
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Error: Could not save the configuration file!"});
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_TRUE(sheet->IsApplyEnabled());
     EXPECT_NE(SnapshotName(), "NOT SAVED");
 }
 
 TEST_F(SetupSheetTest, DiscardRestoresTheSnapshotAndReloadsTheConfigureSheet) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     CSetSystemSheet* sheet = Open(1);
     std::string before = SnapshotName();
     Change("DISCARDED");
@@ -188,13 +188,13 @@ TEST_F(SetupSheetTest, DiscardRestoresTheSnapshotAndReloadsTheConfigureSheet) {
     EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_EQ(ConfigNameInImage(), before);
-    EXPECT_EQ(app->m_bModified, 0);
+    EXPECT_FALSE(app->IsModified());
     EXPECT_EQ(configure.calls, (std::vector<std::string>{"apply off", "all stale", "set active"}));
     EXPECT_EQ(logs[1].destroys, 1);
 }
 
 TEST_F(SetupSheetTest, CancelWithoutChangesAsksNothingAndStillReloadsTheConfigureSheet) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     Open(0)->close();
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Sheet(), nullptr);
@@ -202,12 +202,12 @@ TEST_F(SetupSheetTest, CancelWithoutChangesAsksNothingAndStillReloadsTheConfigur
 }
 
 TEST_F(SetupSheetTest, OkClosesAndReloadsTheConfigureSheetsActivePageIfStale) {
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     CSetSystemSheet* sheet = Open(0);
     sheet->OkButton()->click();
     EXPECT_EQ(Sheet(), nullptr);
     EXPECT_EQ(configure.calls, std::vector<std::string>{"set active"});
-    EXPECT_FALSE(std::filesystem::exists(app->m_strFilePath)) << "nothing modified: nothing saved";
+    EXPECT_FALSE(std::filesystem::exists(app->FilePath())) << "nothing modified: nothing saved";
 }
 
 TEST_F(SetupSheetTest, ItsPlacementLivesUnderTheSetupKeysAndItCascadesFromConfigure) {
@@ -219,7 +219,7 @@ TEST_F(SetupSheetTest, ItsPlacementLivesUnderTheSetupKeysAndItCascadesFromConfig
 
     CPcSettings& w = *app->Settings();
     w.m_nSetupLeft = w.m_nSetupTop = w.m_nSetupWidth = w.m_nSetupHeight = -1;
-    app->m_pConfigSheet = &configure;
+    app->SetSheet(false, &configure);
     CSetSystemSheet* sheet = Open(0);
     EXPECT_EQ(sheet->frameGeometry().topLeft() - alone, QPoint(20, 20));
     sheet->SetFrameRect(QRect(33, 44, sheet->frameGeometry().width(), sheet->frameGeometry().height()));

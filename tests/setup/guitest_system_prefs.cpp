@@ -39,15 +39,15 @@ protected:
             if (i != CSystemSetup::kPageIndex) return nullptr;
             return page = new CSystemSetup;
         });
-        app->m_pSetupSheet = sheet;
+        app->SetSheet(true, sheet);
         sheet->LayoutSheetButtons();
         sheet->MarkPageCurrent(CSystemSetup::kPageIndex);
         QApplication::setActiveWindow(sheet);
         QApplication::processEvents();
     }
     CConfigImage& Image() { return *g_pConfig; }
-    bool Modified() const { return app->m_bModified && sheet->IsApplyEnabled(); }
-    bool Unmodified() const { return !app->m_bModified && !sheet->IsApplyEnabled(); }
+    bool Modified() const { return app->IsModified() && sheet->IsApplyEnabled(); }
+    bool Unmodified() const { return !app->IsModified() && !sheet->IsApplyEnabled(); }
 
     // Types into an edit and leaves it for the next one, as a user tabbing on.
     void TypeAndLeave(QLineEdit* edit, const char* text) {
@@ -146,7 +146,7 @@ TEST_F(SystemPrefs, AccessCodesAreStoredBlankOrWithFourDigits) {
             EXPECT_EQ(Unmodified(), !c.modified);
             delete sheet;
             sheet = nullptr;
-            app->m_bModified = 0;
+            app->SetModified(false);
         }
     }
 }
@@ -172,14 +172,14 @@ TEST_F(SystemPrefs, FrameModelChangeIsStoredAndMarksHardwarePageStale) {
     // Show Hardware and Labels once so it can become stale.
     sheet->SetActivePage(0);
     sheet->SetActivePage(CSystemSetup::kPageIndex);
-    ASSERT_EQ(sheet->PageState(0), 2);
+    ASSERT_EQ(sheet->StateOfPage(0), PageState::Current);
 
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(Image().GetFrameModel(), 1);
     EXPECT_TRUE(Modified());
-    EXPECT_EQ(sheet->PageState(0), 1);
-    EXPECT_EQ(sheet->PageState(CSystemSetup::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(0), PageState::Stale);
+    EXPECT_EQ(sheet->StateOfPage(CSystemSetup::kPageIndex), PageState::Current);
 }
 
 TEST_F(SystemPrefs, ChoosingTheSameModelStoresNothing) {
@@ -209,7 +209,7 @@ TEST_F(SystemPrefs, OnLineTheListFollowsTheFrame) {
         {0, {"Series 460", "Slim 48"}, true, "Series 460"},
         {1, {"Series 460", "Slim 48"}, true, "Slim 48"},
     };
-    app->m_bOnLine = 1;
+    app->SetOnLine(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         Image().SetFrameModel(c.model);
@@ -241,7 +241,7 @@ TEST_F(SystemPrefs, StalePageReloadsFromTheImage) {
     EXPECT_EQ(page->DtmfEdit(0)->text(), "4321");
     EXPECT_TRUE(page->OptionBox(5)->isChecked());
     EXPECT_EQ(page->FrameModelList()->currentText(), "Mini Frame");
-    EXPECT_EQ(sheet->PageState(CSystemSetup::kPageIndex), 2);
+    EXPECT_EQ(sheet->StateOfPage(CSystemSetup::kPageIndex), PageState::Current);
     EXPECT_TRUE(Unmodified());
 }
 

@@ -206,16 +206,16 @@ public:
         m_env.Create(false);
         m_env.app->SetFrameSequences(&m_env.sequences);
         if (!m_env.Start({"/K"})) return false;
-        m_env.app->m_pSettings->m_strSerialPort = m_env.frame.PortPath();
-        m_env.app->m_pSettings->m_nBaudRate = 115200;
-        m_env.app->m_pSettings->m_nNetworkDelay = 0;
-        m_env.app->m_pSettings->m_bEnableKatakana = 1;
+        m_env.app->Settings()->m_strSerialPort = m_env.frame.PortPath();
+        m_env.app->Settings()->m_nBaudRate = 115200;
+        m_env.app->Settings()->m_nNetworkDelay = 0;
+        m_env.app->Settings()->m_bEnableKatakana = 1;
         InstallSetup(*m_env.app);
         InstallConfigure(*m_env.app);
         m_files = {m_env.dir.file("studio.cfg"), m_env.dir.file("other.cfg"), m_env.dir.file("broken.cfg"),
                    m_env.dir.file("missing.cfg"), m_env.dir.file("no-folder/x.cfg")};
         std::remove(m_files.missing.c_str());
-        m_env.app->m_strFilePath = m_files.studio;
+        m_env.app->SetFilePath(m_files.studio);
         BuildStudio(*g_pConfig);
         g_pConfig->SetTemplateFileName(m_files.studio);
         if (!g_pConfig->SaveConfigFile(m_files.studio)) return false;
@@ -227,7 +227,7 @@ public:
         m_env.frame.SetImage(0, g_pConfig->Data());
         m_env.frame.SetOperatingConfig(0);
         g_pConfigSnapshot->CopyFrom(*g_pConfig);
-        m_env.app->m_bModified = 0;
+        m_env.app->SetModified(false);
         CKeyStripListDlg::TrackMenu() = [this](QMenu& menu) -> QAction* { return PickMenuItem(menu); };
         CKeyStripListDlg::RunModal() = [](QDialog&) { return 0; };
         m_env.View()->ShowSetupSheet(0);
@@ -255,7 +255,7 @@ public:
             Dice answers(actions[i].seed ^ 0x5A5A5A5Au);
             m_answers.answer = kind.answer;
             m_answers.mixed = kind.answer == kMixedAnswers ? &answers : nullptr;
-            const Before before{*g_pConfig, GetApp()->m_bModified};
+            const Before before{*g_pConfig, GetApp()->IsModified()};
             const std::size_t boxesBefore = m_env.boxes.Shown().size();
             m_chosenMenuDice = &dice;
             m_actionFailure.reset();
@@ -378,17 +378,17 @@ private:
     std::optional<Failure> Check(const Before* before) {
         CORVEDITApp* app = GetApp();
         if (before && before->refused &&
-            (!(before->image == *g_pConfig) || before->modified != app->m_bModified))
+            (!(before->image == *g_pConfig) || before->modified != app->IsModified()))
             return Failure{0, "refused action changed the configuration",
                            "a refused action changed the configuration: " + FirstByte(*g_pConfig, before->image) +
                                ", modified flag " + std::to_string(before->modified) + " -> " +
-                               std::to_string(app->m_bModified)};
-        if (!app->m_bModified && !(*g_pConfig == *g_pConfigSnapshot))
+                               std::to_string(app->IsModified())};
+        if (!app->IsModified() && !(*g_pConfig == *g_pConfigSnapshot))
             return Failure{0, "image differs from the snapshot with the modified flag clear",
                            "the image differs from the snapshot with the modified flag clear: " +
                                FirstByte(*g_pConfig, *g_pConfigSnapshot)};
-        if (!app->m_bOnLine) m_frameMayDiffer = false;
-        if (app->m_bOnLine && !app->m_bModified && !m_frameMayDiffer) {
+        if (!app->IsOnLine()) m_frameMayDiffer = false;
+        if (app->IsOnLine() && !app->IsModified() && !m_frameMayDiffer) {
             // Nothing pending: the frame holds what the program sends it.
             const std::string differs = SentRegionDiffers(FrameImage(m_env.frame), *g_pConfig);
             if (!differs.empty())
@@ -400,7 +400,7 @@ private:
             if (!sheet) continue;
             for (int i = 0; i < sheet->GetPageCount(); ++i) {
                 CPropertyPage* page = sheet->GetPage(i);
-                if (!page || sheet->PageState(i) != 2) continue;
+                if (!page || sheet->StateOfPage(i) != PageState::Current) continue;
                 if (auto f = CheckPage(setup, sheet, i, *page)) return f;
             }
         }
@@ -679,7 +679,7 @@ struct ProgramState {
     int modified = 0, online = 0;
     std::string path;
     static ProgramState Now() {
-        return {*g_pConfig, *g_pConfigSnapshot, GetApp()->m_bModified, GetApp()->m_bOnLine, GetApp()->m_strFilePath};
+        return {*g_pConfig, *g_pConfigSnapshot, GetApp()->IsModified(), GetApp()->IsOnLine(), GetApp()->FilePath()};
     }
 };
 void ExpectUnchanged(Session& s, const ProgramState& was, const char* command) {
@@ -693,7 +693,7 @@ void ExpectUnchanged(Session& s, const ProgramState& was, const char* command) {
 }
 // After a load, New or Save As the configuration counts as applied.
 void ExpectApplied(Session& s, const char* command) {
-    s.Expect(GetApp()->m_bModified == 0 && *g_pConfigSnapshot == *g_pConfig,
+    s.Expect(!GetApp()->IsModified() && *g_pConfigSnapshot == *g_pConfig,
              std::string(command) + " left changes pending", Describe(*g_pConfigSnapshot, *g_pConfig));
 }
 
@@ -715,7 +715,7 @@ std::string FileOpen(Session& s, Dice& dice) {
     }
     s.Expect(FileBytesDiffer(*g_pConfig, file).empty(), "File Open did not load the file",
              FileBytesDiffer(*g_pConfig, file));
-    s.Expect(GetApp()->m_strFilePath == path && GetApp()->m_bOnLine == 0, "File Open left the wrong path or on-line");
+    s.Expect(GetApp()->FilePath() == path && !GetApp()->IsOnLine(), "File Open left the wrong path or on-line");
     ExpectApplied(s, "File Open");
     return said;
 }
@@ -737,7 +737,7 @@ std::string FileNew(Session& s, Dice& dice) {
     CConfigImage fresh(0);
     fresh.ResetConfiguration();
     s.Expect(*g_pConfig == fresh, "File New did not start a new configuration", Describe(*g_pConfig, fresh));
-    s.Expect(GetApp()->m_strFilePath.empty() && GetApp()->m_bOnLine == 0, "File New kept a path or on-line");
+    s.Expect(GetApp()->FilePath().empty() && !GetApp()->IsOnLine(), "File New kept a path or on-line");
     ExpectApplied(s, "File New");
     return said;
 }
@@ -760,7 +760,7 @@ std::string FileSaveAs(Session& s, Dice& dice) {
         return said + ", cancelled";
     }
     if (path == f.unwritable) {
-        s.Expect(FileBytesDiffer(*g_pConfig, was.image).empty() && GetApp()->m_bModified == was.modified,
+        s.Expect(FileBytesDiffer(*g_pConfig, was.image).empty() && GetApp()->IsModified() == was.modified,
                  "a failed Save As changed the configuration or marked it applied");
         return said + ", not written";
     }
@@ -768,11 +768,11 @@ std::string FileSaveAs(Session& s, Dice& dice) {
              "Save As did not write the image", FileBytesDiffer(file, *g_pConfig));
     s.Expect(FileBytesDiffer(*g_pConfig, was.image).empty(), "Save As changed the image",
              FileBytesDiffer(*g_pConfig, was.image));
-    s.Expect(GetApp()->m_strFilePath == path, "Save As did not take the new path");
+    s.Expect(GetApp()->FilePath() == path, "Save As did not take the new path");
     ExpectApplied(s, "File Save As");
     const bool stayed = s.Shown(boxes, "Should this file name become the new default for this configuration?") &&
                         s.AnswerOf(s.BoxCount() - 1) == platform::IDYES;
-    if (!stayed) s.Expect(GetApp()->m_bOnLine == 0, "Save As stayed on-line without being asked to");
+    if (!stayed) s.Expect(!GetApp()->IsOnLine(), "Save As stayed on-line without being asked to");
     // Staying on-line, the frame names the file and holds it: the check after
     // every action compares them.
     return said;
@@ -828,7 +828,7 @@ std::string GoOnLine(Session& s, Dice&) {
                 ExpectUnchanged(s, was, "On-Line declined");
                 return "On-Line, declined";
             }
-    if (!GetApp()->m_bOnLine) {
+    if (!GetApp()->IsOnLine()) {
         s.Expect(s.BoxCount() > boxes, "On-Line failed silently");
         return "On-Line, stays off-line";
     }
@@ -840,17 +840,17 @@ std::string GoOnLine(Session& s, Dice&) {
 }
 
 std::string GoOffLine(Session& s, Dice&) {
-    if (!GetApp()->m_bOnLine) return "";
+    if (!GetApp()->IsOnLine()) return "";
     LastActiveSheet() = nullptr;
     s.Env().Frame()->RunCommand(cmd::GoOffLine);
-    return std::string("Go Off-Line") + (GetApp()->m_bOnLine ? ", stays on-line" : "");
+    return std::string("Go Off-Line") + (GetApp()->IsOnLine() ? ", stays on-line" : "");
 }
 
 // Apply while on-line with a frame that falls silent once the file name
 // has been sent: the changes stay pending and the program says so, or it
 // is off-line and says so.
 std::string ApplyFrameSilent(Session& s, Dice& dice) {
-    if (!GetApp()->m_bOnLine) return "";
+    if (!GetApp()->IsOnLine()) return "";
     Target t = ActivePage(dice);
     if (!t.sheet || !t.sheet->ApplyButton()->isEnabled()) return "";
     framesim::FrameSimulator& frame = s.Env().frame;
@@ -868,15 +868,15 @@ std::string ApplyFrameSilent(Session& s, Dice& dice) {
     s.Expect(s.BoxCount() > boxes, "an Apply whose send failed said nothing");
     s.Expect(FileBytesDiffer(*g_pConfig, was.image).empty(), "a failed Apply changed the image",
              FileBytesDiffer(*g_pConfig, was.image));
-    if (GetApp()->m_bOnLine) {
+    if (GetApp()->IsOnLine()) {
         s.Expect(s.Shown(boxes, kSendFailed), "a failed send was not reported");
-        s.Expect(GetApp()->m_bModified == was.modified && *g_pConfigSnapshot == was.snapshot,
+        s.Expect(GetApp()->IsModified() == was.modified && *g_pConfigSnapshot == was.snapshot,
                  "a failed send marked the changes applied");
         const std::string differs = SentRegionDiffers(FrameImage(frame), held, true);
         s.Expect(differs.empty(), "the frame's configuration changed though the send failed", differs);
     }
     return std::string(t.setup ? "Setup" : "Configure") + " Apply on-line, the frame falls silent" +
-           (GetApp()->m_bOnLine ? "" : ", now off-line");
+           (GetApp()->IsOnLine() ? "" : ", now off-line");
 }
 
 // ---- closing a sheet -----------------------------------------------------------------------
@@ -1275,14 +1275,14 @@ TEST_F(BothSheetsRandom, AChangeBehindThePagesBackIsNamed) {
     ASSERT_FALSE(session.CheckNow());
 
     g_pConfig->SetLabelText(2, "ZZZ", 1);
-    app->m_bModified = 1;
+    app->SetModified(true);
     std::optional<Failure> f = session.CheckNow();
     ASSERT_TRUE(f);
     EXPECT_NE(f->message.find("Setup page \"Hardware and Labels\""), std::string::npos) << f->message;
     EXPECT_NE(f->message.find("shows \"CAM1\" colour none, the image gives \"ZZZ\""), std::string::npos)
         << f->message;
 
-    app->m_bModified = 0;
+    app->SetModified(false);
     f = session.CheckNow();
     ASSERT_TRUE(f);
     EXPECT_NE(f->message.find("differs from the snapshot with the modified flag clear"), std::string::npos)

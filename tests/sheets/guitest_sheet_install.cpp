@@ -57,14 +57,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Start(GetParam().arguments));
         if (GetParam().setup) {
-            ASSERT_EQ(app->m_bLinking, 1);
+            ASSERT_TRUE(app->IsLinking());
             InstallSetup(*app);
         } else {
             InstallConfigure(*app);
         }
     }
     CEditorSheetBase* Sheet() const {
-        return dynamic_cast<CEditorSheetBase*>(GetParam().setup ? app->m_pSetupSheet : app->m_pConfigSheet);
+        return dynamic_cast<CEditorSheetBase*>(GetParam().setup ? app->SetupSheet() : app->ConfigSheet());
     }
     void Show(int page) {
         if (GetParam().setup)
@@ -84,7 +84,7 @@ TEST_P(SheetInstalled, EachMenuCommandOpensTheSheetOnItsRealPage) {
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->GetActiveIndex(), c.page);
         EXPECT_EQ(sheet->GetActivePage()->DialogId(), c.dialogId);
-        EXPECT_EQ(sheet->PageState(c.page), 2);
+        EXPECT_EQ(sheet->StateOfPage(c.page), PageState::Current);
         sheet->CancelButton()->click();
         Settle();
         EXPECT_EQ(Sheet(), nullptr);
@@ -102,14 +102,14 @@ TEST_P(SheetInstalled, EveryRealPageMarksItselfCurrentAndReloadsWhenStale) {
         SCOPED_TRACE(i);
         sheet->SetActivePage(i);
         Settle();
-        EXPECT_EQ(sheet->PageState(i), 2);
+        EXPECT_EQ(sheet->StateOfPage(i), PageState::Current);
         EXPECT_EQ(sheet->GetActivePage()->geometry(), sheet->PageRect());
     }
     sheet->MarkAllPagesStale();
     for (int i = pages - 1; i >= 0; --i) {
         SCOPED_TRACE(i);
         sheet->SetActivePage(i);
-        EXPECT_EQ(sheet->PageState(i), 2) << "reloaded on activation";
+        EXPECT_EQ(sheet->StateOfPage(i), PageState::Current) << "reloaded on activation";
     }
     sheet->resize(sheet->width() + 80, sheet->height() + 40);
     Settle();

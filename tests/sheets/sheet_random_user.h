@@ -84,7 +84,7 @@ private:
 
 inline CEditorSheetBase* SheetOf(bool setup) {
     CORVEDITApp* app = GetApp();
-    return dynamic_cast<CEditorSheetBase*>(setup ? app->m_pSetupSheet : app->m_pConfigSheet);
+    return dynamic_cast<CEditorSheetBase*>(setup ? app->SetupSheet() : app->ConfigSheet());
 }
 
 inline void Settle() {
@@ -128,7 +128,7 @@ inline CEditorSheetBase*& LastActiveSheet() {
 inline void ActivateSheet(CEditorSheetBase* sheet) {
     if (!sheet || LastActiveSheet() == sheet) return;
     LastActiveSheet() = sheet;
-    GetApp()->m_pLastActiveSheet = sheet;
+    GetApp()->SetLastActiveSheet(sheet);
     sheet->RefreshActivePageIfStale();
 }
 

@@ -233,11 +233,11 @@ inline void MirrorView(CPropertyPage& live, CPropertyPage& fresh) {
 // put back).
 inline std::unique_ptr<CPropertyPage> FreshPage(bool setup, int index, CPropertyPage& live, bool& wrote) {
     CORVEDITApp* app = GetApp();
-    std::pair<CEditorSheet*, CEditorSheet*> sheets{app->m_pSetupSheet, app->m_pConfigSheet};
-    const int modified = app->m_bModified;
+    std::pair<CEditorSheet*, CEditorSheet*> sheets{app->SetupSheet(), app->ConfigSheet()};
+    const int modified = app->IsModified();
     const CConfigImage before = *g_pConfig;
-    app->m_pSetupSheet = nullptr;
-    app->m_pConfigSheet = nullptr;
+    app->SetSheet(true, nullptr);
+    app->SetSheet(false, nullptr);
     std::unique_ptr<CPropertyPage> page(setup ? CreateSetupPage(index) : CreateConfigurePage(index));
     page->resize(live.size());
     // Shown first, as the sheet shows a page before its first initialisation,
@@ -249,11 +249,11 @@ inline std::unique_ptr<CPropertyPage> FreshPage(bool setup, int index, CProperty
     MirrorView(live, *page);
     // Key strips replaced while mirroring go at the next turn of the loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    wrote = !(before == *g_pConfig) || modified != app->m_bModified;
+    wrote = !(before == *g_pConfig) || modified != app->IsModified();
     g_pConfig->CopyFrom(before);
-    app->m_bModified = modified;
-    app->m_pSetupSheet = sheets.first;
-    app->m_pConfigSheet = sheets.second;
+    app->SetModified(modified);
+    app->SetSheet(true, sheets.first);
+    app->SetSheet(false, sheets.second);
     return page;
 }
 

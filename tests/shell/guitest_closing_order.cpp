@@ -47,13 +47,13 @@ protected:
         View()->ShowSetupSheet(0);
         View()->ShowConfigSheet(0);
         Settle();
-        ASSERT_NE(app->m_pSetupSheet, nullptr);
-        ASSERT_NE(app->m_pConfigSheet, nullptr);
-        setupWindow = app->m_pSetupSheet->Window();
-        configWindow = app->m_pConfigSheet->Window();
+        ASSERT_NE(app->SetupSheet(), nullptr);
+        ASSERT_NE(app->ConfigSheet(), nullptr);
+        setupWindow = app->SetupSheet()->Window();
+        configWindow = app->ConfigSheet()->Window();
         ChangeImage("Changed");
-        app->m_pSetupSheet->NotifyModified();
-        app->m_pConfigSheet->NotifyModified();
+        app->SetupSheet()->NotifyModified();
+        app->ConfigSheet()->NotifyModified();
         witness.allOpen = [this] {
             return Frame()->isVisible() && setupWindow && setupWindow->isVisible() && configWindow &&
                    configWindow->isVisible();
@@ -86,7 +86,7 @@ TEST_F(ClosingOrder, CancelKeepsEveryWindowWithItsChanges) {
     EXPECT_EQ(witness.Texts(), std::vector<std::string>{kSaveQuestion});
     EXPECT_TRUE(witness.everyBoxWithAllOpen);
     EXPECT_TRUE(witness.allOpen());
-    EXPECT_EQ(app->m_bModified, 1);
+    EXPECT_TRUE(app->IsModified());
     EXPECT_EQ(ConfigNameInImage(), "Changed");
 }
 
@@ -110,8 +110,8 @@ TEST_F(ClosingOrder, YesOrNoClosesTheSheetsWithTheMainWindowAndTheProgramEnds) {
         EXPECT_FALSE(Frame()->isVisible());
         EXPECT_TRUE(!setupWindow || !setupWindow->isVisible());
         EXPECT_TRUE(!configWindow || !configWindow->isVisible());
-        EXPECT_EQ(app->m_pSetupSheet, nullptr);
-        EXPECT_EQ(app->m_pConfigSheet, nullptr);
+        EXPECT_EQ(app->SetupSheet(), nullptr);
+        EXPECT_EQ(app->ConfigSheet(), nullptr);
         for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->windowTitle().toStdString();
         CConfigImage saved(0);
         EXPECT_EQ(saved.LoadConfigFile(path) == 1, c.saved);
@@ -161,17 +161,17 @@ TEST_F(ClosingOrder, TextStillTypedInASheetIsNotStoredWhileTheSheetsGo) {
             g_pConfig->SetPortFunction(kPort, 30);
             app->RefreshAfterLoad();
             ChangeImage("Changed");
-            app->m_pSetupSheet->NotifyModified();
+            app->SetupSheet()->NotifyModified();
             View()->ShowSetupSheet(e.page);
             Settle();
-            auto* sheet = dynamic_cast<CSetSystemSheet*>(app->m_pSetupSheet);
+            auto* sheet = dynamic_cast<CSetSystemSheet*>(app->SetupSheet());
             ASSERT_NE(sheet, nullptr);
             QApplication::setActiveWindow(sheet);
             e.type(sheet->GetActivePage());
             witness.Answer(answer);
             EXPECT_TRUE(CloseAndRunToTheEnd());
             Settle();
-            EXPECT_EQ(app->m_pSetupSheet, nullptr);
+            EXPECT_EQ(app->SetupSheet(), nullptr);
             EXPECT_EQ(e.stored(), "");
             witness.Clear();
             Stop();

@@ -14,6 +14,6 @@ protected:
         Create(false);
         app->SetFrameSequences(&sequences);
         ASSERT_TRUE(Start({}, false));
-        app->m_pSettings->m_strSerialPort = frame.PortPath();
+        app->Settings()->m_strSerialPort = frame.PortPath();
     }
 };

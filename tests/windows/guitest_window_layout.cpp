@@ -116,8 +116,8 @@ protected:
             window->grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
     }
 
-    CPropertySheet* SetupSheet() const { return dynamic_cast<CPropertySheet*>(app->m_pSetupSheet); }
-    CPropertySheet* ConfigSheet() const { return dynamic_cast<CPropertySheet*>(app->m_pConfigSheet); }
+    CPropertySheet* SetupSheet() const { return dynamic_cast<CPropertySheet*>(app->SetupSheet()); }
+    CPropertySheet* ConfigSheet() const { return dynamic_cast<CPropertySheet*>(app->ConfigSheet()); }
 
     std::vector<std::string> faults;
 };
@@ -137,8 +137,8 @@ TEST_F(WindowLayout, BothSheetsOnEveryPageWithAndWithoutKatakana) {
             sheet->CancelButton()->click();
             Settle();
         }
-        ASSERT_EQ(app->m_pSetupSheet, nullptr);
-        ASSERT_EQ(app->m_pConfigSheet, nullptr);
+        ASSERT_EQ(app->SetupSheet(), nullptr);
+        ASSERT_EQ(app->ConfigSheet(), nullptr);
     }
     EXPECT_TRUE(faults.empty()) << Joined(faults);
 }

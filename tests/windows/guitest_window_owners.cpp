@@ -81,7 +81,7 @@ protected:
         Settle();
     }
     CPropertySheet* Sheet(bool setup) const {
-        return dynamic_cast<CPropertySheet*>(setup ? app->m_pSetupSheet : app->m_pConfigSheet);
+        return dynamic_cast<CPropertySheet*>(setup ? app->SetupSheet() : app->ConfigSheet());
     }
     CPropertySheet* Open(bool setup) {
         if (setup) View()->ShowSetupSheet(0);
@@ -90,7 +90,7 @@ protected:
         return Sheet(setup);
     }
     void Close(bool setup) {
-        app->m_bModified = 0;
+        app->SetModified(false);
         Sheet(setup)->CancelButton()->click();
         Settle();
     }
