@@ -243,6 +243,7 @@ TEST_F(FileCommands, RecentFileThatVanishedLeavesEverythingButGoesOffLine) {
     EXPECT_TRUE(*g_pConfigSnapshot == snapshot);
     EXPECT_EQ(app->FilePath(), kept);
     EXPECT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(Title(), "Orvanta 3 - kept.cfg - Off-Line");  // the title says so too
 }
 
 TEST_F(FileCommands, RecentFileLoadsAndMovesToTheTopAndTheListSurvivesTheRun) {
