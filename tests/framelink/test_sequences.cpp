@@ -248,10 +248,8 @@ TEST_F(Reading, AnyFailedTransactionFailsTheReadAndLeavesTheImageAndPathAsTheyWe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         framesim::FrameSimulator sim;
-        host.settings.portName = sim.PortPath();
-        link.ClosePort();
-        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
-        link.SetReadTimeout(150);
+        UseFrame(sim);
+        if (HasFatalFailure()) return;
         SetFramePortFunction(sim, 1, 3, 1);
         sim.SetImageBytes(1, L::TalkLabels.at(5), {'F', 'R', 'A', 'M', 'E'});
         sim.InjectFaultOnCommands(c.first, c.last, {c.kind, 0, {}});
@@ -402,10 +400,8 @@ TEST_F(SendAll, AFailedRunIsRetriedUnlessTheFrameIsGoneAndOneMessageTellsTheFail
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         framesim::FrameSimulator sim;
-        host.settings.portName = sim.PortPath();
-        link.ClosePort();
-        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
-        link.SetReadTimeout(150);
+        UseFrame(sim);
+        if (HasFatalFailure()) return;
         boxes.Clear();
         sim.SetOperatingConfig(1);
         sim.SetImageBytes(1, L::TalkLabels.first, Bytes(5, 'K'));
@@ -584,10 +580,8 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         framesim::FrameSimulator sim;
-        host.settings.portName = sim.PortPath();
-        link.ClosePort();
-        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
-        link.SetReadTimeout(150);
+        UseFrame(sim);
+        if (HasFatalFailure()) return;
         boxes.Clear();
         sim.SetOperatingConfig(1);
         host.operatingConfig = 1;

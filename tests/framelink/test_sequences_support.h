@@ -90,6 +90,14 @@ protected:
         auto received = frame.Received();
         return !received.empty() && !received[0].bytes.empty() && received[0].bytes[0] == 0xFC;
     }
+    // A case of its own frame: the link talks to sim from now on, with the
+    // short read time-out of these tests.
+    void UseFrame(framesim::FrameSimulator& sim) {
+        host.settings.portName = sim.PortPath();
+        link.ClosePort();
+        ASSERT_EQ(link.OpenPort(sim.PortPath(), 115200, 0), 1);
+        link.SetReadTimeout(150);
+    }
     std::vector<std::string> Boxes() const { return boxes.Texts(); }
     CConfigImage& Image() { return state.Image(); }
     // Bytes [first, first + size) of the frame's stored configuration.
