@@ -201,6 +201,16 @@ int ReadConfiguration(int config) {
     return result;
 }
 
+namespace {
+
+// One message for a failed send: what reached the frame, then why it failed.
+void ReportSendFailure(std::string text, unsigned reason) {
+    if (reason) text += "\n\n" + res::LoadString(reason);
+    ShowError(IDS_SEND_FAILED, text);
+}
+
+}  // namespace
+
 int SendConfiguration(int config, SendScope scope) {
     if (!IsConfig(config) || !g_pConfig) return 0;
     if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
@@ -268,10 +278,7 @@ int SendConfiguration(int config, SendScope scope) {
         Transaction();
     }
     if (sent) return 1;
-    std::string text;
-    if (touched) text = res::LoadString(IDS_SEND_LEFT_PART) + std::to_string(config + 1) + ".";
-    if (reason) text += "\n\n" + res::LoadString(reason);
-    ShowError(IDS_SEND_FAILED, text);
+    ReportSendFailure(touched ? res::LoadString(IDS_SEND_LEFT_PART) + std::to_string(config + 1) + "." : "", reason);
     return 0;
 }
 
@@ -322,6 +329,12 @@ void QueueChangedBlocks() {
 
 }  // namespace
 
+void GoOffLine() {
+    ILinkHost& host = LinkHost();
+    host.SetOnLine(false);
+    host.UpdateTitle();
+}
+
 int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
     ILinkHost& host = LinkHost();
@@ -340,16 +353,14 @@ int SendChanges() {
         // The frame now operates neither the snapshot nor the image: staying
         // on-line would take one of them for what it holds. The image is kept,
         // with the changes, for the user to save or send again.
-        host.SetOnLine(false);
-        host.UpdateTitle();
+        GoOffLine();
         text = res::LoadString(IDS_CHANGES_LEFT_PART) + std::to_string(host.OperatingConfig() + 1) +
                res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
     } else if (reason == IDS_PORT_NOT_INITIALIZED) {
         // Said by the link already, quiet or not; nothing went out.
         return 0;
     }
-    if (reason) text += "\n\n" + res::LoadString(reason);
-    ShowError(IDS_SEND_FAILED, text);
+    ReportSendFailure(text, reason);
     return 0;
 }
 

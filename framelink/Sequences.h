@@ -75,6 +75,8 @@ enum class SendScope { WholeImage, FileContents };
 // acknowledged behind the SelectConfig of n; a failure shows one message,
 // which says when n now holds part of what was sent.
 int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
+// The program goes off-line, and its title says so at once.
+void GoOffLine();
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction behind a SelectConfig of the operating configuration. The
 // snapshot is left to the caller. A failure shows one message. When the frame

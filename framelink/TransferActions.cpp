@@ -163,8 +163,7 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
             RunTransferExchange([destination, scope] { return SendConfiguration(destination, scope); }));
         if (outcome == TransferOutcome::Failed && IsOperatingWhileOnLine(destination)) {
             // The frame may now operate part of the image: it is not the frame's.
-            LinkHost().SetOnLine(false);
-            LinkHost().UpdateTitle();
+            GoOffLine();
         }
         if (outcome != TransferOutcome::Done) return outcome;
         // The frame now operates what was sent, edits not yet applied
@@ -216,8 +215,7 @@ TransferOutcome TransferToPc(int source, int destination, ITransferShell& shell)
         } else if (LinkHost().IsOnLine()) {
             // The image is no longer the operating configuration's: edits of
             // it must not be sent there.
-            LinkHost().SetOnLine(false);
-            LinkHost().UpdateTitle();
+            GoOffLine();
         }
     }
 
@@ -285,10 +283,6 @@ TransferOutcome ResetSystem() {
     if (outcome == TransferOutcome::Refused) return outcome;
     if (outcome != TransferOutcome::Done)
         AppMessageBox(res::LoadString(IDS_RESET_SYSTEM_FAILED), BoxButtons::Ok, BoxIcon::Error);
-    ILinkHost& host = LinkHost();
-    if (host.IsOnLine()) {
-        host.SetOnLine(false);
-        host.UpdateTitle();
-    }
+    if (LinkHost().IsOnLine()) GoOffLine();
     return outcome;
 }
