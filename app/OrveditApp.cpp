@@ -435,6 +435,7 @@ void CORVEDITApp::AddToRecentFileList(const std::string& path) { m_recentFiles.A
 void CORVEDITApp::OnRecentFile(int entry) {
     std::string path = m_recentFiles.Entry(entry);
     SetOnLine(false);
+    UpdateTitle();
     if (path.empty() || !g_pConfig) return;
     std::string reason;
     if (g_pConfig->LoadConfigFile(path, 0, &reason) != 1) {
