@@ -13,7 +13,6 @@
 #include "app/OrveditApp.h"
 #include "app/PcSettings.h"
 #include "app/WaitCursor.h"
-#include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
 #include "model/ImageLayout.h"
@@ -258,7 +257,7 @@ void CORVEDITView::OnHardwareStatus() {
     if (!m_pApp->IsOnLine()) {
         // A frame that does not answer is reported once, by the dialog, which
         // then shows what PC memory holds.
-        QuietExchange quiet(g_pFrameExchange);
+        QuietExchanges quiet;
         OnOnLine();
         if (m_bOnLineRefused) return;
     }

@@ -134,7 +134,7 @@ bool CHardwareStatusDlg::OnInitDialog() {
     int ok = 0;
     {
         // The one message of a failed request is the dialog's own below.
-        QuietExchange quiet(g_pFrameExchange);
+        QuietExchanges quiet;
         ok = RunLinkTransaction();
     }
     m_bInExchange = false;

@@ -66,25 +66,6 @@ private:
     std::string m_lastError;
 };
 
-// While it lives, a failed transaction of the exchange shows no message of
-// its own: the caller tells the user in one message what the failure means.
-class QuietExchange {
-public:
-    explicit QuietExchange(CFrameExchange* exchange)
-        : m_exchange(exchange), m_bWasReporting(exchange && exchange->ReportsErrors()) {
-        if (m_exchange) m_exchange->DisableErrorMessage();
-    }
-    ~QuietExchange() {
-        if (m_exchange && m_bWasReporting) m_exchange->EnableErrorMessage();
-    }
-    QuietExchange(const QuietExchange&) = delete;
-    QuietExchange& operator=(const QuietExchange&) = delete;
-
-private:
-    CFrameExchange* m_exchange;
-    bool m_bWasReporting;
-};
-
 // Marks the pages stale that show the blocks of a stored reply, and notes a
 // link-change notice in g_LinkChanged.
 void DispatchReply(const std::uint8_t* reply, std::size_t length);

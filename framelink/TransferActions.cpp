@@ -170,7 +170,7 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
         // included: on-line too, it becomes what the program takes the frame
         // to hold, or a discard would bring back what the frame no longer has.
         if (destination == LinkHost().OperatingConfig()) {
-            if (!LinkHost().IsOnLine()) LinkHost().SetOnLine(true);
+            LinkHost().SetOnLine(true);
             shell.RefreshAfterLoad();
         }
         return outcome;
