@@ -219,19 +219,10 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t count, std::size_t comin
         pollfd p {m_fd, POLLIN, 0};
         int n = ::poll(&p, 1, wait);
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0) {
-            // Out of time: what came is all there is.
-            r = ::read(m_fd, buffer + got, count - got);
-            if (r > 0) {
-                got += static_cast<std::size_t>(r);
-                m_answerBytes += static_cast<std::size_t>(r);
-            }
-            break;
-        }
         if (n < 0) break;
-        // A hung-up line reports input for ever and reads nothing: the other
-        // end is gone, and what is waiting is all there will be.
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // Out of time, or a hung-up line, which reports input for ever and
+        // reads nothing: what is waiting is all there will be.
+        if (n == 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             r = ::read(m_fd, buffer + got, count - got);
             if (r > 0) {
                 got += static_cast<std::size_t>(r);
