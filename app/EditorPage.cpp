@@ -104,11 +104,12 @@ void CEditorPage::BindCheck(QCheckBox* box, CheckGetter get, CheckSetter set) {
     m_refresh.push_back([box, get] {
         if (g_pConfig) box->setChecked(get(*g_pConfig));
     });
-    connect(box, &QCheckBox::clicked, this, [this, box, set](bool) {
+    connect(box, &QCheckBox::clicked, this, [this, box, get, set](bool) {
         if (m_bRefreshing || !g_pConfig) return;
         // The box shows the state to store; flipping the stored bit would
         // invert it on a page that is not current.
         set(*g_pConfig, box->isChecked());
+        box->setChecked(get(*g_pConfig));
         NotifyModified();
     });
 }
@@ -122,6 +123,8 @@ void CEditorPage::BindList(QComboBox* list, ListGetter get, ListSetter set) {
         const QVariant chosen = list->currentData();
         if (!chosen.isValid() || chosen.toInt() == get(*g_pConfig)) return;
         if (set(*g_pConfig, chosen.toInt())) NotifyModified();
+        // A refused choice gives way to what the image holds.
+        else list->setCurrentIndex(list->findData(get(*g_pConfig)));
     });
 }
 
@@ -142,8 +145,12 @@ void CEditorPage::RefreshText(const BoundText& text) {
 
 void CEditorPage::StoreText(QLineEdit* edit) {
     if (m_bRefreshing || !g_pConfig) return;
-    for (const BoundText& text : m_texts)
-        if (text.edit == edit && text.set(*g_pConfig, edit->text())) NotifyModified();
+    for (const BoundText& text : m_texts) {
+        if (text.edit != edit || !text.set(*g_pConfig, edit->text())) continue;
+        // Stored as the image keeps it, which the field then shows.
+        RefreshText(text);
+        NotifyModified();
+    }
 }
 
 bool CEditorPage::eventFilter(QObject* watched, QEvent* event) {
@@ -199,19 +206,6 @@ GridValue CEditorPage::ToggleValue(const CDatatbl& grid, int column, int id) con
         for (const ToggleColumn& toggle : bound->columns)
             if (toggle.column == column) return GridValue::I2(toggle.get(*g_pConfig, id) ? 1 : 0);
     return GridValue::I2(0);
-}
-
-void CEditorPage::RefreshToggles(CDatatbl& grid) {
-    const BoundToggles* bound = TogglesOf(grid);
-    if (!bound || !g_pConfig) return;
-    const bool refreshing = std::exchange(m_bRefreshing, true);
-    for (int row = 0; row < grid.GetRows().GetCount(); ++row) {
-        const int id = bound->rowId(row);
-        if (id <= 0) continue;
-        for (const ToggleColumn& toggle : bound->columns)
-            grid.GetCells().GetCell(row, toggle.column).SetValue(GridValue::I2(toggle.get(*g_pConfig, id) ? 1 : 0));
-    }
-    m_bRefreshing = refreshing;
 }
 
 void CEditorPage::RefreshBindings() {

@@ -72,7 +72,8 @@ protected:
     using CheckSetter = std::function<void(CConfigImage&, bool)>;
     void BindCheck(QCheckBox* box, CheckGetter get, CheckSetter set);
     // A list whose entries carry their value as item data; a value the list
-    // does not hold shows as no choice. set returns false when it refused.
+    // does not hold shows as no choice. set returns false when it refused;
+    // the list then shows what the image holds.
     using ListGetter = std::function<int(const CConfigImage&)>;
     using ListSetter = std::function<bool(CConfigImage&, int)>;
     void BindList(QComboBox* list, ListGetter get, ListSetter set);
@@ -112,8 +113,6 @@ protected:
     bool StoreToggle(CDatatbl& grid, int row, int column);
     // The value a fill puts in a bound toggle cell for the row of id.
     GridValue ToggleValue(const CDatatbl& grid, int column, int id) const;
-    // Sets every bound toggle cell of grid from the image; stores nothing.
-    void RefreshToggles(CDatatbl& grid);
 
     void RefreshBindings();
 

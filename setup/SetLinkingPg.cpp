@@ -59,6 +59,7 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
     m_pFrameId->setCompleter(nullptr);
     m_pFrameNameStatic = PlaceControl(new QLabel("Frame Name:", this), kIdFrameNameStatic, du.Rect(147, 6, 53, 14));
     m_pFrameName = PlaceControl(new QLineEdit(this), kIdFrameName, du.Rect(201, 6, 113, 14));
+    m_pFrameName->setValidator(new platform::GridTextValidator(m_pFrameName));
     BindText(
         m_pFrameName, kFrameNameChars, [](const CConfigImage& image) { return FromBytes(image.GetFrameName()); },
         [](CConfigImage& image, const QString& text) {
@@ -98,7 +99,7 @@ CSetLinkingPg::CSetLinkingPg(QWidget* parent) : CEditorPage(SheetKind::Setup, kP
     connect(m_pEnterKatakana, &QCheckBox::clicked, this, [this] { FollowKatakanaBox(m_katakana, m_pEnterKatakana); });
 
     m_grid.Events().RowChanged = [this](int) { OnRowChanged(); };
-    BindToggles(m_grid, [this](int) { return labelid::IsLocal(m_nLabel) ? m_nLabel : 0; },
+    BindToggles(m_grid, [this](int row) { return LocalLabelOfRow(row); },
                 {FlagColumn(kColAvailable, &CConfigImage::GetLinkAvailable, &CConfigImage::SetLinkAvailable)},
                 [this](int, int) { ResortKeepingPlace(m_grid, kColId, [this] { FillGrid(SelectedView()); }); });
     m_grid.Events().CellChanged = [this](int r, int c) { OnCellChanged(r, c); };
@@ -270,18 +271,20 @@ void CSetLinkingPg::FillGrid(View view) {
 void CSetLinkingPg::OnRowChanged() {
     const int rows = m_grid.GetRows().GetCount();
     const int row = m_grid.GetPosition().GetRow();
-    QString talk, description;
-    if (rows < 1 || row < 0 || row >= rows) {
-        m_pPicture->clear();
-    } else {
-        CDatatblCells cells = m_grid.GetCells();
-        m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
-        talk = FromBytes(cells.GetCell(row, kColTalk).GetValue().ToText());
-        description = FromBytes(cells.GetCell(row, kColDescription).GetValue().ToText());
-        m_pPicture->setPixmap(res::TypePicture(g_pConfig ? GetLabelBitmapIndex(*g_pConfig, m_nLabel) : kNoBitmap));
+    if (rows < 1 || row < 0 || row >= rows || !g_pConfig) {
+        ClearLabel();
+        return;
     }
-    m_pTalk->setText(talk);
-    m_pDescription->setText(description);
+    CDatatblCells cells = m_grid.GetCells();
+    m_nLabel = cells.GetCell(row, kColId).GetValue().ToInt16();
+    ShowLabel(GetLabelBitmapIndex(*g_pConfig, m_nLabel), cells.GetCell(row, kColTalk).GetValue().ToText(),
+              cells.GetCell(row, kColDescription).GetValue().ToText());
+}
+
+int CSetLinkingPg::LocalLabelOfRow(int row) const {
+    if (row < 0 || row >= m_grid.GetRows().GetCount()) return 0;
+    const int id = m_grid.GetCells().GetCell(row, kColId).GetValue().ToInt16();
+    return labelid::IsLocal(id) ? id : 0;
 }
 
 // ---- alias edits ---------------------------------------------------------------------------
@@ -305,8 +308,9 @@ void CSetLinkingPg::SetAvailable(int row, int id, bool on) {
 
 void CSetLinkingPg::OnCellChanged(int row, int column) {
     if (StoreToggle(m_grid, row, column) || !g_pConfig) return;
-    const int id = m_nLabel;
-    if (!labelid::IsLocal(id)) return;
+    // The row edited, which need not be the current one.
+    const int id = LocalLabelOfRow(row);
+    if (id == 0) return;
     const std::string t = AliasFromTyped(m_grid.GetCells().GetCell(row, column).GetValue().ToText());
     switch (column) {
     case kColAliasTalk: OnAliasTalkChanged(row, id, t); break;

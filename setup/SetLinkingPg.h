@@ -64,6 +64,8 @@ private:
     void FillGrid(setlinking::View view);
     void SetAliasListenColumn();
     void OnRowChanged();
+    // The local label a row stands for; 0 for none.
+    int LocalLabelOfRow(int row) const;
     void OnCellChanged(int row, int column);
     void OnAliasTalkChanged(int row, int id, const std::string& t);
     void OnAliasListenChanged(int row, int id, const std::string& t);

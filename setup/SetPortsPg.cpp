@@ -28,6 +28,7 @@
 #include "model/MessageBoxes.h"
 #include "platform/MessageBox.h"
 #include "res/StringTable.h"
+#include "setup/Katakana.h"
 #include "setup/SetPortsRules.h"
 
 using namespace setports;
@@ -210,7 +211,7 @@ void CSetPortsPg::OnDestroy() {
 }
 
 void CSetPortsPg::PlaceCheckBoxes() {
-    const bool katakana = m_pApp && m_pApp->Settings() && m_pApp->Settings()->m_bEnableKatakana;
+    const bool katakana = KatakanaEntryOffered();
     const int hideTop = katakana ? 2 : 6, overrideTop = katakana ? 13 : 19;
     const DialogUnits du(this);
     const auto place = [this, &du](QWidget* box, int firstRow, int lastRow) {

@@ -35,4 +35,10 @@ std::string GridTextFromDisplay(const QString& text) {
     return out;
 }
 
+QValidator::State GridTextValidator::validate(QString& input, int&) const {
+    // One byte per character, so the cursor keeps its place.
+    input = GridTextToDisplay(GridTextFromDisplay(input));
+    return Acceptable;
+}
+
 }  // namespace platform

@@ -6,6 +6,7 @@
 // texts, menus, maps, reports and label strips all show such text through
 // GridTextToDisplay, so a label reads the same wherever it appears.
 #include <QString>
+#include <QValidator>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,13 @@ namespace platform {
 
 QString GridTextToDisplay(std::string_view bytes);
 std::string GridTextFromDisplay(const QString& text);
+
+// A field of such text shows each character as it will be stored: one with
+// no byte turns to '?' as it is typed, not only once it is stored.
+class GridTextValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
 
 }  // namespace platform

@@ -69,10 +69,7 @@ public:
         grid.GetColumns().GetColumn(0).SetKind(platform::GridColumnKind::Toggle);
         BindToggles(
             grid, [this](int row) { return grid.GetCells().GetCell(row, 1).GetValue().ToInt16(); },
-            {{0, [this](const CConfigImage& i, int id) {
-                  if (duringRefresh) std::exchange(duringRefresh, nullptr)();
-                  return i.GetLinkAvailable(id) != 0;
-              },
+            {{0, [](const CConfigImage& i, int id) { return i.GetLinkAvailable(id) != 0; },
               [this](CConfigImage& i, int id, bool on) {
                   if (refuseToggle) return false;
                   i.SetLinkAvailable(id, on);
@@ -91,7 +88,6 @@ public:
     void AddLabelRow(int id) {
         grid.GetRows().AddRow(kGridAppendRow, {ToggleValue(grid, 0, id), GridValue::I2(std::int16_t(id))});
     }
-    void Refresh() { RefreshToggles(grid); }
     using CEditorPage::FlagColumn;
     using CEditorPage::ToggleColumn;
     void Choose(int index) {
@@ -179,6 +175,7 @@ TEST_F(EditorPageTest, ABoundListStoresTheChosenValueUnlessRefusedOrUnchanged) {
     page.Choose(2);
     EXPECT_EQ(g_pConfig->GetFrameModel(), 20);
     EXPECT_EQ(configure.notified, 0) << "a refused value is not announced";
+    EXPECT_EQ(page.list->currentIndex(), 1) << "a refused value gives way to the one stored";
     page.refuse = false;
     page.Choose(0);
     EXPECT_EQ(g_pConfig->GetFrameModel(), 10);
@@ -245,26 +242,6 @@ TEST_F(EditorPageTest, ABoundToggleCellStoresTheStateItShowsAndARefusalPutsBackT
         EXPECT_EQ(page.afterToggle, c.notified) << "the page's own step runs only after a store";
         EXPECT_EQ(g_pConfig->GetLinkAvailable(kId + 1), 0) << "the other row is left alone";
     }
-}
-
-TEST_F(EditorPageTest, RefreshingToggleCellsShowsTheImageAndStoresNothing) {
-    app->SetSheet(true, &setup);
-    ProbeEditorPage page(CEditorPage::SheetKind::Setup);
-    page.AddLabelRow(3);
-    page.AddLabelRow(4);
-    g_pConfig->SetLinkAvailable(3, true);
-    g_pConfig->SetLinkAvailable(4, false);
-    EXPECT_FALSE(page.grid.GetCells().GetCell(0, 0).IsOn());
-    // A cell change raised while the page refreshes is no user's choice.
-    page.duringRefresh = [&page] { page.grid.Events().CellChanged(1, 0); };
-    page.grid.GetCells().GetCell(1, 0).SetValue(GridValue::I2(1));
-    page.Refresh();
-    EXPECT_TRUE(page.grid.GetCells().GetCell(0, 0).IsOn());
-    EXPECT_FALSE(page.grid.GetCells().GetCell(1, 0).IsOn());
-    EXPECT_NE(g_pConfig->GetLinkAvailable(3), 0);
-    EXPECT_EQ(g_pConfig->GetLinkAvailable(4), 0);
-    EXPECT_EQ(setup.notified, 0);
-    EXPECT_EQ(page.afterToggle, 0);
 }
 
 TEST_F(EditorPageTest, ABoundTextFieldStoresTheTextItShowsWhenTheFocusLeaves) {

@@ -172,6 +172,41 @@ TEST_F(Linking, FrameNameIsStoredOnLeavingOrEnter) {
     EXPECT_TRUE(sheet->isVisible());  // Enter is no OK
 }
 
+// Characters as an input method hands them over: key events that carry text
+// without a key of their own.
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+TEST_F(Linking, AFrameNameShowsWhatTheFrameCanHoldAsItIsTyped) {
+    Image().SetFrameName("??");
+    Open();
+    FrameName()->setFocus();
+    FrameName()->selectAll();
+    TypeText(FrameName(), QString::fromUtf8("Nord\u65E5\u672C \u30A2\uFF71"));
+    // A character with no byte shows as the '?' it is stored as; half-width
+    // katakana is kept.
+    EXPECT_EQ(FrameName()->text(), QString::fromUtf8("Nord?? ?\uFF71"));
+    FrameId()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Image().GetFrameName(), "Nord?? ?\xB1");
+    EXPECT_EQ(FrameName()->text(), QString::fromUtf8("Nord?? ?\uFF71"));
+
+    // What the image holds already, typed with other characters it cannot
+    // hold, shows as the image holds it.
+    Image().SetFrameName("??");
+    Reload();
+    FrameName()->setFocus();
+    FrameName()->selectAll();
+    TypeText(FrameName(), QString::fromUtf8("\u00C4\u65E5"));
+    EXPECT_EQ(FrameName()->text(), "??");
+}
+
 TEST_F(Linking, HubFrameTogglesItsBit) {
     Open();
     auto* hub = Control<QCheckBox>(Page::kIdHubFrame);
@@ -339,6 +374,23 @@ TEST_F(Linking, AvailableCellTogglesTheOffer) {
     ClickCell(Grid(), RowOf(265), kColAvailable);
     EXPECT_EQ(Cell(265, kColAvailable), "1");
     EXPECT_EQ(Image().GetLinkAvailable(265), 1);
+}
+
+// An edit stores into the row it was made on, whichever row is current.
+TEST_F(Linking, AnEditLandsOnTheRowItWasMadeOn) {
+    Open();
+    Grid().GetPosition().SetRow(RowOf(1));
+    ASSERT_EQ(page->CurrentLabel(), 1);
+    const int other = RowOf(2);
+    Grid().GetCells().GetCell(other, kColAvailable).SetValue(GridValue::I2(1));
+    Grid().Events().CellChanged(other, kColAvailable);
+    EXPECT_EQ(Image().GetLinkAvailable(2), 1);
+    EXPECT_EQ(Image().GetLinkAvailable(1), 0);
+
+    Grid().GetCells().GetCell(RowOf(2), kColAliasTalk).SetValue(GridValue::Text("ALT2"));
+    Grid().Events().CellChanged(RowOf(2), kColAliasTalk);
+    EXPECT_EQ(Image().GetAliasText(2, 1), "ALT2");
+    EXPECT_EQ(Image().GetAliasText(1, 1), "");
 }
 
 // Sorted on the alias or on Available, an edited row stands where a fill puts
