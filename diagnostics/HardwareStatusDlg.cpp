@@ -18,7 +18,6 @@
 #include "controls/GridNumbers.h"
 #include "framelink/BlockQueuers.h"
 #include "framelink/CommandQueue.h"
-#include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
@@ -141,7 +140,7 @@ bool CHardwareStatusDlg::OnInitDialog() {
     if (ok) m_timer.start(kPollInterval);
     // A port that cannot be opened was told by the link, whatever the quiet
     // says; a second box would only say the same less clearly.
-    else if (LinkFailureMessage() != IDS_PORT_NOT_INITIALIZED) ShowError(IDS_NO_HARDWARE_INFO);
+    else if (!LinkFailureShown()) ShowError(IDS_NO_HARDWARE_INFO);
 
     CDatatblColumns columns = m_grid.GetColumns();
     columns.GetColumn(1).SetHeading(Heading(40027, "Port"));

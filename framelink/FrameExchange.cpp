@@ -52,11 +52,13 @@ int CFrameExchange::RunTransaction() {
     m_exchanged = 0;
     m_silent = false;
     m_failureMessage = 0;
+    m_failureShown = false;
     if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
         g_CommandQueue.DiscardAll();
         // Shown whatever the report flag says: nothing can work without the port.
         ShowError(IDS_PORT_NOT_INITIALIZED);
         m_failureMessage = IDS_PORT_NOT_INITIALIZED;
+        m_failureShown = true;
         return Fail(link ? link->LastError() : "no serial link");
     }
     if (!g_CommandQueue.HasPending()) return 1;
@@ -83,6 +85,7 @@ int CFrameExchange::ExchangeMessage() {
 
     m_silent = false;
     m_failureMessage = 0;
+    m_failureShown = false;
     int total = link ? link->Transact(m_receive.data(), m_transmit.data(), length, m_receive.size()) : -1;
     std::string reason;
     std::uint8_t refusedCode = 0;
@@ -106,6 +109,7 @@ int CFrameExchange::ExchangeMessage() {
         // told so unless its code has a message of its own.
         const unsigned refusal = refusedCode ? g_CommandQueue.FindDescriptor(refusedCode).refusedMessage : 0;
         m_failureMessage = refusal ? refusal : IDS_FRAME_NOT_RESPONDING;
+        m_failureShown = m_reportErrors;
         if (m_reportErrors) ShowError(m_failureMessage);
         return Fail(reason);
     }

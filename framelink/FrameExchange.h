@@ -44,6 +44,9 @@ public:
     // The message box the last failed exchange showed, or would have shown
     // with the report flag off; 0 when the last exchange succeeded.
     unsigned LastFailureMessage() const { return m_failureMessage; }
+    // That message was shown: a port that cannot be opened is told whatever
+    // the report flag says.
+    bool FailureShown() const { return m_failureShown; }
     // The last failed transaction ended on a message none of whose attempts
     // brought back a byte: the frame is gone, and nothing more is worth trying.
     bool FrameWentSilent() const { return m_silent; }
@@ -63,6 +66,7 @@ private:
     unsigned long m_transactions = 0;
     unsigned m_failureMessage = 0;
     bool m_silent = false;
+    bool m_failureShown = false;
     std::string m_lastError;
 };
 

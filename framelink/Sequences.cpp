@@ -35,6 +35,8 @@ bool LinkFrameWentSilent() { return LinkExchange().FrameWentSilent(); }
 
 unsigned LinkFailureMessage() { return LinkExchange().LastFailureMessage(); }
 
+bool LinkFailureShown() { return LinkExchange().FailureShown(); }
+
 QuietExchanges::QuietExchanges() : m_reported(LinkExchange().ReportsErrors()) { LinkExchange().DisableErrorMessage(); }
 
 QuietExchanges::~QuietExchanges() {
@@ -356,8 +358,8 @@ int SendChanges() {
         GoOffLine();
         text = res::LoadString(IDS_CHANGES_LEFT_PART) + std::to_string(host.OperatingConfig() + 1) +
                res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
-    } else if (reason == IDS_PORT_NOT_INITIALIZED) {
-        // Said by the link already, quiet or not; nothing went out.
+    } else if (LinkFailureShown()) {
+        // Nothing went out, and the link has said why.
         return 0;
     }
     ReportSendFailure(text, reason);

@@ -26,6 +26,8 @@ int LinkTransactionExchanged();
 bool LinkFrameWentSilent();
 // The message the last failed exchange showed or, quietened, would have shown.
 unsigned LinkFailureMessage();
+// The user has seen that message already, quietened or not.
+bool LinkFailureShown();
 
 // While it lives, failed exchanges show nothing: the sequence that holds it
 // tells the user once, at its end.
