@@ -6,6 +6,7 @@
 
 #include "app/HelpContexts.h"
 #include "app/WaitCursor.h"
+#include "configure/HideModeText.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
@@ -130,12 +131,7 @@ void CGlobalAdvPg::SetGridHeadings() {
     for (int c = kColType; c <= kColPriority; ++c) columns.GetColumn(c).SetHeading(kHeadings[c]);
     columns.GetColumn(kColType).SetHeading(res::LoadString(58132));
     columns.GetColumn(kColDescription).SetHeading(res::LoadString(58123));
-    std::string choices;
-    for (unsigned id : kHideModeStrings) {
-        if (!choices.empty()) choices += '\t';
-        choices += res::LoadString(id);
-    }
-    columns.GetColumn(kColHideLabel).SetListItems(choices);
+    columns.GetColumn(kColHideLabel).SetListItems(HideModeItems());
     for (int c = kColAutoListen; c <= kColPriority; ++c) columns.GetColumn(c).SetBackColor(platform::kColorWhite);
     m_sorter.Attach(&m_grid, kColTalk, kColDescription);
     m_sorter.SetKeyColumn(kColNumber, kColLabelId);
@@ -182,7 +178,7 @@ void CGlobalAdvPg::FillLabelGrid() {
             if (IsOptionApplicable(labelClass, c)) values[std::size_t(c)] = ToggleValue(m_grid, c, id);
         if (IsOptionApplicable(labelClass, kColHideLabel))
             values[kColHideLabel] =
-                GridValue::Text(res::LoadString(kHideModeStrings[OptionValue(*g_pConfig, id, kColHideLabel)]));
+                GridValue::Text(HideModeText(OptionValue(*g_pConfig, id, kColHideLabel)));
         rows.AddRow(kGridAppendRow, values);
     }
     m_sorter.Reapply();
@@ -209,10 +205,7 @@ int CGlobalAdvPg::RowLabel(int row) const {
 void CGlobalAdvPg::OnCellChanged(int row, int column) {
     if (StoreToggle(m_grid, row, column) || column != kColHideLabel) return;
     const std::string text = m_grid.GetCells().GetCell(row, column).GetValue().ToText();
-    int mode = 3;
-    for (int m = 0; m < 3; ++m)
-        if (text == res::LoadString(kHideModeStrings[m])) mode = m;
-    StoreOption(*g_pConfig, RowLabel(row), column, mode);
+    StoreOption(*g_pConfig, RowLabel(row), column, HideModeOfText(text));
     ResortAfterChange();
     NotifyModified();
 }

@@ -15,9 +15,6 @@ enum Column : int {
 };
 enum class LabelKind { Station, Interface, PartyLine, FixedGroup, Control };
 
-// "(None)", "Talk", "Listen", "Both": the hide modes in order.
-inline constexpr unsigned kHideModeStrings[4] = {58174, 58194, 58195, 58196};
-
 int ClassOf(LabelKind kind);
 // The labels listed for a class, in id order.
 std::vector<int> LabelIds(const CConfigImage& image, LabelKind kind);

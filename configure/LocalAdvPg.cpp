@@ -7,6 +7,7 @@
 #include "app/HelpContexts.h"
 #include "app/OrveditApp.h"
 #include "app/WaitCursor.h"
+#include "configure/HideModeText.h"
 #include "controls/ColumnWidths.h"
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"

@@ -2,17 +2,12 @@
 
 #include <cstdint>
 
+#include "configure/HideModeText.h"
 #include "model/ConfigImage.h"
 #include "model/LabelIds.h"
 #include "res/StringTable.h"
 
 namespace localadv {
-namespace {
-
-constexpr unsigned kHideModeItems = 58114;
-constexpr unsigned kHideModeTexts[4] = {58174, 58194, 58195, 58196};
-
-}  // namespace
 
 bool IsColumnApplicable(int column, bool station, int mask) {
     const bool portTarget = mask == LabelClassStation || mask == LabelClassInterface;
@@ -95,19 +90,6 @@ void StoreOption(CConfigImage& image, int column, int p, int n, bool on) {
         case kPresetTalk: image.SetPresetTalk(p, n, on); break;
         case kPresetListen: image.SetPresetListen(p, n, on); break;
     }
-}
-
-std::string HideModeItems() { return res::LoadString(kHideModeItems); }
-
-std::string HideModeText(int mode) {
-    return mode >= HideNone && mode <= HideBoth ? res::LoadString(kHideModeTexts[mode]) : std::string();
-}
-
-int HideModeOfText(const std::string& text) {
-    int mode = HideBoth;
-    for (int m = HideNone; m < HideBoth; ++m)
-        if (text == HideModeText(m)) mode = m;
-    return mode;
 }
 
 }  // namespace localadv

@@ -43,10 +43,4 @@ std::vector<portlist::Row> TargetRows(const CConfigImage& image, int source, boo
 int ReadOption(const CConfigImage& image, int column, int source, int target);
 void StoreOption(CConfigImage& image, int column, int source, int target, bool on);
 
-// The Hide Label list: the item texts, the text of a mode and the mode a
-// chosen text stands for (both hidden for a text of no mode).
-std::string HideModeItems();
-std::string HideModeText(int mode);
-int HideModeOfText(const std::string& text);
-
 }  // namespace localadv

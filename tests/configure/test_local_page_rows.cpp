@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "configure/CfgLocalPrefPgRows.h"
+#include "configure/HideModeText.h"
 #include "configure/LocalAdvPgRows.h"
 #include "configure/PortListRows.h"
 #include "model/CodeTables.h"
@@ -155,12 +156,12 @@ TEST_F(PageRowsTest, TargetRowsListTheClassWithTheSourcesOptionsWhereTheyApply) 
 
 TEST(LocalAdvHideModes, EveryModeTextChoosesItsModeAndAnUnknownTextHidesBoth) {
     for (int mode : {HideNone, HideTalk, HideListen, HideBoth}) {
-        EXPECT_FALSE(localadv::HideModeText(mode).empty()) << mode;
-        EXPECT_EQ(localadv::HideModeOfText(localadv::HideModeText(mode)), mode);
+        EXPECT_FALSE(HideModeText(mode).empty()) << mode;
+        EXPECT_EQ(HideModeOfText(HideModeText(mode)), mode);
     }
-    EXPECT_EQ(localadv::HideModeText(HideTalk), "Talk");
-    EXPECT_EQ(localadv::HideModeOfText("no such mode"), HideBoth);
-    EXPECT_EQ(localadv::HideModeText(4), "");
+    EXPECT_EQ(HideModeText(HideTalk), "Talk");
+    EXPECT_EQ(HideModeOfText("no such mode"), HideBoth);
+    EXPECT_EQ(HideModeText(4), "");
 }
 
 TEST_F(PageRowsTest, SettingAndOptionRowsShowTheirCaptionTheStoredValueAndTheirNumber) {
