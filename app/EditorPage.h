@@ -148,3 +148,14 @@ private:
     const BoundToggles* TogglesOf(const CDatatbl& grid) const;
     void RefreshText(const BoundText& text);
 };
+
+// Stands in a slot whose page the sheet's factory did not supply, so the tab
+// indexes stay those of the sheet's table.
+class CEmptyEditorPage : public CEditorPage {
+public:
+    using CEditorPage::CEditorPage;
+    bool OnInitDialog() override {
+        MarkCurrent();
+        return true;
+    }
+};

@@ -1,5 +1,6 @@
 #include "configure/ConfigSheet.h"
 
+#include "app/EditorPage.h"
 #include "app/OrveditApp.h"
 #include "app/PcSettings.h"
 #include "platform/gui/PropertyPage.h"
@@ -15,28 +16,13 @@ constexpr PageSlot kPages[CConfigSheet::kPageCount] = {
     {"DTMF Access", 185},       {"Local Preferences", 192}, {"Global Advanced", 189}, {"Local Advanced", 191},
 };
 
-
-// Shown in a slot whose page the factory did not supply, so the tab indexes
-// stay those of the table.
-class CEmptyConfigPage : public CPropertyPage {
-public:
-    CEmptyConfigPage(int dialogId, int index) : CPropertyPage(dialogId), m_nIndex(index) {}
-    bool OnInitDialog() override {
-        if (CORVEDITApp* app = GetApp(); app && app->ConfigSheet()) app->ConfigSheet()->MarkPageCurrent(m_nIndex);
-        return true;
-    }
-
-private:
-    int m_nIndex;
-};
-
 }  // namespace
 
 CConfigSheet::CConfigSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages)
     : CEditorSheetBase(caption, parent, firstPage, kPageCount) {
     for (int i = 0; i < kPageCount; ++i) {
         CPropertyPage* page = pages ? pages(i) : nullptr;
-        if (!page) page = new CEmptyConfigPage(kPages[i].dialogId, i);
+        if (!page) page = new CEmptyEditorPage(CEditorPage::SheetKind::Configure, i, kPages[i].dialogId);
         if (page->DialogId() == 0) page->SetDialogId(kPages[i].dialogId);
         AddPage(page, QString::fromLatin1(kPages[i].caption));
     }

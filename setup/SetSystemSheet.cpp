@@ -1,5 +1,6 @@
 #include "setup/SetSystemSheet.h"
 
+#include "app/EditorPage.h"
 #include "app/OrveditApp.h"
 #include "app/PcSettings.h"
 #include "platform/gui/PropertyPage.h"
@@ -17,21 +18,6 @@ constexpr PageSlot kPages[CSetSystemSheet::kPageCount] = {
     {"Linking", 272},
 };
 
-
-// Shown in a slot whose page the factory did not supply, so the tab indexes
-// stay those of the table.
-class CEmptySetupPage : public CPropertyPage {
-public:
-    CEmptySetupPage(int dialogId, int index) : CPropertyPage(dialogId), m_nIndex(index) {}
-    bool OnInitDialog() override {
-        if (CORVEDITApp* app = GetApp(); app && app->SetupSheet()) app->SetupSheet()->MarkPageCurrent(m_nIndex);
-        return true;
-    }
-
-private:
-    int m_nIndex;
-};
-
 }  // namespace
 
 CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int firstPage, const PageFactory& pages)
@@ -40,7 +26,7 @@ CSetSystemSheet::CSetSystemSheet(const QString& caption, QWidget* parent, int fi
     int count = app && app->IsLinking() ? kPageCount : kLinking;
     for (int i = 0; i < count; ++i) {
         CPropertyPage* page = pages ? pages(i) : nullptr;
-        if (!page) page = new CEmptySetupPage(kPages[i].dialogId, i);
+        if (!page) page = new CEmptyEditorPage(CEditorPage::SheetKind::Setup, i, kPages[i].dialogId);
         if (page->DialogId() == 0) page->SetDialogId(kPages[i].dialogId);
         AddPage(page, QString::fromLatin1(kPages[i].caption));
     }
