@@ -177,12 +177,16 @@ std::string CORVEDITApp::FindProgramDir() const {
 
 // ---- start-up ------------------------------------------------------------------------------
 
+void CORVEDITApp::SetExpert(bool expert) {
+    m_bExpert = expert;
+    // The version texts show the build of a letter version only under /X.
+    SetVersionTextExpert(expert);
+}
+
 bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
     CAppCommandLineInfo info;
     info.ParseCommandLine(arguments);
-    m_bExpert = info.m_bExpert;
-    // The version texts show the build of a letter version only under /X.
-    SetVersionTextExpert(m_bExpert);
+    SetExpert(info.m_bExpert);
     m_bLinking = info.m_bLinking;
     m_bDemoLinkMap = info.m_bDemoLinkMap;
     m_bKeepSplash = info.m_bKeepSplash;

@@ -106,7 +106,7 @@ public:
 
     // ---- command-line switches (start-up sets them; tests too) -----------------------
     bool IsExpert() const { return m_bExpert; }
-    void SetExpert(bool expert) { m_bExpert = expert; }
+    void SetExpert(bool expert);
     bool IsLinking() const { return m_bLinking; }
     void SetLinking(bool linking) { m_bLinking = linking; }
     bool IsDemoLinkMap() const { return m_bDemoLinkMap; }
