@@ -2,7 +2,8 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test through CTest, runs every fuzz
 # target a few seconds on its seeds, then builds the benchmarks optimised and
-# runs each once briefly.
+# runs each of their cases once (the whole-send cases take their line time,
+# a few minutes in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
