@@ -24,15 +24,11 @@
 #include "platform/gui/WindowFrame.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using testsupport::Settle;
 
 // Frames a window the first time it is seen shown; until then it has none.
 // With ORVEDIT_REAL_FRAMES set, on a display with a window manager, the
