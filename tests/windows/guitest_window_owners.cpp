@@ -24,6 +24,7 @@
 #include "platform/gui/WindowFrame.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Settle.h"
 
 namespace {
@@ -47,8 +48,11 @@ public:
     // Frames the shown window; the frame's first paint follows.
     void Frame(QWidget* window) {
         if (m_bReal) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(window).isNull(); }, 5000));
-            QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(window).isNull(); },
+                                        testsupport::kEventWaitMs));
+            // The manager activates a window once it has placed and framed
+            // it; the geometry read next must be the one it settled on.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, testsupport::kEventWaitMs));
         }
         m_framed.insert(window);
         window->update();
