@@ -29,6 +29,7 @@
 #include "platform/gui/HelpService.h"
 #include "platform/gui/QtMessageBoxService.h"
 #include "platform/MessageBox.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/QtBoxAnswerer.h"
 #include "tests/support/TempDir.h"
 
@@ -226,7 +227,7 @@ TEST_F(Splash, ABoxOpenWhenItsTimeEndsStaysUntilAnswered) {
     QPointer<CSplashWnd> splash(CSplashWnd::Current());
     ASSERT_FALSE(splash.isNull());
     splash->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(splash.data()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(splash.data(), testsupport::kEventWaitMs));
 
     testsupport::QtBoxAnswerer answerer;
     answerer.whileOpen = [&](QMessageBox*) {

@@ -5,12 +5,10 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/FrameSequencesImpl.h"
 #include "app/TransfersDlg.h"
 #include "framelink/LinkHost.h"
-#include "tests/app/AppFixture.h"
 #include "tests/framelink/SimulatedFrameSupport.h"
-#include "tests/framesim/FrameSimulator.h"
+#include "tests/support/FrameAppFixture.h"
 
 namespace {
 
@@ -24,24 +22,20 @@ const std::string kDiscard =
     "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
 const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
 
-class TransfersDialog : public AppTest {
+class TransfersDialog : public FrameAppTest {
 protected:
-    framesim::FrameSimulator frame;
-    CFrameSequencesImpl sequences;
     std::unique_ptr<CViewTransferShell> shell;
     std::unique_ptr<CTransfersDlg> dlg;
 
     void SetUp() override {
-        Create(false);
-        app->SetFrameSequences(&sequences);
-        ASSERT_TRUE(Start({}, false));
-        app->Settings()->m_strSerialPort = frame.PortPath();
+        FrameAppTest::SetUp();
+        if (HasFatalFailure()) return;
         shell = std::make_unique<CViewTransferShell>(app.get());
     }
     void TearDown() override {
         EXPECT_FALSE(app->IsExchangeBusy()) << "the transfer flag was left set";
         dlg.reset();
-        AppTest::TearDown();
+        FrameAppTest::TearDown();
     }
     void Open() {
         dlg = std::make_unique<CTransfersDlg>(shell.get(), Frame());

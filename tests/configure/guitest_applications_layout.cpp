@@ -5,6 +5,8 @@
 #include "controls/ColumnWidths.h"
 #include "controls/GridNumbers.h"
 #include "tests/configure/guitest_applications_fixture.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/RelayoutWatch.h"
 
 namespace {
 
@@ -49,11 +51,15 @@ TEST_F(PagePatternTest, GridsFollowTheSheetsResize) {
         ASSERT_NE(grid, nullptr);
         // From the size the pages were laid out for: on a screen smaller than
         // that the sheet opens smaller, and its page scrolls.
-        sheet->resize(sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()));
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        // (A sheet that has that size already gets no resize to follow.)
+        if (const QSize laidOut = sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()); sheet->size() != laidOut) {
+            testsupport::RelayoutWatch relayout(sheet, sheet->GetPage(c.index));
+            sheet->resize(laidOut);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return relayout.Done(); }, testsupport::kEventWaitMs));
+        }
         const QSize before = grid->size();
         sheet->resize(sheet->size() + QSize(120, 80));
-        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->size() != before; }, testsupport::kEventWaitMs));
         const QSize after = grid->size();
         EXPECT_EQ(after.height(), before.height() + 80);
         if (c.widens) EXPECT_EQ(after.width(), before.width() + 120);

@@ -14,6 +14,7 @@
 #include "app/EditorSheet.h"
 #include "platform/gui/PropertyPage.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/Settle.h"
 
 namespace sheettest {
 
@@ -88,13 +89,7 @@ public:
     void ActivePageSetActive() override { calls.push_back("set active"); }
 };
 
-// Runs the pending queued calls (re-layout chains) and deferred deletes.
-inline void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using testsupport::Settle;
 
 inline bool Contains(const std::vector<std::string>& calls, const std::string& call) {
     for (const std::string& c : calls)

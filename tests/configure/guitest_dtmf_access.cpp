@@ -27,6 +27,8 @@
 #include "model/ImageLayout.h"
 #include "platform/MessageBox.h"
 #include "tests/configure/KatakanaTexts.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/RelayoutWatch.h"
 
 namespace {
 
@@ -427,16 +429,19 @@ TEST_F(DtmfAccessTest, PasswordBoxNeedsItsSystemAccessCode) {
 TEST_F(DtmfAccessTest, ResizingTheSheetWidensTheCodeGridAndMovesTheRightColumn) {
     Open();
     // From the size the page was laid out for (a small screen opens it smaller).
-    sheet->resize(sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()));
-    QApplication::processEvents();
-    QApplication::processEvents();
+    // (A sheet that has that size already gets no resize to follow.)
+    if (const QSize laidOut = sheet->MinimumSheetSize().shrunkBy(sheet->FrameMargins()); sheet->size() != laidOut) {
+        testsupport::RelayoutWatch relayout(sheet, page);
+        sheet->resize(laidOut);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return relayout.Done(); }, testsupport::kEventWaitMs));
+    }
     QWidget* codes = page->CodeGrid().Widget();
     QWidget* quick = FindControl(page, CCfgInwardPg::IDC_QUICK_GROUP);
     QWidget* list = page->InterfaceGrid().Widget();
     const QRect codesBefore = codes->geometry(), quickBefore = quick->geometry(), listBefore = list->geometry();
     sheet->resize(sheet->width() + 150, sheet->height() + 80);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    // The page moves all its controls in one pass, the right column with them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quick->x() != quickBefore.x(); }, testsupport::kEventWaitMs));
     const int dx = quick->x() - quickBefore.x();
     EXPECT_GT(dx, 100);
     EXPECT_EQ(codes->geometry().right() - codesBefore.right(), dx);

@@ -30,11 +30,11 @@ constexpr int kControl = 300;
 
 using Listed = std::vector<std::pair<int, std::string>>;  // id, label shown
 
-struct PageRowsTest : ::testing::Test {
+struct LocalPageRowsTest : ::testing::Test {
     std::unique_ptr<CConfigImage> image = std::make_unique<CConfigImage>(0);
     CConfigImage& img = *image;
 
-    PageRowsTest() {
+    LocalPageRowsTest() {
         const struct {
             int port, function;
             const char *talk, *listen;
@@ -64,7 +64,7 @@ struct PageRowsTest : ::testing::Test {
     }
 };
 
-TEST_F(PageRowsTest, PortListsShowTheDefinedPortsOfTheirClassWithoutTrunks) {
+TEST_F(LocalPageRowsTest, PortListsShowTheDefinedPortsOfTheirClassWithoutTrunks) {
     const struct {
         const char* list;
         std::vector<portlist::Row> rows;
@@ -93,14 +93,14 @@ TEST_F(PageRowsTest, PortListsShowTheDefinedPortsOfTheirClassWithoutTrunks) {
     EXPECT_EQ(localpref::PortRows(img, localpref::kStations)[0][portlist::kDescription].ToText(), "desk three");
 }
 
-TEST_F(PageRowsTest, AnExplicitPortListKeepsItsOrderAndSplitsOnlyWhenAsked) {
+TEST_F(LocalPageRowsTest, AnExplicitPortListKeepsItsOrderAndSplitsOnlyWhenAsked) {
     const std::vector<int> ports = {kTrunk, kSplit};
     EXPECT_EQ(IdsAndLabels(portlist::Rows(img, ports, false)), (Listed{{kTrunk, "TRK"}, {kSplit, "ST3"}}));
     EXPECT_EQ(IdsAndLabels(portlist::Rows(img, ports, true)),
               (Listed{{kTrunk, "TRK"}, {kSplit, "ST3"}, {kSplit, "LS3"}}));
 }
 
-TEST_F(PageRowsTest, TargetRowsListTheClassWithTheSourcesOptionsWhereTheyApply) {
+TEST_F(LocalPageRowsTest, TargetRowsListTheClassWithTheSourcesOptionsWhereTheyApply) {
     using namespace localadv;
     img.SetForceListen(kSplit, kStation, true);
     img.SetLatchDisable(kSplit, kInterface, true);
@@ -164,7 +164,7 @@ TEST(LocalAdvHideModes, EveryModeTextChoosesItsModeAndAnUnknownTextHidesBoth) {
     EXPECT_EQ(HideModeText(4), "");
 }
 
-TEST_F(PageRowsTest, SettingAndOptionRowsShowTheirCaptionTheStoredValueAndTheirNumber) {
+TEST_F(LocalPageRowsTest, SettingAndOptionRowsShowTheirCaptionTheStoredValueAndTheirNumber) {
     using namespace localpref;
     const int port = kStation;  // function 14
     ASSERT_TRUE(StoreSettingChoice(img, kStations, 3, port, 2, ""));
@@ -205,7 +205,7 @@ TEST_F(PageRowsTest, SettingAndOptionRowsShowTheirCaptionTheStoredValueAndTheirN
     }
 }
 
-TEST_F(PageRowsTest, NoPortShowsNoSettingOrOptionRows) {
+TEST_F(LocalPageRowsTest, NoPortShowsNoSettingOrOptionRows) {
     for (int mode : {localpref::kStations, localpref::kInterfaces}) {
         EXPECT_TRUE(localpref::SettingGridRows(img, mode, 0).empty()) << mode;
         EXPECT_TRUE(localpref::OptionGridRows(img, mode, 0).empty()) << mode;

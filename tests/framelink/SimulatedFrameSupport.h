@@ -1,8 +1,7 @@
 #pragma once
 // What tests against the simulated frame share: the application's link,
-// transaction object and snapshot pointed at a test's own, the command frames
-// that reached the frame, and a label written into or read from a stored
-// configuration.
+// transaction object and snapshot pointed at a test's own, and a label
+// written into or read from a stored configuration.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -39,14 +38,6 @@ private:
     CFrameExchange* m_exchange;
     CConfigImage* m_snapshot;
 };
-
-// The messages of the valid command frames that reached the frame, in order.
-inline std::vector<std::vector<std::uint8_t>> CommandFrames(const framesim::FrameSimulator& frame) {
-    std::vector<std::vector<std::uint8_t>> out;
-    for (const framesim::ReceivedPacket& p : frame.Received())
-        if (p.valid && !p.bytes.empty() && p.bytes[0] == 0xFE) out.push_back(p.message);
-    return out;
-}
 
 // Stores a configuration whose label 1 reads text; other bytes as a new image.
 inline void StoreLabel(framesim::FrameSimulator& frame, int config, const std::string& text) {

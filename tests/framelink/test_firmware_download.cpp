@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "tests/framelink/LinkTestSupport.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -56,7 +57,7 @@ protected:
         return numbers;
     }
     // Waits for the packets that went out after the last answer was read.
-    void Settle(std::size_t packets) { frame.WaitForPackets(packets, 10000); }
+    void Settle(std::size_t packets) { EXPECT_TRUE(frame.WaitForPackets(packets, testsupport::kEventWaitMs)); }
 
     framesim::FrameSimulator frame;
     CSerialLink link;

@@ -255,11 +255,7 @@ TEST_F(Reading, AnyFailedTransactionFailsTheReadAndLeavesTheImageAndPathAsTheyWe
         sim.InjectFaultOnCommands(c.first, c.last, {c.kind, 0, {}});
         Image().SetLabelText(5, "KEEP");
         host.filePath = "/shows/mine.cfg";
-        const CConfigImage before = [&] {
-            CConfigImage copy(0);
-            copy.CopyFrom(Image());
-            return copy;
-        }();
+        const CConfigImage before = Image();
 
         EXPECT_EQ(ReadConfiguration(1), 0);
         EXPECT_TRUE(Image() == before) << "nothing of a failed read stays in the image";

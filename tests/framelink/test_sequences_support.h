@@ -82,10 +82,10 @@ protected:
     // The messages of the valid command frames that reached the frame.
     std::vector<std::string> Wire() const {
         std::vector<std::string> out;
-        for (const Bytes& m : simframe::CommandFrames(frame)) out.push_back(Describe(m));
+        for (const Bytes& m : frame.Messages()) out.push_back(Describe(m));
         return out;
     }
-    std::vector<Bytes> WireBytes() const { return simframe::CommandFrames(frame); }
+    std::vector<Bytes> WireBytes() const { return frame.Messages(); }
     bool FirstPacketIsIdentify() const {
         auto received = frame.Received();
         return !received.empty() && !received[0].bytes.empty() && received[0].bytes[0] == 0xFC;

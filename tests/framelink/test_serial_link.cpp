@@ -10,6 +10,7 @@
 #include "framelink/MessageTable.h"
 #include "framelink/SerialLink.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -20,9 +21,6 @@ using framesim::FaultKind;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBaud = 115200;  // adds trunc(5,000,000 / 115,200) = 43 ms to every time-out
-// How long a test waits for the simulated frame to take in or hand over what
-// it checks: far more than a busy machine needs, spent only on a failure.
-constexpr int kSettleMs = 10000;
 const Bytes kStatusRequest = {2, 0, 5, 6, 50, 0, 0, 0};
 
 class SerialLinkTest : public ::testing::Test {
@@ -132,13 +130,13 @@ TEST_F(SerialLinkTest, OpeningDrainsWhatArrivedBefore) {
     // An answer nobody read (9 bytes) is waiting at the program's end of
     // the line; the open must find all of it there.
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, testsupport::kEventWaitMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), -1);
 
     link.DisableFlushOnOpen();
     ASSERT_EQ(link.SendFrame(static_cast<int>(kStatusRequest.size()), kStatusRequest.data()), 0);
-    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, kSettleMs));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(9, testsupport::kEventWaitMs));
     ASSERT_EQ(link.OpenPort(frame.PortPath(), kBaud, 0), 1);
     EXPECT_EQ(link.ReceiveFrame(receive), 9);
 }
@@ -285,7 +283,7 @@ TEST_F(SerialLinkTest, NoAnswerAtAllMeansThreeSendsAndFailure) {
     frame.InjectFault({FaultKind::Silence, 0, {}}, 3);
     auto start = Clock::now();
     EXPECT_EQ(Transact(kStatusRequest), -1);
-    EXPECT_TRUE(frame.WaitForPackets(3, kSettleMs));
+    EXPECT_TRUE(frame.WaitForPackets(3, testsupport::kEventWaitMs));
     EXPECT_EQ(frame.Messages().size(), 3u);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * (200 + 43)));
 }
@@ -316,7 +314,7 @@ TEST_F(SerialLinkTest, AMessageWhoseAttemptsAllWentUnansweredMarksTheFrameGone) 
         ASSERT_EQ(total, 14) << link.LastError();
         EXPECT_EQ(Reply(total), select);
         EXPECT_FALSE(link.WentSilent());
-        EXPECT_TRUE(frame.WaitForPackets(std::max<std::size_t>(c.faults.size(), 2) + 1, kSettleMs));
+        EXPECT_TRUE(frame.WaitForPackets(std::max<std::size_t>(c.faults.size(), 2) + 1, testsupport::kEventWaitMs));
         EXPECT_EQ(frame.Messages().back(), select);
     }
 }
@@ -349,7 +347,7 @@ TEST_F(SerialLinkTest, LateOrBrokenAnswersDoNotShiftTheNextOne) {
         EXPECT_EQ(Reply(total), select);
         // A late answer is taken while the retry that it answers in time is
         // still on its way to the frame.
-        EXPECT_TRUE(frame.WaitForPackets(4, kSettleMs));
+        EXPECT_TRUE(frame.WaitForPackets(4, testsupport::kEventWaitMs));
         EXPECT_EQ(frame.Messages().size(), 4u);
     }
 }
@@ -407,7 +405,7 @@ TEST_F(SerialLinkTest, IdentifyExchangeReadsTheFramesFields) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].bytes, (Bytes {0xFC, 0x01, 0x40, 0, 0, 1, 0x01, 0x42, 0, 0, 0, 0, 0, 0}));
     ASSERT_EQ(link.SendControlPacket(0), 1);
-    ASSERT_TRUE(frame.WaitForPackets(2, kSettleMs));
+    ASSERT_TRUE(frame.WaitForPackets(2, testsupport::kEventWaitMs));
     EXPECT_EQ(frame.Received()[1].bytes[9], 2);
     EXPECT_TRUE(frame.Received()[1].valid);
 }
@@ -464,7 +462,7 @@ TEST_F(FirmwareBlocks, AcknowledgementFailures) {
         frame.InjectFault(c.fault, c.times);
         EXPECT_EQ(link.SendBlock(0, 1, 0, data, c.block), c.result);
         EXPECT_EQ(link.WentSilent(), c.silent);
-        EXPECT_TRUE(frame.WaitForPackets(c.writes, kSettleMs));
+        EXPECT_TRUE(frame.WaitForPackets(c.writes, testsupport::kEventWaitMs));
         EXPECT_EQ(frame.Blocks().size(), c.writes);
         // Faults not used up (the closing block stops early) must not leak into the next case.
         while (frame.PendingFaults() > 0) {

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "tests/framelink/LinkTestSupport.h"
 #include "tests/framesim/FrameSimulator.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(TransactionTest, AFailedFirstOfTwoShowsOneMessageAndLeavesNothingForLater
     QueueCommand(kCmdSelectConfig, 1);
     EXPECT_EQ(exchange.RunTransaction(), 0);
     EXPECT_EQ(Boxes(), std::vector<std::string> {kNotResponding});
-    EXPECT_TRUE(frame.WaitForPackets(3, 10000));  // the last try is not answered: wait until it is in
+    EXPECT_TRUE(frame.WaitForPackets(3, testsupport::kEventWaitMs));  // the last try is not answered: wait until it is in
     EXPECT_EQ(frame.Messages().size(), 3u);  // three tries of the first, none of the second
     EXPECT_EQ(exchange.Exchanged(), 0);
     EXPECT_FALSE(g_CommandQueue.HasPending());

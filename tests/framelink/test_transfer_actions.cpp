@@ -507,13 +507,12 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
         "Error: The Operating System Configuration of the frame could not be confirmed.  The program is now Off-Line.";
     struct Case {
         const char* name;
-        std::vector<int> answers;
         std::string question;
         std::function<TransferOutcome()> run;
     } cases[] = {
-        {"copy", {IDYES}, kOverwrite, [&] { return TransferToFrame(1, 0, shell); }},
-        {"defaults", {IDYES}, kToDefaults, [&] { return TransferToTrash(0, shell); }},
-        {"change", {IDYES}, kChangeOperating, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+        {"copy", kOverwrite, [&] { return TransferToFrame(1, 0, shell); }},
+        {"defaults", kToDefaults, [&] { return TransferToTrash(0, shell); }},
+        {"change", kChangeOperating, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
     };
     for (const Case& c : cases) {
         for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
@@ -529,7 +528,7 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
                 shell.calls.clear();
                 host.onLine = onLine;
                 host.titleUpdates = 0;
-                for (int a : c.answers) boxes.Answer(a);
+                boxes.Answer(IDYES);  // yes to the question
                 frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3,
                                             {kind, 0, {}});
                 EXPECT_NE(c.run(), TransferOutcome::Done);

@@ -161,7 +161,7 @@ protected:
     // The command frames that reached the frame (identify packets left out).
     std::vector<std::string> Wire() const {
         std::vector<std::string> out;
-        for (const Bytes& m : simframe::CommandFrames(frame)) out.push_back(Describe(m));
+        for (const Bytes& m : frame.Messages()) out.push_back(Describe(m));
         return out;
     }
     bool WireHas(const std::string& what) const {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -55,21 +56,31 @@ private:
 };
 
 // A wait of 20 s that spins costs seconds of CPU even on a loaded machine;
-// one that ends at the hang-up costs next to nothing.
+// one that ends at the hang-up costs next to nothing. One that sleeps through
+// its whole wait costs nothing either, so the call must also come back well
+// inside the wait: half of it tells "ended at the hang-up" from "waited it
+// out" on any machine, without timing how fast it was.
 constexpr int kLongWaitMs = 20000;
 constexpr double kSpinCpu = 1.0;
+constexpr auto kWellInsideTheWait = std::chrono::milliseconds(kLongWaitMs / 2);
+
+using Clock = std::chrono::steady_clock;
 
 TEST_F(HungUpPort, AReadEndsWithWhatCameInsteadOfSpinningThroughItsWait) {
     port.SetReadTimeout(kLongWaitMs);
     std::uint8_t buffer[16];
     const double before = CpuSeconds();
+    const Clock::time_point start = Clock::now();
     EXPECT_LE(port.Read(buffer, sizeof buffer), 0);
+    EXPECT_LT(Clock::now() - start, kWellInsideTheWait);
     EXPECT_LT(CpuSeconds() - before, kSpinCpu);
 }
 
 TEST_F(HungUpPort, ADiscardEndsAtTheHangUp) {
     const double before = CpuSeconds();
+    const Clock::time_point start = Clock::now();
     EXPECT_EQ(port.Discard(kLongWaitMs, kLongWaitMs, kLongWaitMs), 0u);
+    EXPECT_LT(Clock::now() - start, kWellInsideTheWait);
     EXPECT_LT(CpuSeconds() - before, kSpinCpu);
 }
 

@@ -16,6 +16,7 @@
 #include "setup/SetPortsPg.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(KatakanaPages, ACapitalPairTypedIntoACellNotBeingEditedGivesItsKana) {
         grid->SetCurrentRow(0);
         grid->SetCurrentColumn(c.column);
         Sheet()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Sheet()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Sheet(), testsupport::kEventWaitMs));
         grid->View()->setFocus();
         Settle();
         ASSERT_EQ(QApplication::focusWidget(), grid->View());

@@ -15,6 +15,7 @@
 #include "setup/SystemSetup.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/EventWait.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ public:
     }
 };
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using testsupport::Settle;
 
 class ClosingOrder : public AppTest {
 protected:

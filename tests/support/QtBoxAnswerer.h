@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/EventWait.h"
+
 namespace testsupport {
 
 class QtBoxAnswerer : public QObject {
@@ -41,7 +43,7 @@ public:
                 QPointer<QMessageBox> open(box);
                 QTimer::singleShot(0, this, [this, open] {
                     if (open && whileOpen) whileOpen(open);
-                    Answer(open, QDeadlineTimer(20000));
+                    Answer(open, QDeadlineTimer(kEventWaitMs));
                 });
             }
         return false;

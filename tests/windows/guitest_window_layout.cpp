@@ -29,18 +29,14 @@
 #include "setup/SetSystemSheet.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/Settle.h"
 #include "tests/windows/LayoutCheck.h"
 
 namespace {
 
 using layoutcheck::CheckWindow;
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using testsupport::Settle;
 
 std::string Joined(const std::vector<std::string>& faults) {
     std::string text;

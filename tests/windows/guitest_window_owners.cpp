@@ -24,15 +24,12 @@
 #include "platform/gui/WindowFrame.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using testsupport::Settle;
 
 // Frames a window the first time it is seen shown; until then it has none.
 // With ORVEDIT_REAL_FRAMES set, on a display with a window manager, the
@@ -51,8 +48,11 @@ public:
     // Frames the shown window; the frame's first paint follows.
     void Frame(QWidget* window) {
         if (m_bReal) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(window).isNull(); }, 5000));
-            QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(window).isNull(); },
+                                        testsupport::kEventWaitMs));
+            // The manager activates a window once it has placed and framed
+            // it; the geometry read next must be the one it settled on.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, testsupport::kEventWaitMs));
         }
         m_framed.insert(window);
         window->update();
