@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/GridDelegate.h"
 #include "platform/gui/GridText.h"
 
 namespace platform {
@@ -76,6 +77,7 @@ GridControl::GridControl(QWidget* parent) : QWidget(parent), m_model(new GridMod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new GridDelegate(m_view));
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTabKeyNavigation(false);

@@ -54,7 +54,15 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (ToggleCanChange(index.row(), index.column())) flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool GridModel::ToggleCanChange(int r, int c) const {
+    if (!ValidCell(r, c)) return false;
+    const GridColumnSpec& col = Column(c);
+    return col.kind == GridColumnKind::Toggle && col.editMode == 0 && EffectiveColor(r, c) != kColorGrey;
 }
 
 void GridModel::BeginBatch() {

@@ -104,6 +104,10 @@ public:
     void SetCellColor(int r, int c, std::int32_t color);
     // The colour a cell shows: its own, else its row's, else its column's.
     ColorRef EffectiveColor(int r, int c) const;
+    // A toggle cell the user may flip: its column is editable and the cell
+    // is not grey (grey marks data that is only shown, or a cell that does
+    // not apply to its row).
+    bool ToggleCanChange(int r, int c) const;
     // Loads column c from values, one per row; extra values are ignored.
     void SetColumnValues(int c, const std::vector<GridValue>& values);
 

@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "tests/configure/guitest_applications_fixture.h"
+#include "tests/support/CheckCellLook.h"
 
 namespace {
 
@@ -270,6 +271,25 @@ TEST_F(GlobalAdvTest, AReloadKeepsTheClassShown) {
     EXPECT_TRUE(page->Radio(Kind::FixedGroup)->isChecked());
     EXPECT_EQ(Ids(), (std::vector<int>{kFixedGroup}));
     EXPECT_FALSE(Hidden(page->Grid(), C::kColPageOverride));
+}
+
+// Every option cell shown is a check box the user can flip, and looks it.
+TEST_F(GlobalAdvTest, OptionCellsLookLikeCheckBoxesTheUserCanFlip) {
+    g_pConfig->SetInUseTally(kStationA);
+    OpenPage();
+    for (Kind kind : {Kind::Station, Kind::Interface, Kind::PartyLine, Kind::FixedGroup, Kind::Control}) {
+        Show(kind);
+        CDatatbl& g = page->Grid();
+        ASSERT_GT(g.GetRows().GetCount(), 0);
+        for (int c = C::kColAutoListen; c <= C::kColInUseTally; ++c) {
+            if (Hidden(g, c)) continue;
+            SCOPED_TRACE("kind " + std::to_string(int(kind)) + " column " + std::to_string(c));
+            const auto look = testsupport::LookOfCheckCell(*g.Control(), 0, c);
+            ASSERT_TRUE(look.painted);
+            EXPECT_TRUE(look.enabled) << testsupport::Describe(look);
+            EXPECT_EQ(look.fill, platform::kColorWhite) << testsupport::Describe(look);
+        }
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "setup/CtlDtmfSeq.h"
 #include "setup/CtlDtmfSeqRows.h"
 #include "tests/setup/guitest_attachments_harness.h"
+#include "tests/support/CheckCellLook.h"
 #include "tests/support/EventWait.h"
 
 namespace {
@@ -388,6 +389,43 @@ TEST_F(Attachments, RouteColumnsFollowTheMode) {
     ClickButton(CCtlDtmfSeq::kIdEndEdits);
     ClickCell(routes, row, kRouAvailable);
     EXPECT_EQ(Image().GetAttachmentAvailable(281), 1);
+}
+
+// The flag columns show check boxes the user can flip; while routes are
+// edited their flags are read-only and look it.
+TEST_F(Attachments, FlagCellsLookEnabledOnlyWhileTheyCanChange) {
+    Image().SetActivateWithTalk(1, true);
+    Image().SetAttachmentAvailable(282, true);
+    Open();
+    const auto expectLook = [](CDatatbl& g, int row, int column, bool enabled) {
+        const auto look = testsupport::LookOfCheckCell(*g.Control(), row, column);
+        ASSERT_TRUE(look.painted);
+        EXPECT_EQ(look.enabled, enabled) << testsupport::Describe(look);
+        EXPECT_EQ(look.fill, enabled ? platform::kColorWhite : platform::kColorGrey) << testsupport::Describe(look);
+    };
+    const struct {
+        int radio;
+        int indexValue;
+        std::vector<int> columns;
+    } views[] = {
+        {CCtlDtmfSeq::kIdRelays, 1, {kRelTalk, kRelListen, kRelAvailable}},
+        {CCtlDtmfSeq::kIdRelays, 9, {kRelTalk, kRelListen, kRelAvailable}},
+        {CCtlDtmfSeq::kIdRoutes, 2, {kRouTalk, kRouListen, kRouReverse, kRouAvailable}},
+        {CCtlDtmfSeq::kIdSequences, 20, {kSeqAvailable}},
+    };
+    for (const auto& v : views) {
+        ClickRadio(v.radio);
+        CDatatbl& g = GridOf(v.radio);
+        for (int column : v.columns) {
+            SCOPED_TRACE("index " + std::to_string(v.indexValue) + " column " + std::to_string(column));
+            expectLook(g, RowWith(g, 1, v.indexValue), column, true);
+        }
+    }
+    EnterRouteEditing();
+    for (int column : {kRouTalk, kRouListen, kRouReverse, kRouAvailable}) {
+        SCOPED_TRACE("editing, column " + std::to_string(column));
+        expectLook(page->RoutesGrid(), RouteRow(282), column, false);
+    }
 }
 
 TEST_F(Attachments, RouteEditingAndViewSurviveAReload) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "tests/setup/guitest_set_ports_harness.h"
+#include "tests/support/CheckCellLook.h"
 
 namespace setportstest {
 namespace {
@@ -339,6 +340,43 @@ TEST_F(PortsPage, ToggleCellsStoreTheStateTheyShow) {
     EXPECT_EQ(LabelCell(5, kLblAvailable), "0");
     EXPECT_EQ(Image().IsLabelDefined(205), 0);
     EXPECT_EQ(sheet->notices, 6);
+}
+
+// DTMF Decoding and Party Line show as check boxes the user can flip on the
+// interface ports; greyed for a station or trunk, or while the hardware is
+// edited, they show as boxes that cannot change.
+TEST_F(PortsPage, ToggleCellsLookEnabledOnlyWhereTheyCanChange) {
+    Image().SetDtmfDecoding(7, true);
+    Image().SetPartyLineEnable(18, true);
+    Open();
+    const auto expectLook = [&](CDatatbl& g, int row, int column, bool enabled) {
+        const auto look = testsupport::LookOfCheckCell(*g.Control(), row, column);
+        ASSERT_TRUE(look.painted);
+        EXPECT_EQ(look.enabled, enabled) << testsupport::Describe(look);
+        EXPECT_EQ(look.fill, enabled ? platform::kColorWhite : platform::kColorGrey) << testsupport::Describe(look);
+    };
+    const struct {
+        int port;
+        bool hardwareOverride;
+        bool enabled;
+    } cases[] = {
+        {3, false, true},  {7, false, true},  {18, false, true}, {4, false, true},
+        {1, false, false}, {2, false, false}, {17, false, false},
+        {3, true, false},  {7, true, false},
+    };
+    bool overrideOn = false;
+    for (const auto& c : cases) {
+        if (c.hardwareOverride && !overrideOn) {
+            ClickBox(CSetPortsPg::kIdHardwareOverride);
+            overrideOn = true;
+        }
+        for (int column : {kColDtmf, kColPartyLine}) {
+            SCOPED_TRACE("port " + std::to_string(c.port) + " column " + std::to_string(column));
+            expectLook(Ports(), RowOf(c.port), column, c.enabled);
+        }
+    }
+    ClickBox(CSetPortsPg::kIdPartyLines);
+    expectLook(Labels(), LabelRow(5), kLblAvailable, true);
 }
 
 TEST_F(PortsPage, QmcG6SlotRefusesAnInterfaceEvenWithOverride) {
