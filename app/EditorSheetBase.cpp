@@ -166,15 +166,10 @@ void CEditorSheetBase::OnActivateSheet() {
     RefreshActivePageIfStale();
 }
 
-QRect CEditorSheetBase::MaximizeArea() const {
+QRect CEditorSheetBase::OwnerArea() const {
     CORVEDITApp* app = GetApp();
     if (QWidget* view = app ? app->ActiveView() : nullptr) return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
-    return CPropertySheet::MaximizeArea();
-}
-
-QWidget* CEditorSheetBase::OtherSheetWindow() const {
-    CEditorSheet* other = OtherSheet();
-    return other ? other->Window() : nullptr;
+    return CPropertySheet::OwnerArea();
 }
 
 void CEditorSheetBase::LayoutSheetButtons() {
@@ -185,7 +180,7 @@ void CEditorSheetBase::LayoutSheetButtons() {
         const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         int desktopRight = screen ? screen->geometry().right() : 0;
         // Measured where the sheet starts: at the view's top-left corner.
-        dx = desktopRight >= MaximizeArea().left() + FrameRect().width() - 1 + 20 ? 20 : 0;
+        dx = desktopRight >= OwnerArea().left() + FrameRect().width() - 1 + 20 ? 20 : 0;
     }
     Placement placement;
     if (app && app->Settings()) {

@@ -64,8 +64,7 @@ protected:
     void OnActivateSheet() override;
     // A page left stale by its OnSetActive is reloaded all the same.
     void OnPageActivated(int) override { RefreshActivePageIfStale(); }
-    QRect MaximizeArea() const override;
-    QWidget* OtherSheetWindow() const override;
+    QRect OwnerArea() const override;
     // Stores the placement and leaves the application's pointers.
     void OnDestroySheet() override;
 

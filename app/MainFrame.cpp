@@ -19,6 +19,7 @@
 #include "app/OrveditApp.h"
 #include "app/OrveditDoc.h"
 #include "app/OrveditView.h"
+#include "platform/gui/PropertySheet.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -293,7 +294,9 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
         for (CEditorSheet* sheet : {m_pApp->SetupSheet(), m_pApp->ConfigSheet()}) {
             if (!sheet || !sheet->Window() || delta.isNull()) continue;
             QWidget* w = sheet->Window();
-            w->move(w->pos() + delta);
+            // A maximised or minimised sheet stays where the window manager has it.
+            if (auto* propertySheet = qobject_cast<CPropertySheet*>(w)) propertySheet->MoveBy(delta.x(), delta.y());
+            else w->move(w->pos() + delta);
         }
     }
     m_lastClientPos = now;

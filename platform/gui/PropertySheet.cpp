@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,11 +27,6 @@ constexpr int kFrameInset = 4;   // tab frame border around the page area
 
 QString Text(unsigned id) { return QString::fromStdString(res::LoadString(id)); }
 
-QRect DesktopRect(const QWidget* w) {
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-}
-
 QRect AvailableRect(const QWidget* w) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -45,8 +41,8 @@ QMargins& LastSheetFrame() {
 
 }  // namespace
 
-// Follows the owner window: when it comes back from being minimised, the
-// sheet restores itself (maximised again into the owner's view when it was).
+// Follows the owner window: when it comes back from being minimised, so does
+// a minimised sheet, maximised again when it was.
 class SheetOwnerWatcher : public QObject {
 public:
     explicit SheetOwnerWatcher(CPropertySheet* sheet) : QObject(sheet), m_pSheet(sheet) {}
@@ -209,18 +205,16 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     // Shown first; nothing paints before the steps below are done. The
     // window manager may frame it only later: FrameMargins stands in until.
     show();
-    m_nCaptionInset = FrameMargins().top();
 
     QFontMetrics metrics(font());
     QString sizing = Text(58165).left(10);
     int w = metrics.horizontalAdvance(sizing) + 20;
     int h = (3 * metrics.height()) / 2;
-    if (DesktopRect(this).width() < 800) m_nCaptionInset /= 2;
 
     // With no placement of its own the sheet starts at the top-left corner
     // of its owner's area (the main window's view), not over its menus.
     QRect start = FrameRect();
-    if (parentWidget()) start.moveTopLeft(MaximizeArea().topLeft());
+    if (parentWidget()) start.moveTopLeft(OwnerArea().topLeft());
     start.translate(cascadeDx, cascadeDy);
     start.setHeight(start.height() + h + 15);
     SetFrameRect(start);
@@ -263,8 +257,9 @@ void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Plac
     m_rectPendingFrame = frame;
     FitOnScreen(frame);
     m_rectNormal = FrameRect();
-    if (placement.showCode == 3) QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+    m_bMaximizeWhenFramed = placement.showCode == 3;
     OnSize();
+    CheckFrame();
 }
 
 void CPropertySheet::EnableApplyButton(bool enable) {
@@ -311,19 +306,40 @@ void CPropertySheet::CheckFrame() {
     if (own.isNull()) return;
     const QRect frame = m_rectPendingFrame;
     m_rectPendingFrame = QRect();
-    if (own == m_marginsUsed) return;
-    FitOnScreen(frame);
-    m_rectNormal = FrameRect();
+    if (own != m_marginsUsed) {
+        FitOnScreen(frame);
+        m_rectNormal = FrameRect();
+    }
+    // Maximised only now: the window manager keeps the rectangle it then
+    // sees as the one to restore to.
+    if (m_bMaximizeWhenFramed) {
+        m_bMaximizeWhenFramed = false;
+        QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
+    }
+}
+
+void CPropertySheet::NoteNormalRect() {
+    // While maximised or minimised the window manager keeps the normal
+    // rectangle and gives it back at the restore; so does the sheet. A
+    // window manager may size the window just before it says it maximised
+    // it: the rectangle counts only when no such state followed.
+    if (m_bNormalRectPosted || !isVisible()) return;
+    m_bNormalRectPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bNormalRectPosted = false;
+        if (isVisible() && IsNormalState()) m_rectNormal = FrameRect();
+    });
 }
 
 void CPropertySheet::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    NoteNormalRect();
     CheckFrame();
 }
 
 void CPropertySheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!m_bProgrammaticGeometry && !m_bMaximizing && isVisible()) m_bMaximized = false;
+    NoteNormalRect();
     OnSize();
     CheckFrame();
 }
@@ -370,12 +386,12 @@ void CPropertySheet::OnRelayout() {
 
 CPropertySheet::Placement CPropertySheet::CurrentPlacement() const {
     Placement p;
-    QRect normal = (m_bMaximized || isMinimized()) && m_rectNormal.isValid() ? m_rectNormal : FrameRect();
+    QRect normal = !IsNormalState() && m_rectNormal.isValid() ? m_rectNormal : FrameRect();
     p.left = normal.left();
     p.top = normal.top();
     p.width = normal.width();
     p.height = normal.height();
-    p.showCode = isMinimized() ? 2 : (m_bMaximized ? 3 : 1);
+    p.showCode = isMinimized() ? 2 : (IsSheetMaximized() ? 3 : 1);
     return p;
 }
 
@@ -397,77 +413,36 @@ QRect CPropertySheet::ApplyMinimumSize(QRect rect, Edge edge) const {
     return rect;
 }
 
-QRect CPropertySheet::MaximizeArea() const {
+QRect CPropertySheet::OwnerArea() const {
     if (QWidget* owner = parentWidget()) return QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-void CPropertySheet::MaximizeSheet() {
-    if (m_bDestroyed) return;
-    if (!isMinimized()) m_rectNormal = FrameRect();
-    // The owner may have been resized just now (restored): its view gets its
-    // new size only when the pending layout runs.
-    if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
-        if (QLayout* layout = owner->layout()) layout->activate();
-    QRect r = MaximizeArea();
-    int inset = m_nCaptionInset;
-    if (DesktopRect(this).width() >= 800) {
-        r.setLeft(r.left() + inset / 3);
-        r.setTop(r.top() + inset / 3);
-    }
-    r.setRight(r.right() - inset);
-    r.setBottom(r.bottom() - inset);
-    if (QWidget* other = OtherSheetWindow()) {
-        auto* sheet = qobject_cast<CPropertySheet*>(other);
-        QRect o = sheet ? sheet->FrameRect() : other->frameGeometry();
-        if (o.left() == r.left() || o.top() == r.top()) {
-            int d = (2 * inset) / 3;
-            r.setLeft(r.left() + d);
-            r.setRight(r.right() + d);
-            r.setBottom(r.bottom() + d);
-            r.setTop(r.top() + inset);
-        }
-    }
-    m_rectMaximized = r;
-    m_bMaximizing = true;
-    r = ApplyMinimumSize(r, Edge::BottomRight);
-    if (isMinimized()) ShowNormalQuietly();
-    SetFrameRect(r);
-    m_bMaximizing = false;
-    m_bMaximized = true;
+bool CPropertySheet::IsNormalState() const {
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
-void CPropertySheet::ShowNormalQuietly() {
-    m_bChangingState = true;
-    showNormal();
-    m_bChangingState = false;
+void CPropertySheet::MaximizeSheet() {
+    if (m_bDestroyed) return;
+    if (IsNormalState()) m_rectNormal = FrameRect();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
 void CPropertySheet::RestoreSheet(unsigned marker) {
     if (m_bDestroyed) return;
-    bool minimized = isMinimized();
-    if (m_bMaximized && !minimized && marker != kSheetRestoreMarker) {
-        m_bMaximized = false;
-        SetFrameRect(m_rectNormal);
-        return;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        // Back as it was minimised; a normal one no smaller than its minimum.
+        setWindowState(state & ~Qt::WindowMinimized);
+        if (!(state & Qt::WindowMaximized)) SetFrameRect(ApplyMinimumSize(m_rectNormal, Edge::BottomRight));
+    } else if ((state & Qt::WindowMaximized) && marker != kSheetRestoreMarker) {
+        setWindowState(state & ~Qt::WindowMaximized);
     }
-    if (!m_bMaximized) {
-        m_rectNormal = ApplyMinimumSize(m_rectNormal, Edge::BottomRight);
-        if (minimized) ShowNormalQuietly();
-        SetFrameRect(m_rectNormal);
-        return;
-    }
-    if (marker == kSheetRestoreMarker) {
-        if (minimized) ShowNormalQuietly();
-        SetFrameRect(m_rectNormal);
-    } else if (minimized) {
-        ShowNormalQuietly();
-    }
-    QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
 }
 
 void CPropertySheet::MoveBy(int dx, int dy) {
+    if (!IsNormalState()) return;
     m_bProgrammaticGeometry = true;
     move(pos() + QPoint(dx, dy));
     m_bProgrammaticGeometry = false;
@@ -528,19 +503,6 @@ void CPropertySheet::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (m_bDestroyed) return;
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActivateSheet();
-    if (event->type() != QEvent::WindowStateChange || m_bChangingState) return;
-    auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if (windowState() & Qt::WindowMaximized) {
-        // The window manager's maximise: the sheet maximises into the main
-        // window's view instead of over the whole screen.
-        m_bChangingState = true;
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-        m_bChangingState = false;
-        QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
-    } else if ((change->oldState() & Qt::WindowMinimized) && !isMinimized() && m_bMaximized) {
-        // Restored from the task bar: maximised again into the view as it is now.
-        QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
-    }
 }
 
 void CPropertySheet::showEvent(QShowEvent* event) {

@@ -3,9 +3,9 @@
 // are initialised at their first activation, and its own OK, Cancel and Apply
 // buttons in a band below the tabs. It also carries the window handling the
 // program's sheets share: recorded layout rectangles, re-layout after a
-// resize or a page change, the minimum size, maximising into an area given by
-// the derived class, placement, following the owner's moves, Esc and the
-// close box.
+// resize or a page change, the minimum size, maximise and restore by the
+// window manager, placement, following the owner's moves, Esc and the close
+// box.
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
@@ -60,7 +60,8 @@ public:
     // Shows the window, creates OK, Cancel and Apply (Apply disabled) in a
     // band added below the tabs, cascades by (dx, dy), records the
     // rectangles, restores the given placement when it is valid, and
-    // maximises it when the placement's show code is 3.
+    // maximises it when the placement's show code is 3 (once the window
+    // manager has framed it, so that a restore comes back to that placement).
     struct Placement {
         int left = -1, top = -1, width = -1, height = -1;
         int showCode = 1;  // 3: shown maximised
@@ -79,17 +80,23 @@ public:
     bool LayoutRecorded() const { return m_bLayoutRecorded; }
     // The window as it was after the buttons were added: the minimum size.
     QSize MinimumSheetSize() const { return m_rectWindowRecorded.size(); }
-    int CaptionInset() const { return m_nCaptionInset; }
 
     // ---- window state ------------------------------------------------------------------
-    // Current placement (normal rectangle when maximised).
+    // The normal rectangle (also while maximised or minimised) and the show
+    // code: 1 normal, 2 minimised, 3 maximised.
     Placement CurrentPlacement() const;
-    bool IsSheetMaximized() const { return m_bMaximized; }
-    QRect MaximizedRect() const { return m_rectMaximized; }
-    // Maximise into MaximizeArea(); restore (marker: the owner was restored).
+    // Maximised, or minimised from maximised.
+    bool IsSheetMaximized() const { return windowState() & Qt::WindowMaximized; }
+    // The frame rectangle of the sheet when neither maximised nor minimised.
+    QRect NormalRect() const { return m_rectNormal; }
+    // The window manager maximises and restores the sheet as any window, and
+    // restores it to its normal rectangle. With the marker (the owner came
+    // back from minimised) a minimised sheet comes back as it was and a
+    // shown one stays as it is.
     void MaximizeSheet();
     void RestoreSheet(unsigned marker = 0);
-    // Moves the window without resizing it (the owner moved).
+    // Moves the window without resizing it (the owner moved); a maximised or
+    // minimised sheet stays where the window manager has it.
     void MoveBy(int dx, int dy);
     // Moves and sizes the window by its outer (frame) rectangle, and reads it.
     void SetFrameRect(const QRect& frame);
@@ -115,11 +122,9 @@ protected:
     virtual void OnPageActivated(int /*index*/) {}
     // The sheet became the active window (mouse or focus).
     virtual void OnActivateSheet() {}
-    // Screen rectangle to maximise into (before the inset rules). The base:
-    // the owner's area, or the screen's available area without an owner.
-    virtual QRect MaximizeArea() const;
-    // Window of the other sheet, for the maximise offset; null when none.
-    virtual QWidget* OtherSheetWindow() const { return nullptr; }
+    // Screen rectangle a sheet without a placement starts in. The base: the
+    // owner's area, or the screen's available area without an owner.
+    virtual QRect OwnerArea() const;
     // Before the window goes away; store the placement here.
     virtual void OnDestroySheet() {}
     // Key presses aimed inside the sheet, after the active page declined them.
@@ -145,7 +150,8 @@ private:
     bool IsInsideSheet(const QObject* target) const;
     void FitOnScreen(QRect frame);
     void CheckFrame();
-    void ShowNormalQuietly();
+    bool IsNormalState() const;
+    void NoteNormalRect();
 
     std::vector<CPropertyPage*> m_pages;
     QTabBar* m_pTabs = nullptr;
@@ -164,17 +170,15 @@ private:
     QRect m_rectOkRecorded, m_rectCancelRecorded, m_rectApplyRecorded;
     QRect m_rectPageLayout, m_rectPage;
     bool m_bLayoutRecorded = false;
-    int m_nCaptionInset = 0;
-    bool m_bMaximized = false;
-    bool m_bMaximizing = false;
-    QRect m_rectNormal, m_rectMaximized;
+    QRect m_rectNormal;
+    bool m_bMaximizeWhenFramed = false;
+    bool m_bNormalRectPosted = false;
     // A stored placement applied before the window manager framed the sheet.
     QRect m_rectPendingFrame;
     QMargins m_marginsUsed;
     bool m_bDestroyed = false;
     bool m_bRelayoutPosted = false;
     bool m_bProgrammaticGeometry = false;
-    bool m_bChangingState = false;  // our own window-state change, not the user's
     const QEvent* m_pLastKeyEvent = nullptr;
     int m_nLastKey = 0;
     QPointer<QWidget> m_pLastKeyTarget;

@@ -1,6 +1,8 @@
 // The Configure sheet's window: cascade and stored placement, re-layout after
-// a resize or a page change, the minimum size, maximising into the main
-// window's view and coming back.
+// a resize or a page change, the minimum size, maximising and coming back.
+#include <QScreen>
+#include <QWindow>
+
 #include "configure/ConfigSheet.h"
 #include "tests/configure/guitest_config_sheet_support.h"
 
@@ -153,118 +155,79 @@ TEST_F(ConfigSheetWindow, TheWindowCannotBeMadeSmallerThanWithItsButtons) {
     EXPECT_EQ(sheet->ApplyMinimumSize(big, Edge::Left), big);
 }
 
-QRect ExpectedMaximized(const QRect& view, int inset) {
-    QRect r = view;
-    r.setLeft(r.left() + inset / 3);
-    r.setTop(r.top() + inset / 3);
-    r.setRight(r.right() - inset);
-    r.setBottom(r.bottom() - inset);
-    return r;
+bool WindowManagerSeesMaximized(QWidget* sheet) {
+    return (sheet->windowState() & Qt::WindowMaximized) && (sheet->windowHandle()->windowStates() & Qt::WindowMaximized);
 }
 
-TEST_F(ConfigSheetWindow, MaximisingFillsTheMainWindowsViewAndRestoreComesBack) {
+TEST_F(ConfigSheetWindow, MaximisingFillsTheScreensFreeAreaAndRestoreComesBack) {
     CConfigSheet* sheet = Open(0);
     QRect normal = sheet->frameGeometry();
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
     sheet->MaximizeSheet();
+    Settle();
     EXPECT_TRUE(sheet->IsSheetMaximized());
-    EXPECT_EQ(sheet->MaximizedRect(), ExpectedMaximized(view, sheet->CaptionInset()));
-    EXPECT_EQ(sheet->frameGeometry(), sheet->MaximizedRect());
+    EXPECT_TRUE(WindowManagerSeesMaximized(sheet));
+    EXPECT_EQ(sheet->frameGeometry(), sheet->screen()->availableGeometry());
     sheet->RestoreSheet();
+    Settle();
     EXPECT_FALSE(sheet->IsSheetMaximized());
     EXPECT_EQ(sheet->frameGeometry(), normal);
 }
 
-TEST_F(ConfigSheetWindow, MaximisingBesideTheOtherSheetAtTheSameCornerIsOffset) {
-    CConfigSheet* sheet = Open(0);
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
-    int inset = sheet->CaptionInset();
-    QRect plain = ExpectedMaximized(view, inset);
-    QWidget other;
-    other.setGeometry(plain.left(), plain.top() + 200, 300, 200);
-    struct Stand : OtherSheet {
-        QWidget* w = nullptr;
-        QWidget* Window() override { return w; }
-    } stand;
-    stand.w = &other;
-    app->SetSheet(true, &stand);
-    sheet->MaximizeSheet();
-    app->SetSheet(true, nullptr);
-    int d = (2 * inset) / 3;
-    QRect expected = plain;
-    expected.setLeft(plain.left() + d);
-    expected.setRight(plain.right() + d);
-    expected.setBottom(plain.bottom() + d);
-    expected.setTop(plain.top() + inset);
-    EXPECT_EQ(sheet->MaximizedRect(), expected);
-}
-
-TEST_F(ConfigSheetWindow, AStoredMaximisedStateOpensMaximisedAndADragEndsIt) {
+TEST_F(ConfigSheetWindow, AStoredMaximisedStateOpensMaximised) {
     StorePlacement(-1, -1, -1, -1, 3);
     CConfigSheet* sheet = Open(0);
     EXPECT_TRUE(sheet->IsSheetMaximized());
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
-    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
-    sheet->resize(sheet->width() - 10, sheet->height() - 10);
-    EXPECT_FALSE(sheet->IsSheetMaximized());
+    EXPECT_TRUE(WindowManagerSeesMaximized(sheet));
 }
 
 TEST_F(ConfigSheetWindow, ClosingMaximisedStoresTheNormalRectangleAndTheShowCode) {
     CConfigSheet* sheet = Open(0);
     QRect normal = sheet->frameGeometry();
     sheet->MaximizeSheet();
+    Settle();
     Close();
     const CPcSettings& s = *app->Settings();
     EXPECT_EQ(s.m_nConfigShowCode, 3);
     EXPECT_EQ(QRect(s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight), normal);
 }
 
-TEST_F(ConfigSheetWindow, RestoredByTheOwnerAMaximisedSheetFillsTheViewAsItIsNow) {
+TEST_F(ConfigSheetWindow, MinimisedWithItsOwnerASheetComesBackAsItWas) {
+    for (bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "maximised" : "normal");
+        StorePlacement(-1, -1, -1, -1, 1);
+        CConfigSheet* sheet = Open(0);
+        const QRect normal = sheet->frameGeometry();
+        if (maximized) sheet->MaximizeSheet();
+        Settle();
+        const QRect shown = sheet->frameGeometry();
+        sheet->showMinimized();
+        Frame()->showMinimized();
+        Settle();
+        Frame()->showNormal();
+        Settle();
+        EXPECT_FALSE(sheet->isMinimized());
+        EXPECT_EQ(WindowManagerSeesMaximized(sheet), maximized);
+        EXPECT_EQ(sheet->frameGeometry(), shown);
+        EXPECT_EQ(sheet->CurrentPlacement().showCode, maximized ? 3 : 1);
+        EXPECT_EQ(sheet->NormalRect(), normal);
+        Close();
+    }
+}
+
+TEST_F(ConfigSheetWindow, ANormalSheetFollowsTheMainWindowsMovesAMaximisedOneStays) {
+    Frame()->showNormal();  // a maximised main window does not move
     CConfigSheet* sheet = Open(0);
+    auto moveMainWindow = [&] {
+        const QPoint before = sheet->pos();
+        Frame()->move(Frame()->pos() + QPoint(15, 7));
+        Settle();
+        return sheet->pos() - before;
+    };
+    moveMainWindow();
+    EXPECT_EQ(moveMainWindow(), QPoint(15, 7));
     sheet->MaximizeSheet();
-    QRect first = sheet->MaximizedRect();
-    Frame()->showMinimized();
     Settle();
-    Frame()->resize(700, 520);
-    Frame()->showNormal();
-    Settle();
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
-    ASSERT_NE(ExpectedMaximized(view, sheet->CaptionInset()), first) << "the view area changed meanwhile";
-    EXPECT_TRUE(sheet->IsSheetMaximized());
-    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
-}
-
-TEST_F(ConfigSheetWindow, TheWindowManagersMaximiseFillsTheViewNotTheScreen) {
-    CConfigSheet* sheet = Open(0);
-    sheet->setWindowState(Qt::WindowMaximized);
-    Settle();
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
-    EXPECT_TRUE(sheet->IsSheetMaximized());
-    EXPECT_FALSE(sheet->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
-}
-
-TEST_F(ConfigSheetWindow, RestoredFromMinimisedAMaximisedSheetFillsTheViewAgain) {
-    CConfigSheet* sheet = Open(0);
-    sheet->MaximizeSheet();
-    QRect first = sheet->frameGeometry();
-    sheet->setWindowState(Qt::WindowMinimized);
-    Settle();
-    Frame()->resize(Frame()->width() - 90, Frame()->height() - 50);
-    Settle();
-    sheet->setWindowState(Qt::WindowNoState);
-    Settle();
-    QRect view(View()->mapToGlobal(QPoint(0, 0)), View()->size());
-    EXPECT_TRUE(sheet->IsSheetMaximized());
-    EXPECT_NE(sheet->frameGeometry(), first);
-    EXPECT_EQ(sheet->frameGeometry(), ExpectedMaximized(view, sheet->CaptionInset()));
-}
-
-TEST_F(ConfigSheetWindow, ASheetFollowsTheMainWindowsMoves) {
-    CConfigSheet* sheet = Open(0);
-    QPoint before = sheet->pos();
-    sheet->MoveBy(15, -7);
-    EXPECT_EQ(sheet->pos(), before + QPoint(15, -7));
+    EXPECT_EQ(moveMainWindow(), QPoint(0, 0));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The windows that stay open beside the main window: which window owns them,
 // where and how large the two sheets open, and that a sheet closed and opened
 // again stands exactly where it was, under a window manager that frames a
-// window only once it has shown it (as X11 window managers do).
+// window only once it has shown it (as X11 window managers do), and that a
+// sheet maximised and restored by that window manager comes back where it was.
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -32,8 +33,10 @@ namespace {
 using testsupport::Settle;
 
 // Frames a window the first time it is seen shown; until then it has none.
-// With ORVEDIT_REAL_FRAMES set, on a display with a window manager, the
-// real one does it and this only waits for it.
+// Its title bar's maximise and restore change the window's state from the
+// window system's side, as a window manager does. With ORVEDIT_REAL_FRAMES
+// set, on a display with a window manager, the real one does all of it and
+// this only asks and waits for it.
 class FramingWindowManager {
 public:
     static constexpr QMargins kFrame {3, 24, 3, 3};
@@ -59,8 +62,23 @@ public:
         Settle();
     }
     void Forget(const QWidget* window) { m_framed.erase(window); }
+    // The maximise box of the title bar, and the same box again to restore.
+    void Maximize(QWidget* window) { SetState(window, Qt::WindowMaximized); }
+    void Restore(QWidget* window) { SetState(window, Qt::WindowNoState); }
 
 private:
+    void SetState(QWidget* window, Qt::WindowState state) {
+        const QRect before = window->geometry();
+        window->windowHandle()->setWindowStates(state);
+        Settle();
+        if (m_bReal) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return window->windowState() == state && window->geometry() != before; },
+                testsupport::kEventWaitMs));
+            Settle();
+        }
+    }
+
     bool m_bReal;
     std::set<const QWidget*> m_framed;
     platform::WindowFrameProbe m_previous;
@@ -98,6 +116,10 @@ protected:
         const CPcSettings& s = *app->Settings();
         return setup ? QRect(s.m_nSetupLeft, s.m_nSetupTop, s.m_nSetupWidth, s.m_nSetupHeight)
                      : QRect(s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight);
+    }
+    int StoredShowCode(bool setup) const {
+        const CPcSettings& s = *app->Settings();
+        return setup ? s.m_nSetupShowCode : s.m_nConfigShowCode;
     }
 };
 
@@ -223,6 +245,95 @@ TEST_F(WindowOwners, ASheetNeverOpensLargerThanTheScreenNorWithItsButtonsOffIt) 
             }
             Close(setup);
         }
+    }
+}
+
+// Maximised as the window manager sees it, not only large.
+void ExpectMaximized(QWidget* sheet, bool maximized) {
+    EXPECT_EQ(bool(sheet->windowState() & Qt::WindowMaximized), maximized);
+    EXPECT_EQ(bool(sheet->windowHandle()->windowStates() & Qt::WindowMaximized), maximized);
+}
+
+TEST_F(WindowOwners, ASheetMaximisedAndRestoredComesBackToItsRectangle) {
+    FramingWindowManager wm;
+    const struct {
+        const char* name;
+        std::function<void(CPropertySheet*)> maximize, restore;
+    } ways[] = {
+        {"the title bar", [&](CPropertySheet* s) { wm.Maximize(s); }, [&](CPropertySheet* s) { wm.Restore(s); }},
+        {"the sheet's own commands",
+         [&](CPropertySheet* s) {
+             s->MaximizeSheet();
+             Settle();
+         },
+         [&](CPropertySheet* s) {
+             s->RestoreSheet();
+             Settle();
+         }},
+    };
+    for (bool setup : {true, false}) {
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        const QRect normal = sheet->FrameRect();
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(setup ? "Setup, " : "Configure, ") + way.name);
+            way.maximize(sheet);
+            ExpectMaximized(sheet, true);
+            EXPECT_GE(sheet->FrameRect().width(), normal.width());
+            EXPECT_GT(sheet->FrameRect().height(), normal.height());
+            EXPECT_EQ(sheet->CurrentPlacement().showCode, 3);
+            way.restore(sheet);
+            ExpectMaximized(sheet, false);
+            EXPECT_EQ(sheet->FrameRect(), normal);
+        }
+        wm.Forget(sheet);
+        Close(setup);
+    }
+}
+
+TEST_F(WindowOwners, ASheetClosedMaximisedReopensMaximisedOverItsNormalRectangle) {
+    FramingWindowManager wm;
+    for (bool setup : {true, false}) {
+        SCOPED_TRACE(setup ? "Setup" : "Configure");
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        // Taller than created, in the screen's lower right corner.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect placed = sheet->FrameRect();
+        placed.setHeight(std::min(placed.height() + 30, screen.height() - 20));
+        placed.moveBottomRight(screen.bottomRight());
+        sheet->SetFrameRect(placed);
+        Settle();
+        const QRect normal = sheet->FrameRect();
+        ASSERT_EQ(normal, placed);
+
+        wm.Maximize(sheet);
+        wm.Forget(sheet);
+        Close(setup);
+        EXPECT_EQ(Stored(setup), normal) << "the normal rectangle, not the maximised one";
+        EXPECT_EQ(StoredShowCode(setup), 3);
+
+        sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        ExpectMaximized(sheet, true);
+        wm.Restore(sheet);
+        ExpectMaximized(sheet, false);
+        EXPECT_EQ(sheet->FrameRect(), normal);
+
+        wm.Forget(sheet);
+        Close(setup);
+        EXPECT_EQ(Stored(setup), normal);
+        EXPECT_EQ(StoredShowCode(setup), 1);
+        sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        ExpectMaximized(sheet, false);
+        EXPECT_EQ(sheet->FrameRect(), normal);
+        wm.Forget(sheet);
+        Close(setup);
     }
 }
 
