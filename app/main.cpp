@@ -15,7 +15,7 @@
 #include "diagnostics/DiagnosticsInstall.h"
 #include "diagnostics/LabelStripView.h"
 #include "platform/gui/ExitWhenShown.h"
-#include "platform/gui/LazyIconStyle.h"
+#include "platform/gui/ProgramStyle.h"
 #include "platform/gui/QtMessageBoxService.h"
 #include "setup/SetupInstall.h"
 
@@ -44,7 +44,7 @@ void InstallLabelStripPreview() {
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);  // takes Qt's own options out of argv
-    platform::InstallLazyIconStyle();
+    platform::InstallProgramStyle();
     // For the start-up benchmark: end as soon as the main window is painted.
     if (std::getenv("ORVEDIT_EXIT_WHEN_SHOWN")) platform::ExitWhenMainWindowShown();
     platform::QtMessageBoxService boxes;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -15,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gui/LazyIconStyle.h"
+#include "platform/gui/ProgramStyle.h"
 #include "tests/support/EventWait.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool Blank(const QImage& image) {
 
 }  // namespace
 
-TEST(LazyIconStyle, ExtensionArrowsAreReadWhenFirstDrawnAndLookAsTheBaseStyleDraws) {
+TEST(ProgramStyle, ExtensionArrowsAreReadWhenFirstDrawnAndLookAsTheBaseStyleDraws) {
     struct Case {
         QStyle::StandardPixmap which;
         bool withOption;
@@ -65,7 +66,7 @@ TEST(LazyIconStyle, ExtensionArrowsAreReadWhenFirstDrawnAndLookAsTheBaseStyleDra
         SCOPED_TRACE(testing::Message() << "pixmap " << c.which << " option " << c.withOption << " direction "
                                         << c.direction);
         auto* base = new CountingStyle;
-        platform::LazyIconStyle style(base);
+        platform::ProgramStyle style(base);
         QStyleOption option;
         option.direction = c.direction;
         QIcon lazy = style.standardIcon(c.which, c.withOption ? &option : nullptr);
@@ -90,9 +91,9 @@ TEST(LazyIconStyle, ExtensionArrowsAreReadWhenFirstDrawnAndLookAsTheBaseStyleDra
     }
 }
 
-TEST(LazyIconStyle, OtherStandardIconsComeFromTheBaseStyleAtOnce) {
+TEST(ProgramStyle, OtherStandardIconsComeFromTheBaseStyleAtOnce) {
     auto* base = new CountingStyle;
-    platform::LazyIconStyle style(base);
+    platform::ProgramStyle style(base);
     for (QStyle::StandardPixmap which : {QStyle::SP_DialogOkButton, QStyle::SP_MessageBoxWarning, QStyle::SP_ArrowUp}) {
         const int before = base->asked;
         QIcon icon = style.standardIcon(which);
@@ -101,10 +102,10 @@ TEST(LazyIconStyle, OtherStandardIconsComeFromTheBaseStyleAtOnce) {
     }
 }
 
-TEST(LazyIconStyle, ANarrowMenuBarShowsItsExtensionArrow) {
+TEST(ProgramStyle, ANarrowMenuBarShowsItsExtensionArrow) {
     const QString previous = QApplication::style()->name();
     auto* base = new CountingStyle;
-    QApplication::setStyle(new platform::LazyIconStyle(base));  // the application's, as the program has it
+    QApplication::setStyle(new platform::ProgramStyle(base));  // the application's, as the program has it
     {
         QMainWindow window;
         QMenuBar* bar = window.menuBar();
@@ -127,14 +128,72 @@ TEST(LazyIconStyle, ANarrowMenuBarShowsItsExtensionArrow) {
 }
 
 // The style the user chose (-style, QT_STYLE_OVERRIDE) stays the one drawn.
-TEST(LazyIconStyle, InstallingKeepsTheChosenStyle) {
+TEST(ProgramStyle, InstallingKeepsTheChosenStyle) {
     const QString previous = QApplication::style()->name();
     for (const char* chosen : {"windows", "fusion"}) {
         QApplication::setStyle(QStyleFactory::create(chosen));
-        platform::InstallLazyIconStyle();
+        platform::InstallProgramStyle();
         auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
         ASSERT_NE(proxy, nullptr);
         EXPECT_EQ(proxy->baseStyle()->name().toLower(), QString(chosen)) << chosen;
     }
     QApplication::setStyle(QStyleFactory::create(previous));
+}
+
+namespace {
+
+double MeanGrey(const QImage& image, const QRect& rect) {
+    double sum = 0;
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x, ++n) sum += qGray(image.pixel(x, y));
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// A page a little larger than its view leaves a long thumb and a short stretch
+// of track: the darker of the two must be the thumb, at the end the view shows.
+TEST(ProgramStyle, AScrollBarsThumbIsTheDarkPartAndSitsWhereTheViewIs) {
+    struct Case {
+        Qt::Orientation orientation;
+        int value;  // 0 or the maximum
+    };
+    const Case cases[] = {{Qt::Vertical, 0}, {Qt::Vertical, 33}, {Qt::Horizontal, 0}, {Qt::Horizontal, 33}};
+    for (const char* baseName : {"fusion", "windows"}) {
+        platform::ProgramStyle style(QStyleFactory::create(baseName));
+        for (const Case& c : cases) {
+            QScrollBar bar(c.orientation);
+            bar.setStyle(&style);
+            bar.setRange(0, 33);
+            bar.setPageStep(467);
+            bar.setValue(c.value);
+            bar.resize(c.orientation == Qt::Vertical ? QSize(16, 300) : QSize(300, 16));
+            QImage image(bar.size(), QImage::Format_RGB32);
+            bar.render(&image);
+
+            QStyleOptionSlider option;
+            option.initFrom(&bar);
+            option.orientation = c.orientation;
+            option.minimum = bar.minimum();
+            option.maximum = bar.maximum();
+            option.sliderPosition = option.sliderValue = bar.value();
+            option.pageStep = bar.pageStep();
+            option.singleStep = bar.singleStep();
+            option.upsideDown = false;
+            if (c.orientation == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+            const QRect thumb = style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+            const QRect track = style.subControlRect(
+                QStyle::CC_ScrollBar, &option, c.value == 0 ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage,
+                &bar);
+            const std::string what = std::string(baseName) + (c.orientation == Qt::Vertical ? " vertical" : " horizontal") +
+                                     " at " + std::to_string(c.value);
+            ASSERT_FALSE(track.isEmpty()) << what;
+            EXPECT_LT(MeanGrey(image, thumb.adjusted(2, 2, -3, -3)) + 20, MeanGrey(image, track.adjusted(1, 1, -1, -1)))
+                << what << ": the thumb does not stand out from the track";
+            // The thumb lies at the end the view shows.
+            const bool atStart = c.orientation == Qt::Vertical ? thumb.top() < track.top() : thumb.left() < track.left();
+            EXPECT_EQ(atStart, c.value == 0) << what;
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "platform/gui/LazyIconStyle.h"
+#include "platform/gui/ProgramStyle.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -69,19 +69,37 @@ private:
 
 }  // namespace
 
-LazyIconStyle::LazyIconStyle(QStyle* base) : QProxyStyle(base) {}
+ProgramStyle::ProgramStyle(QStyle* base) : QProxyStyle(base) {}
 
-QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
     if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(which, option, widget);
     return QIcon(new DeferredStandardIcon(baseStyle(), which, option, widget));
 }
 
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control != CC_ScrollBar) return;
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (!bar || bar->minimum == bar->maximum || !(bar->state & State_Enabled)) return;
+    const QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget);
+    if (thumb.width() < 3 || thumb.height() < 3) return;
+    QColor fill = bar->palette.color(QPalette::Button).darker(140);
+    if (bar->activeSubControls & SC_ScrollBarSlider) fill = fill.darker(bar->state & State_Sunken ? 125 : 110);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(bar->palette.color(QPalette::Dark));
+    painter->setBrush(fill);
+    painter->drawRect(thumb.adjusted(1, 1, -2, -2));
+    painter->restore();
+}
+
 // Wraps the style the application would have had, so a style chosen with
 // -style or QT_STYLE_OVERRIDE still holds.
-void InstallLazyIconStyle() {
+void InstallProgramStyle() {
     QStyle* chosen = QApplication::style();
-    QApplication::setStyle(new LazyIconStyle(chosen ? QStyleFactory::create(chosen->name()) : nullptr));
+    QApplication::setStyle(new ProgramStyle(chosen ? QStyleFactory::create(chosen->name()) : nullptr));
 }
 
 }  // namespace platform
