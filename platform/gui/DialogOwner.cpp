@@ -39,9 +39,9 @@ QWidget* WidgetOf(const QWindow* window) {
 }
 
 void FollowTheUser() {
-    static bool following = false;
-    if (following || !qApp) return;
-    following = true;
+    static QPointer<QCoreApplication> following;
+    if (!qApp || following == qApp) return;
+    following = qApp;
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
         if (QWidget* w = WidgetOf(window); CanOwn(w)) LastUsed() = w;
     });
