@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/gui/DialogOwner.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -21,6 +22,8 @@ CCommProgressDlg::CCommProgressDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CommProgressDlg");
     setWindowTitle(QString::fromStdString(res::LoadString(kCaption)));
     setModal(false);
+    // A box raised during the transfer belongs to the window it was started from.
+    platform::PassOverAsOwner(this);
     auto* layout = new QVBoxLayout(this);
     auto* text = new QLabel(QString::fromStdString(res::LoadString(kDataTransfer)), this);
     layout->addWidget(text);

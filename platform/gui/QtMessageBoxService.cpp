@@ -1,6 +1,7 @@
 #include "platform/gui/QtMessageBoxService.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include "platform/gui/DialogOwner.h"
 
@@ -26,9 +27,11 @@ struct ButtonMap {
 }  // namespace
 
 int QtMessageBoxService::Show(const BoxRequest& request) {
-    QMessageBox box(ToQt(request.icon), QString::fromStdString(request.title),
-                    QString::fromStdString(request.text), QMessageBox::NoButton,
-                    DialogOwner());
+    QWidget* owner = DialogOwner();
+    // On the heap: should its owner go while it is open, it goes along
+    // instead of being deleted twice, and the caller gets the safe answer.
+    QPointer<QMessageBox> box = new QMessageBox(ToQt(request.icon), QString::fromStdString(request.title),
+                                                QString::fromStdString(request.text), QMessageBox::NoButton, owner);
     static const ButtonMap ok[] = {{QMessageBox::Ok, IDOK}};
     static const ButtonMap okCancel[] = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
     static const ButtonMap yesNo[] = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
@@ -47,9 +50,13 @@ int QtMessageBoxService::Show(const BoxRequest& request) {
     case BoxButtons::RetryCancel: first = retryCancel; count = std::size(retryCancel); break;
     case BoxButtons::AbortRetryIgnore: first = abortRetryIgnore; count = std::size(abortRetryIgnore); break;
     }
-    for (std::size_t i = 0; i < count; ++i) box.addButton(first[i].qt);
-    box.setDefaultButton(first[0].qt);
-    const int clicked = box.exec();
+    for (std::size_t i = 0; i < count; ++i) box->addButton(first[i].qt);
+    box->setDefaultButton(first[0].qt);
+    const OwnerFocus focus(owner);
+    const int clicked = box->exec();
+    if (!box) return SafeAnswer(request.buttons);
+    delete box;
+    focus.Restore();
     for (std::size_t i = 0; i < count; ++i)
         if (first[i].qt == clicked) return first[i].result;
     return SafeAnswer(request.buttons);
