@@ -64,6 +64,8 @@ void CAppScriptFrame::ReadOperatingConfiguration() {
 
 int CAppScriptFrame::SendChanges() { return m_app.SendChangesToFrame(); }
 
+bool CAppScriptFrame::FrameGone() const { return LinkFrameUnreachable(); }
+
 namespace {
 int RunWith(CORVEDITApp& app, const std::string& functionName, CAppScriptFrame& frame) {
     CScriptFile script(frame, app.ProgramDir());
