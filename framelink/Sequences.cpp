@@ -306,6 +306,7 @@ int SendConfiguration(int config, SendScope scope) {
                 std::to_string(config + 1) + ".";
     }
     ReportSendFailure(where, reason);
+    NoteLinkFailure(reason, true, gone || LinkFrameWentSilent());
     return 0;
 }
 
@@ -437,7 +438,14 @@ int RunOperatingCommand(const std::function<int()>& command, const std::function
         }
         if (!reached) {
             // Nothing went out: the frame still operates what the image holds.
-            if (reason) ShowError(reason);
+            // A frame that is gone, though, is not kept as on-line: the next
+            // poll would only tell the same failure again.
+            std::string text;
+            if (gone) {
+                GoOffLine();
+                text = res::LoadString(IDS_NOW_OFF_LINE);
+            }
+            if (reason) ShowError(reason, text);
             return result;
         }
     }
