@@ -319,8 +319,11 @@ protected:
         std::size_t partial = 0;
         for (const std::string& text : told) {
             if (text.find("Only part of the changes") != std::string::npos) ++partial;
-            // Said only when the frame is known to lack something it was sent.
-            const std::size_t part = text.find("Only part of");
+            // Said of a file only when the frame is known to lack something it
+            // was sent. (Of changes it cannot be checked here: a changed group
+            // goes in two blocks, and the one left out may hold what the frame
+            // already has.)
+            const std::size_t part = text.find("Only part of it");
             if (part != std::string::npos) {
                 const std::size_t at = text.find('#', part);
                 ASSERT_NE(at, std::string::npos);
