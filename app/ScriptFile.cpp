@@ -218,11 +218,13 @@ int CScriptFile::RunScriptFile(const std::string& functionName) {
     IndexFunctions();
     m_nCalls = 0;
     m_bStopped = false;
+    m_bFrameGone = false;
     RunFunction(functionName);
 
     // Only a configuration read from the frame may go back to it: after a
     // failed going on-line the image holds defaults, not the frame's blocks.
-    if (m_frame.IsOnLine()) {
+    // A frame that is gone is not tried again.
+    if (m_frame.IsOnLine() && !m_bFrameGone) {
         if (m_frame.SendChanges() == 1) {
             if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
         } else {
@@ -432,14 +434,21 @@ int CScriptFile::ExecuteLine(std::string_view line) {
 bool CScriptFile::EnsureOnLine() {
     if (!m_frame.IsOnLine()) m_frame.GoOnLine();
     if (m_frame.IsOnLine()) return true;
-    m_bFailed = true;
+    FrameFailed();
     return false;
+}
+
+void CScriptFile::FrameFailed() {
+    m_bFailed = true;
+    if (!m_frame.FrameGone()) return;
+    m_bFrameGone = true;
+    m_bStopped = true;
 }
 
 // ---- the commands --------------------------------------------------------------------------
 
 void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& args) {
-    EnsureOnLine();
+    if (!EnsureOnLine() && m_bStopped) return;
     if (!g_pConfig) return;
     CConfigImage& image = *g_pConfig;
     const std::string& first = Arg(args, 0);
@@ -492,7 +501,7 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
 bool CScriptFile::SendEditsBeforeSwitch() {
     if (!m_frame.IsOnLine()) return true;
     if (m_frame.SendChanges() != 1) {
-        m_bFailed = true;
+        FrameFailed();
         return false;
     }
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
@@ -506,11 +515,10 @@ void CScriptFile::RunSetOperatingConfiguration(const std::vector<std::string>& a
     // switch it must stand for the new one, and the final send go there.
     const bool onLine = m_frame.IsOnLine();
     if (!SendEditsBeforeSwitch()) return;
-    // The exchange shows its own message when the frame does not answer, has
-    // no such configuration or keeps its operating configuration.
-    if (m_frame.SetOperatingConfiguration(config) != 1) m_bFailed = true;
-    // Off-line now: the script's later edits would never reach the frame.
-    if (onLine && !m_frame.IsOnLine()) m_bFailed = true;
+    // The sequence tells why it failed: no answer, no such configuration, the
+    // operating configuration kept, or the read after the change. Off-line
+    // afterwards, the script's later edits would never reach the frame.
+    if (m_frame.SetOperatingConfiguration(config) != 1 || (onLine && !m_frame.IsOnLine())) FrameFailed();
 }
 
 void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
@@ -530,7 +538,8 @@ void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
     const int config = ConfigNumber(Arg(args, 0));
     if (config < 0) return Error(kBadConfigNumber, Arg(args, 0));
     // The configuration count decides the frame model the file goes out with.
-    if (m_frame.IdentifyFrame() != 1) return Error(kTransferFailed);
+    // The identify exchange has said why it failed.
+    if (m_frame.IdentifyFrame() != 1) return FrameFailed();
     const bool intoOperating = m_frame.IsOnLine() && config == m_frame.OperatingConfig();
     if (intoOperating && !SendEditsBeforeSwitch()) return;
     AlignFrameModel(*image, m_frame.IsTwoConfigFrame());
@@ -542,19 +551,20 @@ void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {
         sent = m_frame.SendConfiguration(config);
     }
     // The send has said why it failed, and where part of the file went.
-    if (sent != 1) m_bFailed = true;
-    // Even a send that failed part-way may have written into it.
+    if (sent != 1) FrameFailed();
+    // Even a send that failed part-way may have written into it. A frame that
+    // is gone is not asked again: the program only goes off-line.
     if (intoOperating) ReadOperatingConfigurationAgain();
 }
 
 void CScriptFile::ReadOperatingConfigurationAgain() {
     m_frame.ReadOperatingConfigurationAgain();
     // Off-line now: the script's later edits would never reach the frame.
-    if (!m_frame.IsOnLine()) m_bFailed = true;
+    if (!m_frame.IsOnLine()) FrameFailed();
 }
 
 void CScriptFile::RunKeyCommand(bool set, const std::vector<std::string>& args) {
-    EnsureOnLine();
+    if (!EnsureOnLine() && m_bStopped) return;
     if (!g_pConfig) return;
     CConfigImage& image = *g_pConfig;
     const int station = ScriptLabelToId(image, Arg(args, 0));

@@ -39,6 +39,9 @@ public:
     // On-line only: the frame's operating configuration changed or was
     // written: read it into the working image and the snapshot again.
     virtual void ReadOperatingConfigurationAgain() = 0;
+    // Right after a failure: nothing can reach the frame now (it went silent,
+    // or the port could not be opened), and the failure has been told.
+    virtual bool FrameGone() const = 0;
 };
 
 // The label id (1-400) whose talk label, or else listen label, equals the
@@ -86,7 +89,8 @@ public:
     int FunctionCount() const { return static_cast<int>(m_headers.size()); }
     std::string_view HeaderLine(int i) const { return LineText(m_headers.at(static_cast<std::size_t>(i))); }
     bool Failed() const { return m_bFailed; }
-    // The run stopped at the call bound: no further statement runs.
+    // The run stopped at the call bound or because the frame is gone: no
+    // further statement runs.
     bool Stopped() const { return m_bStopped; }
 
 private:
@@ -100,6 +104,10 @@ private:
     // Shows a string-table message (ShowError) and marks the run as failed.
     void Error(unsigned stringId, std::string_view text = {});
     bool EnsureOnLine();
+    // After a frame command failed: the run is marked failed, and it stops
+    // when the frame is gone, since every later try would fail the same way
+    // with the same message.
+    void FrameFailed();
     // On-line, before the operating configuration is changed or written: the
     // edits made so far go to the configuration they were made for. false
     // (the run marked failed) when they could not be sent.
@@ -124,4 +132,5 @@ private:
     int m_nCalls = 0;                        // calls so far in this run
     bool m_bFailed = false;
     bool m_bStopped = false;
+    bool m_bFrameGone = false;
 };

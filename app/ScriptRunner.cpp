@@ -3,8 +3,11 @@
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
 #include "framelink/CommandQueue.h"
+#include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
+#include "model/MessageBoxes.h"
+#include "res/StringTable.h"
 
 CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration,
                                  ConfigSequence sendConfiguration, IdentifySequence identify)
@@ -45,10 +48,12 @@ int CAppScriptFrame::OperatingConfig() const { return m_app.OperatingConfig(); }
 void CAppScriptFrame::ReadOperatingConfigurationAgain() {
     if (!m_app.IsOnLine()) return;
     if (LinkFrameWentSilent()) {
-        // The frame is gone and its failure was told once: asking it again
-        // would only add the same message.
+        // The frame is gone: asking it again would only add the same message.
         m_app.SetOnLine(false);
         m_app.UpdateTitle();
+        // Not told yet when the send got through and only the frame's return
+        // to its operating configuration went unanswered.
+        if (!LinkFailureShown()) ShowError(IDS_FRAME_NOT_RESPONDING, res::LoadString(IDS_NOW_OFF_LINE));
         return;
     }
     ReadOperatingConfiguration();
@@ -63,6 +68,8 @@ void CAppScriptFrame::ReadOperatingConfiguration() {
 }
 
 int CAppScriptFrame::SendChanges() { return m_app.SendChangesToFrame(); }
+
+bool CAppScriptFrame::FrameGone() const { return LinkFrameUnreachable(); }
 
 namespace {
 int RunWith(CORVEDITApp& app, const std::string& functionName, CAppScriptFrame& frame) {

@@ -31,6 +31,7 @@ public:
     int IdentifyFrame() override;
     int OperatingConfig() const override;
     void ReadOperatingConfigurationAgain() override;
+    bool FrameGone() const override;
 
 private:
     void ReadOperatingConfiguration();

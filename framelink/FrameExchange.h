@@ -50,6 +50,14 @@ public:
     // The last failed transaction ended on a message none of whose attempts
     // brought back a byte: the frame is gone, and nothing more is worth trying.
     bool FrameWentSilent() const { return m_silent; }
+    // A failure outside a transaction (the identify exchange, a sequence's
+    // own message) becomes the last failure, so that whoever asks next tells
+    // it once; message 0 notes a success.
+    void NoteFailure(unsigned message, bool shown, bool silent) {
+        m_failureMessage = message;
+        m_failureShown = shown;
+        m_silent = silent;
+    }
     const std::uint8_t* TransmitBuffer() const { return m_transmit.data(); }
     // The message of the last answer, without frame header and check.
     const std::uint8_t* ReceiveBuffer() const { return m_receive.data(); }

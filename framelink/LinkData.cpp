@@ -8,6 +8,7 @@
 
 #include "framelink/BlockQueuers.h"
 #include "framelink/FrameExchange.h"
+#include "framelink/LinkHost.h"
 #include "framelink/MessageTable.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
@@ -15,6 +16,7 @@
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
 #include "platform/FileRead.h"
+#include "res/StringTable.h"
 
 namespace {
 
@@ -41,8 +43,20 @@ int RequestLinkBlock(int code, int index) {
     return Transaction();
 }
 
+// One message for the whole read, with the link's reason. A frame that went
+// silent is gone: staying on-line would only bring the next poll's message.
 int LinkDataFailed() {
-    ShowError(IDS_LINK_DATA_FAILED);
+    if (LinkFailureShown()) return 0;  // the port's own message said it
+    const unsigned reason = LinkFailureMessage();
+    const bool gone = LinkFrameWentSilent();
+    std::string text;
+    if (gone && LinkHost().IsOnLine()) {
+        GoOffLine();
+        text = res::LoadString(IDS_NOW_OFF_LINE);
+    }
+    if (reason) text += "\n\n" + res::LoadString(reason);
+    ShowError(IDS_LINK_DATA_FAILED, text);
+    NoteLinkFailure(IDS_LINK_DATA_FAILED, true, gone);
     return 0;
 }
 
@@ -96,7 +110,11 @@ int DefaultLoader(CConfigImage& scratch, const std::string& path) { return scrat
 
 int ReadLinkData() {
     CLinkedFrameDirectory* directory = g_pLinkedFrames;
-    if (!directory || !g_pConfig) return LinkDataFailed();
+    if (!directory || !g_pConfig) {
+        ShowError(IDS_LINK_DATA_FAILED);
+        return 0;
+    }
+    QuietExchanges quiet;
     if (RequestLinkBlock(kMsgLinkDirectory, 0) != 1) return LinkDataFailed();
 
     // Copied out first: the label requests below reuse the buffer.

@@ -14,9 +14,10 @@ inline constexpr unsigned IDS_LINK_DATA_FAILED = 40271;
 
 // Asks the frame for its link directory (code 48) and then, for every other
 // frame present, for its labels (code 49, 31 per block). 1 when every
-// present frame was read; 0 after a failure, reported with "Error: Could not
-// retrieve link data from frame!". A failed directory request leaves the
-// directory as it was.
+// present frame was read; 0 after a failure, reported in one message: "Error:
+// Could not retrieve link data from frame!" with the link's reason. A frame
+// that went silent takes the program off-line, and the message says so. A
+// failed directory request leaves the directory as it was.
 int ReadLinkData();
 
 // The list file in the program folder, and how much of it is read.

@@ -37,6 +37,12 @@ unsigned LinkFailureMessage() { return LinkExchange().LastFailureMessage(); }
 
 bool LinkFailureShown() { return LinkExchange().FailureShown(); }
 
+bool LinkFrameUnreachable() {
+    return LinkExchange().FrameWentSilent() || LinkExchange().LastFailureMessage() == IDS_PORT_NOT_INITIALIZED;
+}
+
+void NoteLinkFailure(unsigned message, bool shown, bool silent) { LinkExchange().NoteFailure(message, shown, silent); }
+
 QuietExchanges::QuietExchanges() : m_reported(LinkExchange().ReportsErrors()) { LinkExchange().DisableErrorMessage(); }
 
 QuietExchanges::~QuietExchanges() {
@@ -112,11 +118,14 @@ int CheckFrameVersion() {
     const bool report = !g_pFrameExchange || g_pFrameExchange->ReportsErrors();
     if (!link || !link->OpenPort(settings.portName, settings.baudRate, settings.networkDelay)) {
         if (report) ShowError(IDS_PORT_NOT_INITIALIZED);
+        NoteLinkFailure(IDS_PORT_NOT_INITIALIZED, report, false);
         return 0;
     }
     link->SendControlPacket(0);
     if (!link->ReceiveControlPacket()) {
         if (report) ShowError(IDS_FRAME_NOT_RESPONDING);
+        // No byte came back: the frame is gone.
+        NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, report, link->UnansweredAttempts() > 0);
         return 0;
     }
     int status = 0, info = 0, version = 0;
@@ -129,8 +138,10 @@ int CheckFrameVersion() {
         char text[32];
         std::snprintf(text, sizeof text, "%d.%d.%d.", major, minor, build);
         ShowError(IDS_FIRMWARE_INCOMPATIBLE, text);
+        NoteLinkFailure(IDS_FIRMWARE_INCOMPATIBLE, true, false);
         return 0;
     }
+    NoteLinkFailure(0, false, false);
     return 1;
 }
 
@@ -256,7 +267,16 @@ int SendConfiguration(int config, SendScope scope) {
     // One message for the whole send, at its end: a retry that completes it
     // is a success, and a frame that is gone is reported once.
     QuietExchanges quiet;
-    bool sent = Transaction() == 1;
+    // A failure at the last message leaves the program not knowing whether
+    // the frame took it: it acted on every message before it.
+    bool lastUnconfirmed = false;
+    const auto run = [&lastUnconfirmed] {
+        const int queued = g_CommandQueue.GetCount();
+        const bool ok = Transaction() == 1;
+        if (!ok && LinkTransactionExchanged() == queued - 1) lastUnconfirmed = true;
+        return ok;
+    };
+    bool sent = run();
     // Once the frame took the SelectConfig, any block behind it may have landed.
     bool touched = LinkTransactionExchanged() >= 1;
     const bool gone = !sent && LinkFrameWentSilent();
@@ -268,7 +288,7 @@ int SendConfiguration(int config, SendScope scope) {
         QueueCommand(kCmdSelectConfig, U8(config));
         for (std::size_t i = done; i < blocks.size(); ++i)
             g_CommandQueue.Enqueue(blocks[i].code, blocks[i].index, nullptr, blocks[i].image);
-        sent = Transaction() == 1;
+        sent = run();
         touched = touched || LinkTransactionExchanged() >= 1;
         if (!sent) reason = LinkFailureMessage();
     }
@@ -280,7 +300,13 @@ int SendConfiguration(int config, SendScope scope) {
         Transaction();
     }
     if (sent) return 1;
-    ReportSendFailure(touched ? res::LoadString(IDS_SEND_LEFT_PART) + std::to_string(config + 1) + "." : "", reason);
+    std::string where;
+    if (touched) {
+        where = res::LoadString(lastUnconfirmed ? IDS_SEND_LAST_UNCONFIRMED : IDS_SEND_LEFT_PART) +
+                std::to_string(config + 1) + ".";
+    }
+    ReportSendFailure(where, reason);
+    NoteLinkFailure(reason, true, gone || LinkFrameWentSilent());
     return 0;
 }
 
@@ -289,12 +315,14 @@ namespace {
 // Blocks for the operating configuration go behind a SelectConfig of it: the
 // frame may still work on another (a send-all whose last selection went
 // unanswered), and an unanswered selection ends the transaction before them.
-int SendToOperating(const std::function<void()>& queueBlocks) {
+// queued: the messages of its transaction.
+int SendToOperating(const std::function<void()>& queueBlocks, int* queued = nullptr) {
     const int before = g_CommandQueue.GetCount();
     QueueCommand(kCmdSelectConfig, U8(LinkHost().OperatingConfig()));
     const int selected = g_CommandQueue.GetCount();
     queueBlocks();
     if (selected > before && g_CommandQueue.GetCount() == selected) g_CommandQueue.DiscardNewest();
+    if (queued) *queued = g_CommandQueue.GetCount();
     return Transaction();
 }
 
@@ -341,13 +369,17 @@ int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
     ILinkHost& host = LinkHost();
     bool touched = false;
+    bool lastUnconfirmed = false;
     unsigned reason = 0;
     {
         // One message for the whole send, at its end.
         QuietExchanges quiet;
-        if (SendToOperating(QueueChangedBlocks) == 1) return 1;
+        int queued = 0;
+        if (SendToOperating(QueueChangedBlocks, &queued) == 1) return 1;
         // Once the frame took the SelectConfig, any block behind it may have landed.
         touched = LinkTransactionExchanged() >= 1;
+        // Whether the frame took the last message is not known.
+        lastUnconfirmed = touched && LinkTransactionExchanged() == queued - 1;
         reason = LinkFailureMessage();
     }
     std::string text;
@@ -356,8 +388,8 @@ int SendChanges() {
         // on-line would take one of them for what it holds. The image is kept,
         // with the changes, for the user to save or send again.
         GoOffLine();
-        text = res::LoadString(IDS_CHANGES_LEFT_PART) + std::to_string(host.OperatingConfig() + 1) +
-               res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
+        text = res::LoadString(lastUnconfirmed ? IDS_CHANGES_LAST_UNCONFIRMED : IDS_CHANGES_LEFT_PART) +
+               std::to_string(host.OperatingConfig() + 1) + res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
     } else if (LinkFailureShown()) {
         // Nothing went out, and the link has said why.
         return 0;
@@ -396,25 +428,54 @@ int RunOperatingCommand(const std::function<int()>& command, const std::function
     unsigned reason = 0;
     {
         QuietExchanges quiet;
+        // Whatever failure is noted afterwards is the command's.
+        NoteLinkFailure(0, false, false);
         result = command();
         const bool reached = result == 1 || LinkExchange().TransactionsRun() != before;
-        // Nothing went out: the frame still operates what the image holds.
-        if (!reached) return result;
         if (result != 1) {
             gone = LinkFrameWentSilent();
-            reason = LinkFailureMessage();
+            reason = LinkFailureShown() ? 0 : LinkFailureMessage();
+        }
+        if (!reached) {
+            // Nothing went out: the frame still operates what the image holds.
+            // A frame that is gone, though, is not kept as on-line: the next
+            // poll would only tell the same failure again.
+            std::string text;
+            if (gone) {
+                GoOffLine();
+                text = res::LoadString(IDS_NOW_OFF_LINE);
+            }
+            if (reason) ShowError(reason, text);
+            return result;
         }
     }
     host.SetOnLine(false);
     if (gone) {
         host.UpdateTitle();
-        ShowError(IDS_OPERATING_NOT_CONFIRMED, "\n\n" + res::LoadString(reason));
+        ShowError(IDS_OPERATING_NOT_CONFIRMED, reason ? "\n\n" + res::LoadString(reason) : std::string());
         return 0;
     }
-    if (reason) ShowError(reason);
-    readOperating();
-    if (host.IsOnLine()) return result;
+    // The read tells its failure in the one message below, with what the
+    // command did before it.
+    unsigned readReason = 0;
+    bool readShown = false;
+    {
+        QuietExchanges quiet;
+        NoteLinkFailure(0, false, false);
+        readOperating();
+        if (!host.IsOnLine()) {
+            readReason = LinkFailureMessage();
+            readShown = LinkFailureShown();
+        }
+    }
+    if (host.IsOnLine()) {
+        if (reason) ShowError(reason);
+        return result;
+    }
     host.UpdateTitle();
-    ShowError(IDS_OPERATING_NOT_CONFIRMED);
+    if (readShown) return 0;
+    std::string text = readReason ? "\n\n" + res::LoadString(readReason) : std::string();
+    // Confirmed by the frame: only the read after it failed.
+    ShowError(result == 1 ? IDS_OPERATING_CHANGED_NOT_READ : IDS_OPERATING_NOT_CONFIRMED, text);
     return 0;
 }

@@ -28,6 +28,11 @@ bool LinkFrameWentSilent();
 unsigned LinkFailureMessage();
 // The user has seen that message already, quietened or not.
 bool LinkFailureShown();
+// The last failure means nothing can reach the frame now: it went silent, or
+// the port could not be opened. Trying it again only repeats the message.
+bool LinkFrameUnreachable();
+// A failure outside a transaction, for the queries above (message 0: none).
+void NoteLinkFailure(unsigned message, bool shown, bool silent);
 
 // While it lives, failed exchanges show nothing: the sequence that holds it
 // tells the user once, at its end.
@@ -53,6 +58,10 @@ inline constexpr unsigned IDS_SEND_LEFT_PART = 62312;
 inline constexpr unsigned IDS_OPERATING_NOT_CONFIRMED = 62313;
 inline constexpr unsigned IDS_CHANGES_LEFT_PART = 62314;
 inline constexpr unsigned IDS_CHANGES_KEPT_OFF_LINE = 62315;
+inline constexpr unsigned IDS_SEND_LAST_UNCONFIRMED = 62316;
+inline constexpr unsigned IDS_CHANGES_LAST_UNCONFIRMED = 62317;
+inline constexpr unsigned IDS_OPERATING_CHANGED_NOT_READ = 62318;
+inline constexpr unsigned IDS_NOW_OFF_LINE = 62319;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -93,8 +102,9 @@ int SendFileNameBlock();
 // defaults into it. Off-line it only runs it. On-line, once anything of it
 // went out, the program afterwards holds the image of the configuration the
 // frame reports as operating, read with readOperating (which sets the program
-// on-line when it worked), or it is off-line and says that the operating
-// configuration could not be confirmed. A frame gone silent costs one message.
+// on-line when it worked), or it is off-line. Either way the user gets one
+// message at most, which tells whether the command was confirmed and what
+// failed: the command, or the read after it. A frame gone silent is not read.
 // Returns the command's result, or 0 when the program had to go off-line.
 int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating);
 // Identifies the frame, refuses a configuration it does not keep, sets the

@@ -276,13 +276,21 @@ TransferOutcome ResetSystem() {
     if (AppMessageBox(res::LoadString(IDS_RESET_SYSTEM_CONFIRM), BoxButtons::OkCancel, BoxIcon::Error) !=
         platform::IDOK)
         return TransferOutcome::Declined;
-    const TransferOutcome outcome = FromExchange(RunTransferExchange([] {
+    unsigned reason = 0;
+    const TransferOutcome outcome = FromExchange(RunTransferExchange([&reason] {
+        // Told below, in the one message of the failed reset.
+        QuietExchanges quiet;
         QueueCommand(kCmdResetSystem);
-        return RunLinkTransaction();
+        const int result = RunLinkTransaction();
+        if (result != 1 && !LinkFailureShown()) reason = LinkFailureMessage();
+        return result;
     }));
     if (outcome == TransferOutcome::Refused) return outcome;
-    if (outcome != TransferOutcome::Done)
-        AppMessageBox(res::LoadString(IDS_RESET_SYSTEM_FAILED), BoxButtons::Ok, BoxIcon::Error);
+    if (outcome != TransferOutcome::Done) {
+        std::string text = res::LoadString(IDS_RESET_SYSTEM_FAILED);
+        if (reason) text += "\n\n" + res::LoadString(reason);
+        AppMessageBox(text, BoxButtons::Ok, BoxIcon::Error);
+    }
     if (LinkHost().IsOnLine()) GoOffLine();
     return outcome;
 }

@@ -68,6 +68,7 @@ public:
     int IdentifyFrame() override { return 0; }
     int OperatingConfig() const override { return 0; }
     void ReadOperatingConfigurationAgain() override { FUZZ_CHECK(!"re-read while off-line"); }
+    bool FrameGone() const override { return false; }
 };
 
 constexpr const char* kScript =

@@ -9,7 +9,10 @@
 //   differs from it only by changes not yet sent;
 // - a send of changes that failed part-way leaves the program off-line with
 //   the changes, and says so in its one message;
-// - no file holds anything of a failed read.
+// - no file holds anything of a failed read;
+// - a failure is told in exactly one message box, and a run that reported
+//   success shows none (going on-line may tell a failed link-data read); what
+//   the message says of the frame is true of it.
 //
 // By default a sample of the positions runs; ORVEDIT_SWEEP=full runs them all.
 #include <cstdlib>
@@ -36,7 +39,23 @@ using framesim::FaultKind;
 
 constexpr int kReadTimeoutMs = 150;
 
-enum class Path { FileToStored, FileToOperating, SwitchWithEdits, ChangesToOperating, ReadToFile, GoOnLine };
+enum class Path {
+    FileToStored,
+    FileToOperating,
+    SwitchWithEdits,
+    ChangesToOperating,
+    ReadToFile,
+    GoOnLine,
+    GoOnLineLinked,     // with the link data of two other frames
+    SelectOnLine,       // Transfers, on-line: #2 becomes the operating configuration
+    CopyToOperating,    // Transfers, on-line: #3 copied over the operating #1
+    DefaultsOperating,  // Transfers, on-line: the operating #1 back to factory defaults
+};
+
+// Transfers paths that start on-line; their faults fall behind the going on-line.
+bool StartsOnLine(Path p) {
+    return p == Path::SelectOnLine || p == Path::CopyToOperating || p == Path::DefaultsOperating;
+}
 
 struct SweepCase {
     Path path;
@@ -51,6 +70,10 @@ std::string PathName(Path p) {
         case Path::ChangesToOperating: return "changes_to_operating";
         case Path::ReadToFile: return "read_to_file";
         case Path::GoOnLine: return "go_on_line";
+        case Path::GoOnLineLinked: return "go_on_line_linked";
+        case Path::SelectOnLine: return "select_on_line";
+        case Path::CopyToOperating: return "copy_to_operating";
+        case Path::DefaultsOperating: return "defaults_operating";
     }
     return "?";
 }
@@ -211,10 +234,47 @@ protected:
                 return RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetLocalForcedListen(@001, @002)\n") == 0;
             case Path::ReadToFile: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
             case Path::GoOnLine:
+            case Path::GoOnLineLinked:
                 View()->OnOnLine();
                 return app->IsOnLine();
+            case Path::SelectOnLine: return ChangeOperatingConfiguration(1, 0, *shell) == TransferOutcome::Done;
+            case Path::CopyToOperating: return TransferToFrame(2, 0, *shell) == TransferOutcome::Done;
+            case Path::DefaultsOperating: return TransferToTrash(0, *shell) == TransferOutcome::Done;
         }
         return false;
+    }
+
+    // What a path needs before it runs: the link data it reads, or the
+    // program on-line. Returns the command frames that went before the path.
+    int Prepare(Path path) {
+        if (path == Path::GoOnLineLinked) {
+            app->SetLinking(true);
+            // Frame 2 offers 40 labels (two blocks), frame 3 none.
+            std::vector<std::uint8_t> header(8 * 4 + 21 * 4, 0);
+            header[8 + 3] = 1;
+            header[8 + 7] = 40;
+            header[16 + 3] = 1;
+            for (std::size_t b = 0; b < 2; ++b) {
+                std::vector<std::uint8_t> entries(31 * 16, 0);
+                for (std::size_t k = 0; k < 31; ++k) entries[16 * k + 1] = static_cast<std::uint8_t>(31 * b + k + 1);
+                frame->SetLinkAnswer(49, static_cast<std::uint8_t>(16 + b), entries);
+            }
+            frame->SetLinkAnswer(48, 0, header);
+        }
+        if (StartsOnLine(path)) {
+            View()->OnOnLine();
+            EXPECT_TRUE(app->IsOnLine());
+            boxes.Clear();
+        }
+        return frame->CommandFrameCount();
+    }
+
+    // The boxes that told a failure; the others asked a question.
+    std::vector<std::string> FailureBoxes() const {
+        std::vector<std::string> texts;
+        for (const platform::BoxRequest& box : boxes.Shown())
+            if (box.buttons == platform::BoxButtons::Ok) texts.push_back(box.text);
+        return texts;
     }
 
     // The checks of one run against the run without faults.
@@ -242,13 +302,40 @@ protected:
                 EXPECT_TRUE(SameFrameParts(g_pConfig->Data(), operating, &where)) << "changes left unsent: " << where;
             EXPECT_EQ(app->OperatingConfig(), after.operating) << "the operating number shown is not the frame's";
         }
-        std::size_t partial = 0;
-        for (const std::string& text : boxes.Texts())
-            if (text.find("Only part of the changes") != std::string::npos) ++partial;
-        if (partial) {
-            EXPECT_EQ(boxes.Texts().size(), 1u) << "one message tells the failed send";
-            EXPECT_FALSE(success);
+        const std::vector<std::string> told = FailureBoxes();
+        // Every going on-line ends with the link data: a failure to read them
+        // is told, but the configuration was read, so the path may succeed.
+        const bool linkDataTold =
+            told.size() == 1 && told[0].rfind("Error: Could not retrieve link data from frame!", 0) == 0;
+        if (success && !linkDataTold) {
+            EXPECT_TRUE(told.empty()) << "success, but a failure was told: " << told.front();
+        } else if (!linkDataTold) {
+            std::string all;
+            for (const std::string& text : told) all += "\n[" + text + "]";
+            EXPECT_EQ(told.size(), 1u) << "one failure, one message:" << all;
         }
+        if (linkDataTold && app->IsOnLine())
+            EXPECT_TRUE(told[0].find("Off-Line") == std::string::npos) << "off-line is said, not done";
+        std::size_t partial = 0;
+        for (const std::string& text : told) {
+            if (text.find("Only part of the changes") != std::string::npos) ++partial;
+            // Said of a file only when the frame is known to lack something it
+            // was sent. (Of changes it cannot be checked here: a changed group
+            // goes in two blocks, and the one left out may hold what the frame
+            // already has.)
+            const std::size_t part = text.find("Only part of it");
+            if (part != std::string::npos) {
+                const std::size_t at = text.find('#', part);
+                ASSERT_NE(at, std::string::npos);
+                const auto n = static_cast<std::size_t>(text[at + 1] - '1');
+                ASSERT_LT(n, 4u);
+                EXPECT_FALSE(after.stored[n] == clean.stored[n]) << "the frame holds all of it: " << text;
+            }
+            // A change the frame confirmed: it operates the configuration asked for.
+            if (text.find("The frame changed its Operating System Configuration") != std::string::npos)
+                EXPECT_EQ(after.operating, clean.operating) << text;
+        }
+        if (partial) EXPECT_FALSE(success);
         if (partial && path == Path::ChangesToOperating) {
             // Nothing of the script follows the send: off-line with the edits,
             // which are what the run without faults left in the frame. (A
@@ -272,7 +359,7 @@ protected:
                 EXPECT_TRUE(SameFrameParts(saved.Data(), after.stored[1], &where, false)) << "the file is not #2: " << where;
             }
         }
-        if (path == Path::GoOnLine && !app->IsOnLine()) {
+        if ((path == Path::GoOnLine || path == Path::GoOnLineLinked) && !app->IsOnLine() && !linkDataTold) {
             // What the user then saves is the file as it was, not a mixture.
             EXPECT_EQ(app->FilePath(), userPath);
             EXPECT_TRUE(*g_pConfig == startDocument) << "a failed read left part of it in the image";
@@ -297,26 +384,54 @@ std::vector<int> Positions(int count, FaultKind kind) {
 TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFalseSuccess) {
     const SweepCase c = GetParam();
     NewFrame();
+    const int before = Prepare(c.path);
     ASSERT_TRUE(RunPath(c.path)) << "the path fails without faults";
     const FrameState clean = State();
-    const int messages = frame->CommandFrameCount();
+    const int messages = frame->CommandFrameCount() - before;
     ASSERT_GT(messages, 0);
 
     for (int position : Positions(messages, c.fault)) {
         SCOPED_TRACE(testing::Message() << "fault at command frame " << position << " of " << messages);
         NewFrame();
+        const int at = Prepare(c.path) + position;
         // All three attempts of the message at that position.
-        frame->InjectFaultOnCommands(position, position + 2, {c.fault, c.fault == FaultKind::Late ? 375 : 0, {}});
+        frame->InjectFaultOnCommands(at, at + 2, {c.fault, c.fault == FaultKind::Late ? 375 : 0, {}});
         const bool success = RunPath(c.path);
         Check(c.path, success, clean);
         if (HasFailure()) break;
     }
 }
 
+const Path kAllPaths[] = {Path::FileToStored,  Path::FileToOperating, Path::SwitchWithEdits, Path::ChangesToOperating,
+                          Path::ReadToFile,    Path::GoOnLine,        Path::GoOnLineLinked,  Path::SelectOnLine,
+                          Path::CopyToOperating, Path::DefaultsOperating};
+
+// A frame that answers nothing at all from the start of the path (after
+// going on-line, for those that start on-line): the path asks it once (one
+// identify packet or the tries of one message), tells it in one message, and
+// a script ends there with its failure status.
+TEST_F(ExchangeSweep, AFrameGoneBeforeThePathStartsIsAskedOnceAndToldOnce) {
+    for (Path path : kAllPaths) {
+        SCOPED_TRACE(PathName(path));
+        NewFrame();
+        Prepare(path);
+        frame->ClearReceived();
+        frame->InjectFault({FaultKind::Silence, 0, {}}, 1000);
+        EXPECT_FALSE(RunPath(path));
+        const std::vector<std::string> told = FailureBoxes();
+        std::string all;
+        for (const std::string& text : told) all += "\n[" + text + "]";
+        EXPECT_EQ(told.size(), 1u) << all;
+        EXPECT_LE(frame->ReceivedCount(), 3u) << "the frame was asked again";
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+        frame->ClearFaults();
+    }
+}
+
 std::vector<SweepCase> AllCases() {
     std::vector<SweepCase> cases;
-    for (Path p : {Path::FileToStored, Path::FileToOperating, Path::SwitchWithEdits, Path::ChangesToOperating,
-                   Path::ReadToFile, Path::GoOnLine})
+    for (Path p : kAllPaths)
         for (FaultKind k : {FaultKind::Silence, FaultKind::Lost, FaultKind::BadCheck, FaultKind::Short, FaultKind::Late})
             cases.push_back({p, k});
     return cases;

@@ -45,12 +45,33 @@ TEST_F(ScriptOnFrame, ChangedBlocksAloneGoToTheOperatingConfiguration) {
     EXPECT_EQ(stored.IsFixedGroupMember(265, 1), 0);
 }
 
-TEST_F(ScriptOnFrame, FrameThatCannotBeReachedIsNeitherReadNorWritten) {
+TEST_F(ScriptOnFrame, FrameThatCannotBeReachedIsNeitherReadNorWrittenAndToldOnce) {
     app->Settings()->m_strSerialPort = dir.file("no-such-tty");
     EXPECT_EQ(RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetLocalForcedListen(@001, @002)\n"), 1);
     EXPECT_FALSE(app->IsOnLine());
-    EXPECT_GE(boxes.Shown().size(), 2u) << "each command tried to go on-line and said why it could not";
+    ASSERT_EQ(boxes.Texts().size(), 1u) << "the script stops at the first command that cannot reach the frame";
+    EXPECT_EQ(boxes.Texts()[0], "Error:  Specified Serial Comunications Port could not be initialized.");
     EXPECT_TRUE(frame.Messages().empty());
+}
+
+// A frame that answers nothing at all, from the start: the first command
+// tells it, and the script ends there with its failure status instead of
+// asking the frame again at every later line.
+TEST_F(ScriptOnFrame, FrameGoneBeforeTheScriptStartsIsAskedOnceAndToldOnce) {
+    frame.InjectFault({framesim::FaultKind::Silence, 0, {}}, 1000);
+    for (const std::string& body :
+         {std::string("  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
+                      "  AddFixedGroupMember(GRP06, @006)\n"),
+          std::string("  SetOperatingConfiguration(2)\n  AddFixedGroupMember(GRP06, @006)\n"
+                      "  SendCfgFileToFrame(3, \"x.cfg\")\n")}) {
+        SCOPED_TRACE(body);
+        boxes.Clear();
+        frame.ClearReceived();
+        EXPECT_EQ(RunScript(body), 1);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {"The Frame is Not Responding!  Check Serial Port Connections."});
+        EXPECT_EQ(frame.Received().size(), 1u) << "one identify packet, nothing after it";
+        EXPECT_FALSE(app->IsOnLine());
+    }
 }
 
 TEST_F(ScriptOnFrame, FileGoesToTheStoredConfigurationAndTheFrameGoesBackToItsOwn) {
@@ -88,9 +109,12 @@ const std::string kPartOf2 = kNotTransferred + "  Only part of it reached System
                              "The Frame is Not Responding!  Check Serial Port Connections.";
 const std::string kNoSuchConfig =
     "Error: This frame keeps only two System Configurations.  There is no System Configuration #";
+const std::string kChangedNotRead =
+    "Error: The frame changed its Operating System Configuration, but the configuration it now operates could not "
+    "be read.  The program is now Off-Line.\n\n" + kNotResponding;
 const std::string kKeptOperating =
     "Error: The frame did not change its Operating System Configuration.  It still operates System Configuration #";
-constexpr int kGroup1 = 265, kGroup2 = 266, kGroup5 = 269;
+constexpr int kGroup1 = 265, kGroup2 = 266, kGroup5 = 269, kGroup6 = 270;
 
 // The stored configurations a row expects, built from those at the start.
 struct Expected {
@@ -218,14 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    0, false, 4, false, 6, 11, framesim::FaultKind::BadCheck},
         // The fourth talk label block lost: the frame is gone for that
-        // message, and the send ends there.
+        // message, and the send ends there, and so does the script: its edit
+        // is never tried, and the frame is left working on #2.
         FrameCase {"frame_gone_mid_send",
                    kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2},
-                   [](Expected& e) {
-                       e.TalkSlicesTo(1, 3);
-                       e.Member(0, kGroup1, 3);
-                   },
-                   0, false, 4, false, 6, 8, framesim::FaultKind::Lost},
+                   [](Expected& e) { e.TalkSlicesTo(1, 3); },
+                   0, false, 4, false, 6, 8, framesim::FaultKind::Lost, 1},
         FrameCase {"two_configs_file_to_4", "  SendCfgFileToFrame(4, FILE)\n", 1, {kNoSuchConfig + "4."},
                    [](Expected&) {}, 0, false, 2},
         FrameCase {"two_configs_operating_3", "  SetOperatingConfiguration(3)\n", 1, {kNoSuchConfig + "3."},
@@ -241,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
                        e.Member(1, kGroup2, 4);
                    },
                    1},
+        // The three tries of the BeginSession that starts the read after the
+        // switch (frames 34-36; the switch itself is 32-33) go unanswered: the
+        // switch was confirmed, the read failed, the frame is gone. One
+        // message says so, and the script stops: GRP06 is never tried.
+        FrameCase {"switch_confirmed_then_read_unanswered",
+                   "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
+                   "  AddFixedGroupMember(GRP06, @006)\n",
+                   1, {kChangedNotRead}, [](Expected& e) { e.Member(0, kGroup5, 5); }, 1, false, 4, false, 34, 36,
+                   framesim::FaultKind::Silence},
+        // The same with garbled answers: the frame is still there, so the
+        // script goes on and its last edit goes to the operating #2.
+        FrameCase {"switch_confirmed_then_read_garbled",
+                   "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
+                   "  AddFixedGroupMember(GRP06, @006)\n",
+                   1, {kChangedNotRead},
+                   [](Expected& e) {
+                       e.Member(0, kGroup5, 5);
+                       e.Member(1, kGroup6, 6);
+                   },
+                   1, false, 4, false, 34, 36, framesim::FaultKind::BadCheck},
         FrameCase {"edit_then_file_into_operating", "  AddFixedGroupMember(GRP05, @003)\n  SendCfgFileToFrame(1, FILE)\n",
                    0, {}, [](Expected& e) { e.FileTo(0); }},
         FrameCase {"edit_file_edit_into_operating",

@@ -321,6 +321,42 @@ TEST_F(ScriptFile, FailedGoingOnLineSendsNothingAndFails) {
     EXPECT_TRUE(frame.sentChanges.empty()) << "defaults must never overwrite the frame";
 }
 
+// Once a failure leaves nothing that can reach the frame, the run ends there
+// with its failure status: no later line asks the frame again (each would
+// only repeat the message), and nothing is sent at the end.
+TEST_F(ScriptFile, AFrameThatIsGoneEndsTheRun) {
+    const std::vector<std::string> body = {"AddFixedGroupMember(GRP01, ST1)", "SetOperatingConfiguration(2)",
+                                           "AddFixedGroupMember(GRP01, ST2)"};
+    struct Case {
+        const char* name;
+        bool goOnLineWorks;
+        int setOperatingResult;
+        int goOnLineCalls;
+        std::vector<int> operatingConfigs;
+        std::size_t sends;  // the edits sent before the switch
+    } cases[] = {
+        {"going on-line", false, 1, 1, {}, 0},
+        {"changing the operating configuration", true, 0, 1, {1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeScriptFrame gone;
+        gone.frameGone = true;
+        gone.frameImage.CopyFrom(snapshot);
+        gone.goOnLineWorks = c.goOnLineWorks;
+        gone.setOperatingResult = c.setOperatingResult;
+        working.CopyFrom(snapshot);
+        testsupport::WriteFile(dir.file("SCRIPT.TXT"), Body(body));
+        CScriptFile file(gone, dir.path().string());
+        EXPECT_EQ(file.RunScriptFile("Main"), 1);
+        EXPECT_TRUE(file.Stopped());
+        EXPECT_EQ(gone.goOnLineCalls, c.goOnLineCalls);
+        EXPECT_EQ(gone.operatingConfigs, c.operatingConfigs);
+        EXPECT_EQ(gone.sentChanges.size(), c.sends) << "no final send to a frame that is gone";
+        EXPECT_EQ(working.IsFixedGroupMember(265, 2), 0) << "the last line never ran";
+    }
+}
+
 TEST_F(ScriptFile, LaterSuccessfulGoingOnLineSendsWhatFollowedIt) {
     frame.goOnLineWorks = false;
     testsupport::WriteFile(dir.file("SCRIPT.TXT"), Body({"AddFixedGroupMember(GRP01, ST1)", "Retry()",

@@ -77,6 +77,8 @@ public:
         g_pConfig->CopyFrom(frameImage);
         g_pConfigSnapshot->CopyFrom(frameImage);
     }
+    bool frameGone = false;  // every failure leaves nothing that can reach the frame
+    bool FrameGone() const override { return frameGone; }
 };
 
 // Ports: 1 "ST1" 12-key station, 2 "ST2" 24-key station, 3 "ST3" 24-key

@@ -117,14 +117,36 @@ TEST_F(LinkDataTest, ACountOf31NeedsOneBlockAndAnUnansweredBlockLeavesNoOldEntri
     EXPECT_EQ(directory.IsFramePresent(3), 1);
 }
 
-TEST_F(LinkDataTest, AFailedDirectoryRequestKeepsTheDirectory) {
-    FillBefore();
-    frame.InjectFault(kSilence, 3);
-    EXPECT_EQ(ReadLinkData(), 0);
-    EXPECT_EQ(Boxes(), (std::vector<std::string> {kNotResponding, kLinkDataFailed}));
-    EXPECT_EQ(directory.IsFramePresent(4), 1);
-    EXPECT_EQ(directory.GetFrameName(4), "Before");
-    EXPECT_EQ(directory.GetEntryCount(4), 1);
+// One message tells the failure with the link's reason. A frame that went
+// silent is gone: on-line, the program goes off-line and says so, so that no
+// later exchange asks it again; a garbled answer leaves it on-line.
+TEST_F(LinkDataTest, AFailedDirectoryRequestKeepsTheDirectoryAndIsToldOnce) {
+    const framesim::Fault garbled {framesim::FaultKind::BadCheck, 0, {}};
+    struct Case {
+        const char* name;
+        framesim::Fault fault;
+        bool onLine;
+        std::string box;
+        bool onLineAfter;
+    } cases[] = {
+        {"silent off-line", kSilence, false, kLinkDataFailed + "\n\n" + kNotResponding, false},
+        {"silent on-line", kSilence, true,
+         kLinkDataFailed + "  The program is now Off-Line.\n\n" + kNotResponding, false},
+        {"garbled on-line", garbled, true, kLinkDataFailed + "\n\n" + kNotResponding, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FillBefore();
+        boxes.Clear();
+        host.onLine = c.onLine;
+        frame.InjectFault(c.fault, 3);
+        EXPECT_EQ(ReadLinkData(), 0);
+        EXPECT_EQ(Boxes(), (std::vector<std::string> {c.box}));
+        EXPECT_EQ(host.onLine, c.onLineAfter);
+        EXPECT_EQ(directory.IsFramePresent(4), 1);
+        EXPECT_EQ(directory.GetFrameName(4), "Before");
+        EXPECT_EQ(directory.GetEntryCount(4), 1);
+    }
 }
 
 TEST_F(LinkDataTest, AnAnswerCountingMoreThan400LabelsIsRefused) {
@@ -132,7 +154,7 @@ TEST_F(LinkDataTest, AnAnswerCountingMoreThan400LabelsIsRefused) {
     frame.SetLinkAnswer(48, 0, Header({FrameHeader {true, 401, "Too many"}, FrameHeader {}, FrameHeader {}, FrameHeader {}}));
     EXPECT_EQ(ReadLinkData(), 0);
     // The frame did answer: its data is wrong, not the line.
-    EXPECT_EQ(Boxes(), (std::vector<std::string> {kLinkDataInvalid, kLinkDataFailed}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string> {kLinkDataFailed + "\n\n" + kLinkDataInvalid}));
     EXPECT_EQ(directory.GetFrameName(4), "Before");
     EXPECT_EQ(Wire(), std::vector<std::string> {"req 48/0"});  // no label requests
 }
@@ -148,7 +170,7 @@ TEST_F(LinkDataTest, AFailedLabelBlockEndsTheReadWithoutThatFrameAndTheOnesAfter
 
     EXPECT_EQ(ReadLinkData(), 0);
 
-    EXPECT_EQ(Boxes(), (std::vector<std::string> {kNotResponding, kLinkDataFailed}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string> {kLinkDataFailed + "\n\n" + kNotResponding}));
     EXPECT_EQ(directory.GetEntryCount(1), 2);
     EXPECT_EQ(directory.IsFramePresent(1), 1);
     EXPECT_EQ(directory.GetEntryCount(2), 0);

@@ -444,6 +444,34 @@ TEST_F(SendAll, AFailedRunIsRetriedUnlessTheFrameIsGoneAndOneMessageTellsTheFail
     }
 }
 
+// Every try at the last block (the file name) unanswered: the frame acted on
+// everything before it, and may or may not have taken the last one, so the
+// message says just that, never "only part".
+TEST_F(SendAll, ALastBlockNeverAnsweredIsNotToldAsAPartialSend) {
+    const int lastBlock = 2 + static_cast<int>(SendAllBlocks({}, false).size());
+    const std::string partOrAllOf3 = "ERROR: Could not transfer Configuration to frame!  The frame did not confirm the "
+                                     "last block: part or all of it may have reached System Configuration #3.\n\n" +
+                                     kNotResponding;
+    for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::Lost}) {
+        const bool taken = kind == framesim::FaultKind::Silence;
+        SCOPED_TRACE(taken ? "taken, answer lost" : "never arrived");
+        framesim::FrameSimulator sim;
+        UseFrame(sim);
+        if (HasFatalFailure()) return;
+        boxes.Clear();
+        sim.SetOperatingConfig(1);
+        Image().SetTemplateFileName("/shows/studio.cfg");
+        sim.InjectFaultOnCommands(lastBlock, lastBlock + 2, {kind, 0, {}});
+        EXPECT_EQ(SendConfiguration(2), 0);
+        EXPECT_EQ(Boxes(), std::vector<std::string> {partOrAllOf3});
+        const Bytes stored = sim.Image(2);
+        EXPECT_EQ(std::equal(stored.begin() + static_cast<long>(L::TemplateFileName.first),
+                             stored.begin() + static_cast<long>(L::TemplateFileName.first + L::TemplateFileName.size),
+                             Image().Data() + L::TemplateFileName.first),
+                  taken);
+    }
+}
+
 TEST_F(SendAll, AFileSendLeavesTheLinkingBlocksOfTheDestinationAlone) {
     host.linking = true;
     frame.SetImageBytes(2, L::LinkingSetup.first, Bytes(L::LinkingSetup.size, 7));
@@ -556,6 +584,11 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
     const std::string partOf2 = failed + "  Only part of the changes reached System Configuration #2, which the "
                                 "frame operates.  The program is now Off-Line and keeps the changes: save them, or "
                                 "send Computer Memory to the frame with Transfers.\n\n" + kNotResponding;
+    // The last block unanswered: the frame may have taken it or not.
+    const std::string partOrAllOf2 =
+        failed + "  The frame did not confirm the last block: part or all of the changes may have reached System "
+                 "Configuration #2, which the frame operates.  The program is now Off-Line and keeps the changes: "
+                 "save them, or send Computer Memory to the frame with Transfers.\n\n" + kNotResponding;
     struct Case {
         const char* name;
         int first, last;  // command frames not answered
@@ -571,7 +604,8 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
         {"SelectConfig lost on its way", 1, 3, framesim::FaultKind::Lost, 0, true, failed + "\n\n" + kNotResponding, 0},
         {"system block unanswered", 2, 4, framesim::FaultKind::Silence, 0, false, partOf2, 0},
         {"second talk slice answered with bad checks", 4, 6, framesim::FaultKind::BadCheck, 0, false, partOf2, 2},
-        {"last talk slice lost", 6, 8, framesim::FaultKind::Lost, 0, false, partOf2, 3},
+        {"last talk slice lost", 6, 8, framesim::FaultKind::Lost, 0, false, partOrAllOf2, 3},
+        {"last talk slice unanswered", 6, 8, framesim::FaultKind::Silence, 0, false, partOrAllOf2, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -414,7 +414,7 @@ TEST_F(TransferActions, FailedResetSaysSoAndStillGoesOffLine) {
     boxes.Answer(IDYES);
     boxes.Answer(IDOK);
     EXPECT_EQ(ResetSystem(), TransferOutcome::Failed);
-    EXPECT_EQ(Boxes(), (Strings{kResetStop, kResetConfirm, kNotResponding, kResetFailed}));
+    EXPECT_EQ(Boxes(), (Strings{kResetStop, kResetConfirm, kResetFailed + "\n\n" + kNotResponding}));
     EXPECT_FALSE(host.onLine);
     EXPECT_EQ(host.titleUpdates, 1);
 }
@@ -550,6 +550,46 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
                         << "the image is the one the frame operates";
                 }
             }
+        }
+    }
+}
+
+// A command the frame confirmed, then a read of the configuration it now
+// operates that fails: one message, which says that the change was made and
+// the read failed, and the program is off-line.
+TEST_F(TransferActions, AConfirmedCommandWhoseReadFailsIsToldOnceAsSuch) {
+    const std::string changedNotRead =
+        "Error: The frame changed its Operating System Configuration, but the configuration it now operates could "
+        "not be read.  The program is now Off-Line.\n\n" + kNotResponding;
+    struct Case {
+        const char* name;
+        std::string question;
+        int commandFrames;  // those of the command itself, before the read
+        int operatingAfter;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy", kOverwrite, 1, 0, [&] { return TransferToFrame(1, 0, shell); }},
+        {"defaults", kToDefaults, 1, 0, [&] { return TransferToTrash(0, shell); }},
+        {"change", kChangeOperating, 2, 1, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+    };
+    for (const Case& c : cases) {
+        for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            SCOPED_TRACE(testing::Message() << c.name << (kind == framesim::FaultKind::Silence ? " silent" : " bad"));
+            frame.SetOperatingConfig(0);
+            OpenSession();
+            boxes.Clear();
+            shell.calls.clear();
+            host.onLine = true;
+            boxes.Answer(IDYES);
+            // The read's BeginSession, all three tries.
+            const int first = frame.CommandFrameCount() + c.commandFrames + 1;
+            frame.InjectFaultOnCommands(first, first + 2, {kind, 0, {}});
+            EXPECT_EQ(c.run(), TransferOutcome::Failed);
+            EXPECT_EQ(Boxes(), (Strings{c.question, changedNotRead}));
+            EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line"}));
+            EXPECT_FALSE(host.onLine);
+            EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);
+            frame.ClearFaults();
         }
     }
 }
