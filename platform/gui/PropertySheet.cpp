@@ -204,7 +204,10 @@ void CPropertySheet::OnTabChanged(int index) {
 void CPropertySheet::CreateSheetButtons(int cascadeDx, int cascadeDy, const Placement& placement) {
     // Shown first; nothing paints before the steps below are done. The
     // window manager may frame it only later: FrameMargins stands in until.
+    m_bProgrammaticGeometry = true;
+    NoteGeometryAsked(geometry());
     show();
+    m_bProgrammaticGeometry = false;
 
     QFontMetrics metrics(font());
     QString sizing = Text(58165).left(10);
@@ -280,7 +283,9 @@ void CPropertySheet::SetFrameRect(const QRect& frame) {
     m_bProgrammaticGeometry = true;
     m_marginsUsed = FrameMargins();
     const QRect client = frame.marginsRemoved(m_marginsUsed);
-    setGeometry(QRect(client.topLeft(), client.size().expandedTo(minimumSize())));
+    const QRect geometry(client.topLeft(), client.size().expandedTo(minimumSize()));
+    NoteGeometryAsked(geometry);
+    setGeometry(geometry);
     m_bProgrammaticGeometry = false;
 }
 
@@ -327,18 +332,49 @@ void CPropertySheet::NoteNormalRect() {
     m_bNormalRectPosted = true;
     QTimer::singleShot(0, this, [this] {
         m_bNormalRectPosted = false;
-        if (isVisible() && IsNormalState()) m_rectNormal = FrameRect();
+        if (isVisible() && IsNormalState() && !m_bGeometryStale) m_rectNormal = FrameRect();
     });
+}
+
+void CPropertySheet::NoteGeometryAsked(const QRect& geometry) {
+    if (m_geometriesAsked.empty()) m_bAskReported = false;
+    if (m_geometriesAsked.size() == 8) m_geometriesAsked.erase(m_geometriesAsked.begin());
+    m_geometriesAsked.push_back(geometry);
+    m_rectReported = QRect();
+    // What the sheet asks for in the normal state is its normal rectangle.
+    if (IsNormalState()) m_rectNormal = geometry.marginsAdded(FrameMargins());
+}
+
+void CPropertySheet::NoteGeometryReported() {
+    // An X server reports every geometry the sheet asked for, each when it
+    // comes and in the order asked: until the last one asked for is
+    // reported, where the sheet stands is still on its way. Before the first
+    // of them a window manager may report a place of its own (where it put
+    // the window when it showed it); after one of them, any other geometry
+    // is its answer to the asking, or the user's doing. A move and a resize
+    // report one geometry; the sheet's own setting of it is no report.
+    if (m_bProgrammaticGeometry || geometry() == m_rectReported) return;
+    m_rectReported = geometry();
+    const auto it = std::find(m_geometriesAsked.begin(), m_geometriesAsked.end(), geometry());
+    if (it != m_geometriesAsked.end()) {
+        m_geometriesAsked.erase(m_geometriesAsked.begin(), it + 1);
+        m_bAskReported = true;
+    } else if (m_bAskReported) {
+        m_geometriesAsked.clear();
+    }
+    m_bGeometryStale = !m_geometriesAsked.empty();
 }
 
 void CPropertySheet::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    NoteGeometryReported();
     NoteNormalRect();
     CheckFrame();
 }
 
 void CPropertySheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    NoteGeometryReported();
     NoteNormalRect();
     OnSize();
     CheckFrame();
@@ -425,7 +461,7 @@ bool CPropertySheet::IsNormalState() const {
 
 void CPropertySheet::MaximizeSheet() {
     if (m_bDestroyed) return;
-    if (IsNormalState()) m_rectNormal = FrameRect();
+    if (IsNormalState() && !m_bGeometryStale) m_rectNormal = FrameRect();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
@@ -444,6 +480,7 @@ void CPropertySheet::RestoreSheet(unsigned marker) {
 void CPropertySheet::MoveBy(int dx, int dy) {
     if (!IsNormalState()) return;
     m_bProgrammaticGeometry = true;
+    NoteGeometryAsked(geometry().translated(dx, dy));
     move(pos() + QPoint(dx, dy));
     m_bProgrammaticGeometry = false;
 }

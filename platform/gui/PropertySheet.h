@@ -152,6 +152,8 @@ private:
     void CheckFrame();
     bool IsNormalState() const;
     void NoteNormalRect();
+    void NoteGeometryAsked(const QRect& geometry);
+    void NoteGeometryReported();
 
     std::vector<CPropertyPage*> m_pages;
     QTabBar* m_pTabs = nullptr;
@@ -173,6 +175,12 @@ private:
     QRect m_rectNormal;
     bool m_bMaximizeWhenFramed = false;
     bool m_bNormalRectPosted = false;
+    // Geometries the sheet asked for that the window system has not reported
+    // yet, oldest first; while there are any, a reported geometry is stale.
+    std::vector<QRect> m_geometriesAsked;
+    bool m_bAskReported = false;  // one of them was reported
+    bool m_bGeometryStale = false;
+    QRect m_rectReported;
     // A stored placement applied before the window manager framed the sheet.
     QRect m_rectPendingFrame;
     QMargins m_marginsUsed;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "configure/ConfigureInstall.h"
@@ -62,6 +63,18 @@ public:
         Settle();
     }
     void Forget(const QWidget* window) { m_framed.erase(window); }
+    // Frames the shown window, and only then reports a geometry the window
+    // asked for before its last one, and then the last: an X server reports
+    // each request the window made, and the reports come when they come.
+    void FrameWithLateReport(QWidget* window, const QRect& earlier) {
+        const QRect last = window->geometry();
+        m_framed.insert(window);
+        window->windowHandle()->setGeometry(earlier);
+        Settle();
+        window->windowHandle()->setGeometry(last);
+        Settle();
+    }
+    bool Real() const { return m_bReal; }
     // The maximise box of the title bar, and the same box again to restore.
     void Maximize(QWidget* window) { SetState(window, Qt::WindowMaximized); }
     void Restore(QWidget* window) { SetState(window, Qt::WindowNoState); }
@@ -334,6 +347,89 @@ TEST_F(WindowOwners, ASheetClosedMaximisedReopensMaximisedOverItsNormalRectangle
         EXPECT_EQ(sheet->FrameRect(), normal);
         wm.Forget(sheet);
         Close(setup);
+    }
+}
+
+// A window system that has not yet reported the geometries the sheets asked
+// for: their windows hear nothing of them while this lives.
+class GeometryReportsHeldBack : public QObject {
+public:
+    GeometryReportsHeldBack() { qApp->installEventFilter(this); }
+    ~GeometryReportsHeldBack() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window) return false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window && qobject_cast<CPropertySheet*>(w)) return true;
+        return false;
+    }
+};
+
+// Every geometry a sheet was given, in the order it was given.
+class GeometryLog : public QObject {
+public:
+    GeometryLog() { qApp->installEventFilter(this); }
+    ~GeometryLog() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && qobject_cast<CPropertySheet*>(watched))
+            if (const QRect g = static_cast<QWidget*>(watched)->geometry(); m_seen.empty() || m_seen.back() != g)
+                m_seen.push_back(g);
+        return false;
+    }
+    // The geometry it had where it stood before last.
+    QRect EarlierThan(const QRect& last) const {
+        for (auto it = m_seen.rbegin(); it != m_seen.rend(); ++it)
+            if (it->topLeft() != last.topLeft()) return *it;
+        return QRect();
+    }
+
+private:
+    std::vector<QRect> m_seen;
+};
+
+TEST_F(WindowOwners, ASheetOpenedMaximisedKeepsItsNormalRectangleThroughLateReports) {
+    FramingWindowManager wm;
+    if (wm.Real()) GTEST_SKIP() << "the late report is the stand-in's";
+    for (bool setup : {true, false}) {
+        SCOPED_TRACE(setup ? "Setup" : "Configure");
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect placed = sheet->FrameRect();
+        placed.moveBottomRight(screen.bottomRight());
+        sheet->SetFrameRect(placed);
+        Settle();
+        ASSERT_EQ(sheet->FrameRect(), placed);
+        wm.Maximize(sheet);
+        wm.Forget(sheet);
+        Close(setup);
+        ASSERT_EQ(Stored(setup), placed);
+        ASSERT_EQ(StoredShowCode(setup), 3);
+
+        // Opened at its cascade place first and then at its placement. Once
+        // the window manager has framed it, the window system reports a
+        // geometry that is not the placement: the cascade place the sheet
+        // asked for before, or a place the window manager chose when it
+        // showed the window. The placement's own report comes after it.
+        const QRect centred(screen.center() - QPoint(100, 80), QSize(200, 160));
+        for (const bool asked : {true, false}) {
+            SCOPED_TRACE(asked ? "late report of the cascade place" : "the window manager's own place first");
+            GeometryLog log;
+            std::optional<GeometryReportsHeldBack> heldBack(std::in_place);
+            sheet = Open(setup);
+            heldBack.reset();
+            ASSERT_NE(sheet, nullptr);
+            const QRect earlier = asked ? log.EarlierThan(sheet->geometry()) : centred;
+            ASSERT_TRUE(earlier.isValid());
+            wm.FrameWithLateReport(sheet, earlier);
+            ExpectMaximized(sheet, true);
+            wm.Forget(sheet);
+            Close(setup);
+            EXPECT_EQ(Stored(setup), placed) << "the normal rectangle, not one the sheet passed through";
+            EXPECT_EQ(StoredShowCode(setup), 3);
+        }
     }
 }
 
