@@ -177,6 +177,23 @@ TEST_F(BoxOwners, ABoxOverAnOpenCellEditorGivesTheFocusBackToTheGrid) {
     EXPECT_EQ(reopened->text(), "D");
 }
 
+// Two boxes in a row from a sheet (a failure, then what it leads to): the
+// second stands over the sheet too, even before the platform has told the
+// program that the sheet is active again.
+TEST_F(BoxOwners, TwoBoxesInARowBothBelongToTheSheet) {
+    CPropertySheet* sheet = Open(true);
+    ASSERT_NE(sheet, nullptr);
+    sheet->CancelButton()->setFocus();
+    testsupport::QtBoxAnswerer answerer;
+    answerer.answerWhen = [] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; };
+    platform::AppMessageBox("One.");
+    platform::AppMessageBox("Two.");
+    ASSERT_EQ(answerer.seen.size(), 2u);
+    EXPECT_EQ(answerer.unmetConditions, 0);
+    for (const auto& box : answerer.seen) EXPECT_EQ(box.parent, sheet) << box.text << " " << NameOf(box.parent).toStdString();
+    ExpectActiveWithFocus(sheet, sheet->CancelButton());
+}
+
 // A box raised while a window is active, answered with OK: the window it
 // stands over and the one that is active afterwards with the focus it had.
 TEST_F(BoxOwners, ABoxBelongsToTheWindowTheUserIsIn) {
