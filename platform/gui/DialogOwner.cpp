@@ -67,9 +67,15 @@ OwnerFocus::OwnerFocus(QWidget* owner) : m_owner(owner), m_focus(owner ? owner->
 
 void OwnerFocus::Restore() const {
     if (!CanOwn(m_owner)) return;
+    // The user is back in it now, whenever the platform gets to saying so:
+    // a box raised straight after this one belongs to it too.
+    LastUsed() = m_owner;
     if (m_focus && m_focus->window() == m_owner && m_focus->isVisible() && m_focus->isEnabled())
         m_focus->setFocus(Qt::ActiveWindowFocusReason);
-    m_owner->activateWindow();
+    // Where the platform has handed the activation back by itself (X11 gives
+    // it to the box's owner as the box goes), asking again only reaches the
+    // window manager later, and takes it from a window opened meanwhile.
+    if (QApplication::activeWindow() != m_owner) m_owner->activateWindow();
 }
 
 }  // namespace platform

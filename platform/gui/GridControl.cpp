@@ -666,6 +666,12 @@ void GridControl::OpenEditor(const QString* initial) {
     editor->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The focus of its window, also while another window (a box) is active: the
+// window gives it back to the widget it remembers when it is active again.
+bool HoldsFocus(const QWidget* editor) { return editor->hasFocus() || editor->window()->focusWidget() == editor; }
+}  // namespace
+
 void GridControl::CommitEdit() {
     if (!m_editor) return;
     QLineEdit* editor = m_editor;
@@ -673,7 +679,7 @@ void GridControl::CommitEdit() {
     m_editor = nullptr;
     m_editRow = m_editCol = -1;
     const std::string text = GridTextFromDisplay(editor->text());
-    const bool hadFocus = editor->hasFocus();
+    const bool hadFocus = HoldsFocus(editor);
     editor->removeEventFilter(this);
     editor->hide();
     editor->deleteLater();
@@ -688,7 +694,7 @@ void GridControl::CancelEdit() {
     QLineEdit* editor = m_editor;
     m_editor = nullptr;
     m_editRow = m_editCol = -1;
-    const bool hadFocus = editor->hasFocus();
+    const bool hadFocus = HoldsFocus(editor);
     editor->removeEventFilter(this);
     editor->hide();
     editor->deleteLater();

@@ -135,6 +135,65 @@ TEST_F(BoxOwners, TheDuplicateLabelBoxGivesTheSheetItsFocusBack) {
     EXPECT_EQ(editor->text(), "D");
 }
 
+// A box raised while a cell is being typed (the status poll's, from its
+// timer): the editor closes with what was typed as the box takes the focus,
+// and the focus comes back to the grid, so the next key edits the cell again
+// instead of going to the first control of the sheet.
+TEST_F(BoxOwners, ABoxOverAnOpenCellEditorGivesTheFocusBackToTheGrid) {
+    CPropertySheet* sheet = Open(true);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CSetPortsPg*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(FindControl(page, CSetPortsPg::kIdFixedGroups)), Qt::LeftButton);
+    Settle();
+    CDatatbl& grid = page->LabelsGrid();
+    ASSERT_GT(grid.GetRows().GetCount(), 0);
+    grid.GetCells().GetCell(0, setports::kLblTalk).EnsureVisible();
+    QTest::mouseClick(grid.Control()->View()->viewport(), Qt::LeftButton, {},
+                      grid.Control()->CellRect(0, setports::kLblTalk).center());
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), "AB");
+    Settle();
+    QPointer<QWidget> editor = grid.GetPosition().GetEditHwnd();
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    testsupport::QtBoxAnswerer answerer;
+    // Answered once it has taken the activation from the sheet, as a user does.
+    answerer.answerWhen = [] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; };
+    platform::AppMessageBox("The Frame is Not Responding!");
+    Settle();
+
+    ASSERT_EQ(answerer.seen.size(), 1u);
+    EXPECT_EQ(answerer.unmetConditions, 0);
+    EXPECT_EQ(answerer.seen[0].parent, sheet) << NameOf(answerer.seen[0].parent).toStdString();
+    EXPECT_TRUE(editor.isNull()) << "the editor closed as the sheet lost the focus";
+    EXPECT_EQ(grid.GetCells().GetCell(0, setports::kLblTalk).GetValue().ToText(), "AB");
+    ExpectActiveWithFocus(sheet, grid.Control()->View());
+    QTest::keyClick(QGuiApplication::focusWindow(), 'D');
+    Settle();
+    auto* reopened = qobject_cast<QLineEdit*>(grid.GetPosition().GetEditHwnd());
+    ASSERT_NE(reopened, nullptr) << "the key reached the grid, not " << NameOf(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(reopened->text(), "D");
+}
+
+// Two boxes in a row from a sheet (a failure, then what it leads to): the
+// second stands over the sheet too, even before the platform has told the
+// program that the sheet is active again.
+TEST_F(BoxOwners, TwoBoxesInARowBothBelongToTheSheet) {
+    CPropertySheet* sheet = Open(true);
+    ASSERT_NE(sheet, nullptr);
+    sheet->CancelButton()->setFocus();
+    testsupport::QtBoxAnswerer answerer;
+    answerer.answerWhen = [] { return qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr; };
+    platform::AppMessageBox("One.");
+    platform::AppMessageBox("Two.");
+    ASSERT_EQ(answerer.seen.size(), 2u);
+    EXPECT_EQ(answerer.unmetConditions, 0);
+    for (const auto& box : answerer.seen) EXPECT_EQ(box.parent, sheet) << box.text << " " << NameOf(box.parent).toStdString();
+    ExpectActiveWithFocus(sheet, sheet->CancelButton());
+}
+
 // A box raised while a window is active, answered with OK: the window it
 // stands over and the one that is active afterwards with the focus it had.
 TEST_F(BoxOwners, ABoxBelongsToTheWindowTheUserIsIn) {
