@@ -68,6 +68,14 @@ protected:
         if (sheet) Activate(sheet);
         return sheet;
     }
+    // The Setup sheet's first page with its labels grid on the fixed groups.
+    static CSetPortsPg* ShowFixedGroups(CPropertySheet* sheet) {
+        auto* page = dynamic_cast<CSetPortsPg*>(sheet->GetActivePage());
+        if (!page) return nullptr;
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(FindControl(page, CSetPortsPg::kIdFixedGroups)), Qt::LeftButton);
+        Settle();
+        return page;
+    }
     static void Activate(QWidget* window) {
         window->show();
         window->activateWindow();
@@ -96,10 +104,8 @@ TEST_F(BoxOwners, TheDuplicateLabelBoxGivesTheSheetItsFocusBack) {
     g_pConfig->SetLabelText(3, "CAM1", 2);
     CPropertySheet* sheet = Open(true);
     ASSERT_NE(sheet, nullptr);
-    auto* page = dynamic_cast<CSetPortsPg*>(sheet->GetActivePage());
+    CSetPortsPg* page = ShowFixedGroups(sheet);
     ASSERT_NE(page, nullptr);
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(FindControl(page, CSetPortsPg::kIdFixedGroups)), Qt::LeftButton);
-    Settle();
     CDatatbl& grid = page->LabelsGrid();
     int row = -1;
     for (int r = 0; r < grid.GetRows().GetCount(); ++r)
@@ -142,10 +148,8 @@ TEST_F(BoxOwners, TheDuplicateLabelBoxGivesTheSheetItsFocusBack) {
 TEST_F(BoxOwners, ABoxOverAnOpenCellEditorGivesTheFocusBackToTheGrid) {
     CPropertySheet* sheet = Open(true);
     ASSERT_NE(sheet, nullptr);
-    auto* page = dynamic_cast<CSetPortsPg*>(sheet->GetActivePage());
+    CSetPortsPg* page = ShowFixedGroups(sheet);
     ASSERT_NE(page, nullptr);
-    QTest::mouseClick(qobject_cast<QAbstractButton*>(FindControl(page, CSetPortsPg::kIdFixedGroups)), Qt::LeftButton);
-    Settle();
     CDatatbl& grid = page->LabelsGrid();
     ASSERT_GT(grid.GetRows().GetCount(), 0);
     grid.GetCells().GetCell(0, setports::kLblTalk).EnsureVisible();
