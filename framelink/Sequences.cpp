@@ -310,6 +310,16 @@ int SendConfiguration(int config, SendScope scope) {
     return 0;
 }
 
+bool TellFrameGoneAfterSend(int config) {
+    if (!LinkFrameWentSilent()) return false;
+    GoOffLine();
+    ShowError(IDS_FRAME_NOT_RESPONDING, res::LoadString(IDS_SENT_THEN_SILENT) + std::to_string(config + 1) +
+                                            res::LoadString(IDS_THEN_STOPPED_ANSWERING) +
+                                            res::LoadString(IDS_NOW_OFF_LINE));
+    NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, true, true);
+    return true;
+}
+
 namespace {
 
 // Blocks for the operating configuration go behind a SelectConfig of it: the

@@ -62,6 +62,8 @@ inline constexpr unsigned IDS_SEND_LAST_UNCONFIRMED = 62316;
 inline constexpr unsigned IDS_CHANGES_LAST_UNCONFIRMED = 62317;
 inline constexpr unsigned IDS_OPERATING_CHANGED_NOT_READ = 62318;
 inline constexpr unsigned IDS_NOW_OFF_LINE = 62319;
+inline constexpr unsigned IDS_SENT_THEN_SILENT = 62320;
+inline constexpr unsigned IDS_THEN_STOPPED_ANSWERING = 62321;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -107,6 +109,11 @@ int SendFileNameBlock();
 // failed: the command, or the read after it. A frame gone silent is not read.
 // Returns the command's result, or 0 when the program had to go off-line.
 int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating);
+// After a send whose every block the frame confirmed (config: where they
+// went): when the frame then answered nothing, not even the switch back to its
+// operating configuration, it is gone. That is told in one message, which says
+// the blocks arrived, and the program goes off-line; true when so.
+bool TellFrameGoneAfterSend(int config);
 // Identifies the frame, refuses a configuration it does not keep, sets the
 // operating configuration and checks the one the frame then reports: a frame
 // that kept another is a failure (with a message).

@@ -166,6 +166,9 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
             GoOffLine();
         }
         if (outcome != TransferOutcome::Done) return outcome;
+        // Going or staying on-line with a frame that is gone would only leave
+        // the next exchange to tell it, with another reason.
+        if (TellFrameGoneAfterSend(destination)) return TransferOutcome::Failed;
         // The frame now operates what was sent, edits not yet applied
         // included: on-line too, it becomes what the program takes the frame
         // to hold, or a discard would bring back what the frame no longer has.

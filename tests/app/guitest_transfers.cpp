@@ -197,6 +197,79 @@ TEST_F(TransfersDialog, SendingMemoryToTheOperatingConfigurationOffLineGoesOnLin
     EXPECT_EQ(boxes.Texts().size(), 1u) << "only the overwrite question";
 }
 
+// The frame confirms every block of a send from memory, then answers nothing
+// more, from the switch back to its operating configuration on. Neither going
+// on-line nor staying on-line is right with a frame that is gone: the one
+// message says what reached it, the program is off-line, and the status poll
+// has nothing more to tell. A frame that comes back is used again.
+TEST_F(TransfersDialog, AFrameSilentAfterTheLastBlockOfASendIsToldOnceAndLeftOffLine) {
+    struct Case {
+        const char* name;
+        bool onLine;
+        const char* destination;
+        int config;
+    } cases[] = {
+        {"off-line, into the operating configuration", false, "System Configuration #1", 0},
+        {"on-line, into the operating configuration", true, "System Configuration #1", 0},
+        {"on-line, into another configuration", true, "System Configuration #2", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.onLine) GoOnLine();
+        g_pConfig->SetLabelText(1, "ALL" + std::to_string(c.config + 1) + (c.onLine ? "N" : "F"));
+        // A clean send first, to find its switch back among the command
+        // frames (going on-line, the link data are asked for behind it).
+        Open();
+        Choose("Computer Memory", c.destination);
+        boxes.Answer(IDYES);
+        frame.ClearReceived();
+        dlg->OnOK();
+        ASSERT_EQ(dlg->TransferResult(), TransferOutcome::Done);
+        int switchBack = 0, commandFrames = 0;
+        for (const framesim::ReceivedPacket& p : frame.Received()) {
+            if (p.kind != framesim::PacketKind::Command) continue;
+            ++commandFrames;
+            if (p.message.size() >= 5 && p.message[0] == 2 && p.message[3] == 2) switchBack = commandFrames;
+        }
+        ASSERT_GT(switchBack, 1);
+        app->SetOnLine(false);
+        if (c.onLine) GoOnLine();
+        boxes.Clear();
+
+        const std::string label = "SIL" + std::to_string(c.config + 1) + (c.onLine ? "N" : "F");
+        g_pConfig->SetLabelText(1, label);
+        Open();
+        Choose("Computer Memory", c.destination);
+        boxes.Answer(IDYES);
+        const int before = frame.CommandFrameCount();
+        frame.InjectFaultOnCommands(before + switchBack, before + switchBack + 1000, kSilence);
+        dlg->OnOK();
+        EXPECT_EQ(StoredLabel(c.config), label) << "every block reached the frame";
+        std::vector<std::string> told;
+        for (const platform::BoxRequest& box : boxes.Shown())
+            if (box.buttons == platform::BoxButtons::Ok) told.push_back(box.text);
+        EXPECT_EQ(told, (Strings{kNotResponding + "  It confirmed every block sent to " + c.destination +
+                                 ", then stopped answering.  The program is now Off-Line."}));
+        EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Failed);
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_TRUE(Title().endsWith("Off-Line"));
+        EXPECT_EQ(g_pConfig->GetLabelText(1), label) << "the image is kept";
+
+        // The poll's next tick: off-line, it asks nothing and tells nothing.
+        const std::size_t shown = boxes.Shown().size();
+        const std::size_t received = frame.ReceivedCount();
+        Frame()->OnTimer();
+        EXPECT_EQ(boxes.Shown().size(), shown);
+        EXPECT_EQ(frame.ReceivedCount(), received);
+
+        frame.ClearFaults();
+        GoOnLine();
+        EXPECT_EQ(boxes.Shown().size(), shown) << "the frame that came back answers again";
+        app->SetOnLine(false);
+        boxes.Clear();
+    }
+}
+
 TEST_F(TransfersDialog, ReadingTheOperatingConfigurationOverUnappliedChangesAsksFirst) {
     StoreLabel(0, "RD000");
     for (int answer : {IDNO, IDYES}) {
