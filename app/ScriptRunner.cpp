@@ -6,8 +6,6 @@
 #include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
-#include "model/MessageBoxes.h"
-#include "res/StringTable.h"
 
 CAppScriptFrame::CAppScriptFrame(CORVEDITApp& app, ConfigSequence setOperatingConfiguration,
                                  ConfigSequence sendConfiguration, IdentifySequence identify)
@@ -35,6 +33,9 @@ int CAppScriptFrame::SendConfiguration(int config) {
     const int result = m_app.RunExchange([&] { return m_sendConfiguration(config); });
     // The image sent goes away after the command: nothing may stay queued from it.
     g_CommandQueue.DiscardImage(g_pConfig);
+    // Every block confirmed, then no answer to the switch back: the frame is
+    // gone, which the script must hear now, not from its next line.
+    if (result == 1 && TellFrameGoneAfterSend(config)) return 0;
     return result;
 }
 
@@ -51,9 +52,6 @@ void CAppScriptFrame::ReadOperatingConfigurationAgain() {
         // The frame is gone: asking it again would only add the same message.
         m_app.SetOnLine(false);
         m_app.UpdateTitle();
-        // Not told yet when the send got through and only the frame's return
-        // to its operating configuration went unanswered.
-        if (!LinkFailureShown()) ShowError(IDS_FRAME_NOT_RESPONDING, res::LoadString(IDS_NOW_OFF_LINE));
         return;
     }
     ReadOperatingConfiguration();

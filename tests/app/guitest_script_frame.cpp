@@ -5,6 +5,7 @@
 
 #include "app/ScriptRunner.h"
 #include "framelink/CommandQueue.h"
+#include "framelink/MessageTable.h"
 #include "model/CodeTables.h"
 #include "model/ImageLayout.h"
 #include "tests/support/FrameAppFixture.h"
@@ -300,5 +301,66 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    0, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The frame confirms every block of a file the script sends, then answers
+// nothing more, from the switch back to its operating configuration on. One
+// message says the file arrived and the frame then went silent, and the script
+// ends there with its failure status: its next line is never tried.
+TEST_F(ScriptOnFrame, AFrameSilentAfterTheLastBlockOfAFileIsToldOnceAndEndsTheScript) {
+    struct Case {
+        const char* name;
+        int config;
+        std::string before;  // on-line before the send, so that it goes into the operating one
+    } cases[] = {
+        {"into the operating configuration", 0, "  AddFixedGroupMember(GRP01, @003)\n"},
+        {"into another configuration", 1, ""},
+    };
+    CConfigImage file(1);
+    file.SetLabelText(1, "FILE1");
+    const std::string path = dir.file("sent.cfg");
+    ASSERT_EQ(file.SaveConfigFile(path), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = c.before + "  SendCfgFileToFrame(" + std::to_string(c.config + 1) + ", \"" + path +
+                                 "\")\n  AddFixedGroupMember(GRP05, @004)\n";
+        // A clean run first, to find the switch back among its command frames:
+        // the one right after the file-name block, the last block of the send.
+        frame.ClearReceived();
+        ASSERT_EQ(RunScript(body), 0);
+        int switchBack = 0, commandFrames = 0;
+        bool nameSent = false;
+        for (const framesim::ReceivedPacket& p : frame.Received()) {
+            if (p.kind != framesim::PacketKind::Command) continue;
+            ++commandFrames;
+            if (!p.message.empty() && p.message[0] == kMsgTemplateFileName) {
+                nameSent = true;
+            } else if (nameSent && !switchBack) {
+                switchBack = commandFrames;
+                ASSERT_TRUE(p.message.size() >= 5 && p.message[0] == 2 && p.message[3] == kCmdSelectConfig &&
+                            p.message[4] == 0);
+            }
+        }
+        ASSERT_GT(switchBack, 1);
+        for (int n : {0, 1}) frame.SetImage(n, CConfigImage(1).Data());
+        app->SetOnLine(false);
+        boxes.Clear();
+
+        const int before = frame.CommandFrameCount();
+        frame.InjectFaultOnCommands(before + switchBack, before + switchBack + 1000,
+                                    {framesim::FaultKind::Silence, 0, {}});
+        EXPECT_EQ(RunScript(body), 1);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kNotResponding + "  It confirmed every block sent to System "
+                                                           "Configuration #" + std::to_string(c.config + 1) +
+                                                           ", then stopped answering.  The program is now Off-Line."});
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_EQ(Stored(c.config).GetLabelText(1), "FILE1") << "every block reached the frame";
+        EXPECT_EQ(frame.CommandFrameCount(), before + switchBack + 2) << "the three tries of the switch back, no more";
+        const std::vector<framesim::ReceivedPacket> received = frame.Received();
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(received.back().kind, framesim::PacketKind::Command) << "nothing tried after the switch back";
+        EXPECT_EQ(Stored(0).IsFixedGroupMember(kGroup5, 4), 0) << "the line after the send never ran";
+        frame.ClearFaults();
+    }
+}
 
 }  // namespace
