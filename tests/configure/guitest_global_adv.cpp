@@ -284,10 +284,7 @@ TEST_F(GlobalAdvTest, OptionCellsLookLikeCheckBoxesTheUserCanFlip) {
         for (int c = C::kColAutoListen; c <= C::kColInUseTally; ++c) {
             if (Hidden(g, c)) continue;
             SCOPED_TRACE("kind " + std::to_string(int(kind)) + " column " + std::to_string(c));
-            const auto look = testsupport::LookOfCheckCell(*g.Control(), 0, c);
-            ASSERT_TRUE(look.painted);
-            EXPECT_TRUE(look.enabled) << testsupport::Describe(look);
-            EXPECT_EQ(look.fill, platform::kColorWhite) << testsupport::Describe(look);
+            testsupport::ExpectCheckCellLook(*g.Control(), 0, c, true);
         }
     }
 }

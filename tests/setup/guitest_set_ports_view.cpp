@@ -350,10 +350,7 @@ TEST_F(PortsPage, ToggleCellsLookEnabledOnlyWhereTheyCanChange) {
     Image().SetPartyLineEnable(18, true);
     Open();
     const auto expectLook = [&](CDatatbl& g, int row, int column, bool enabled) {
-        const auto look = testsupport::LookOfCheckCell(*g.Control(), row, column);
-        ASSERT_TRUE(look.painted);
-        EXPECT_EQ(look.enabled, enabled) << testsupport::Describe(look);
-        EXPECT_EQ(look.fill, enabled ? platform::kColorWhite : platform::kColorGrey) << testsupport::Describe(look);
+        testsupport::ExpectCheckCellLook(*g.Control(), row, column, enabled);
     };
     const struct {
         int port;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/gui/ColorRef.h"
 #include "platform/gui/GridControl.h"
 
@@ -86,6 +88,15 @@ inline CheckBoxLook LookOfCheckCell(platform::GridControl& grid, int row, int co
                          QPoint(int(inside.right() * scale), int(inside.bottom() * scale))));
     }
     return look;
+}
+
+// A page's toggle cell looks as the user can use it: an enabled box on
+// white, or a disabled one on grey.
+inline void ExpectCheckCellLook(platform::GridControl& grid, int row, int column, bool enabled) {
+    const CheckBoxLook look = LookOfCheckCell(grid, row, column);
+    ASSERT_TRUE(look.painted);
+    EXPECT_EQ(look.enabled, enabled) << Describe(look);
+    EXPECT_EQ(look.fill, enabled ? platform::kColorWhite : platform::kColorGrey) << Describe(look);
 }
 
 }  // namespace testsupport
