@@ -321,6 +321,7 @@ void CPropertySheet::CheckFrame() {
         m_bMaximizeWhenFramed = false;
         QMetaObject::invokeMethod(this, [this] { MaximizeSheet(); }, Qt::QueuedConnection);
     }
+    m_bPlaced = true;
 }
 
 void CPropertySheet::NoteNormalRect() {
@@ -338,6 +339,11 @@ void CPropertySheet::NoteNormalRect() {
 
 void CPropertySheet::NoteGeometryAsked(const QRect& geometry) {
     if (m_geometriesAsked.empty()) m_bAskReported = false;
+    // Once placed, the sheet is placed by the window manager of its own
+    // accord no more: a geometry not asked for is the user's doing, even
+    // before the ask is reported (an X server's report of the geometry
+    // already set reaches the sheet as no event at all).
+    if (m_bPlaced) m_bAskReported = true;
     if (m_geometriesAsked.size() == 8) m_geometriesAsked.erase(m_geometriesAsked.begin());
     m_geometriesAsked.push_back(geometry);
     m_rectReported = QRect();

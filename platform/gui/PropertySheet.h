@@ -179,6 +179,7 @@ private:
     // yet, oldest first; while there are any, a reported geometry is stale.
     std::vector<QRect> m_geometriesAsked;
     bool m_bAskReported = false;  // one of them was reported
+    bool m_bPlaced = false;       // framed, and its placement applied
     bool m_bGeometryStale = false;
     QRect m_rectReported;
     // A stored placement applied before the window manager framed the sheet.

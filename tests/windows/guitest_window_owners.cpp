@@ -433,4 +433,31 @@ TEST_F(WindowOwners, ASheetOpenedMaximisedKeepsItsNormalRectangleThroughLateRepo
     }
 }
 
+// The user drags the sheet larger after it followed the main window. An X
+// server's report of the follow equals the geometry already set and so
+// reaches the sheet as no event; the drag is still the normal rectangle
+// stored when the sheet closes maximised.
+TEST_F(WindowOwners, ASheetResizedAfterFollowingTheMainWindowKeepsThatSizeWhenClosedMaximised) {
+    FramingWindowManager wm;
+    if (wm.Real()) GTEST_SKIP() << "the report that never comes is the stand-in's";
+    for (bool setup : {true, false}) {
+        SCOPED_TRACE(setup ? "Setup" : "Configure");
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        sheet->MoveBy(30, 20);
+        Settle();
+        const QRect dragged = sheet->geometry().adjusted(0, 0, 40, 30);
+        sheet->windowHandle()->setGeometry(dragged);
+        Settle();
+        ASSERT_EQ(sheet->geometry(), dragged);
+        wm.Maximize(sheet);
+        ExpectMaximized(sheet, true);
+        wm.Forget(sheet);
+        Close(setup);
+        EXPECT_EQ(Stored(setup), dragged.marginsAdded(FramingWindowManager::kFrame));
+        EXPECT_EQ(StoredShowCode(setup), 3);
+    }
+}
+
 }  // namespace
