@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/GridControl.h"
 #include "platform/gui/OwnedWindow.h"
 #include "platform/gui/PropertyPage.h"
 #include "platform/gui/WindowFrame.h"
@@ -523,9 +524,68 @@ bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
     return PreTranslateMessage(watched, event);
 }
 
-bool CPropertySheet::PreTranslateMessage(QObject*, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+namespace {
+
+// +1 for a key that turns the sheet to its next page, -1 to its previous
+// one, 0 for any other key.
+int PageStepOfKey(const QObject* target, const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) return 0;
+    switch (key.key()) {
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // In a grid Ctrl+Tab is the way out of it, where Tab walks its cells.
+        for (auto* w = qobject_cast<const QWidget*>(target); w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<const platform::GridControl*>(w)) return 0;
+        return key.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
+    default: return 0;
+    }
+}
+
+// Where the keys go on in a page turned to by key: the control that had the
+// focus when the page was left, else its first one in the tab order.
+QWidget* FocusTargetIn(CPropertyPage* page) {
+    if (!page) return nullptr;
+    auto takes = [page](const QWidget* w) {
+        return w && page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+               w->isVisible() && w->isEnabled();
+    };
+    if (QWidget* last = page->focusWidget(); takes(last)) return last;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (takes(w)) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CPropertySheet::PreTranslateMessage(QObject* target, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
         OnCancel();
+        return true;
+    }
+    if (const int step = PageStepOfKey(target, *key)) {
+        const int count = GetPageCount();
+        if (count < 2 || m_nActive < 0) return true;
+        const int next = ((m_nActive + step) % count + count) % count;
+        const CPropertyPage* left = GetActivePage();
+        const QWidget* focus = QApplication::focusWidget();
+        const bool focusInPage = focus && left && left->isAncestorOf(focus);
+        // The way a click on the tab goes: the page being left may refuse.
+        m_pTabs->setCurrentIndex(next);
+        if (m_nActive == next && focusInPage)
+            if (QWidget* to = FocusTargetIn(GetActivePage())) to->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // The sheet is no dialog whose buttons take Enter by themselves: Enter
+    // presses the focused push button, as Space does.
+    const bool plainEnter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (auto* button = qobject_cast<QPushButton*>(target); plainEnter && button && button->isEnabled()) {
+        button->click();
         return true;
     }
     return false;

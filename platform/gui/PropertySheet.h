@@ -128,7 +128,11 @@ protected:
     // Before the window goes away; store the placement here.
     virtual void OnDestroySheet() {}
     // Key presses aimed inside the sheet, after the active page declined them.
-    // The base runs OnCancel on Esc.
+    // The base runs OnCancel on Esc, presses the focused push button on
+    // Enter, and turns the page on Ctrl+PgDn and Ctrl+Tab (forward),
+    // Ctrl+PgUp and Ctrl+Shift+Tab (back), round from the last page to the
+    // first, as a click on the tab would; in a grid Ctrl+Tab and
+    // Ctrl+Shift+Tab leave the grid instead.
     virtual bool PreTranslateMessage(QObject* target, QEvent* event);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
