@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/gui/PrintJob.h"
+#include "platform/gui/PrintSetupDialog.h"
 
 namespace platform {
 
@@ -25,10 +26,7 @@ bool OfferFile(bool wanted) { return wanted || QPrinterInfo::availablePrinters()
 std::unique_ptr<QPrinter> QtPrinterChooser::Preset() const {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!m_chosen.printerName.isEmpty()) printer->setPrinterName(m_chosen.printerName);
-    if (m_chosen.format == QPrinter::PdfFormat) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_chosen.outputFile);
-    }
+    if (m_chosen.format == QPrinter::PdfFormat) printer->setOutputFormat(QPrinter::PdfFormat);
     if (m_chosen.layout) printer->setPageLayout(*m_chosen.layout);
     return printer;
 }
@@ -45,16 +43,17 @@ std::unique_ptr<QPrinter> QtPrinterChooser::Choose(QWidget* parent, const PrintD
 }
 
 bool QtPrinterChooser::Setup(QWidget* parent) {
-    std::unique_ptr<QPrinter> printer = Preset();
-    QPrintDialog dialog(printer.get(), parent);
-    dialog.setWindowTitle(QObject::tr("Print Setup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (RunPrintDialog(dialog) != QDialog::Accepted) return false;
-    m_chosen.printerName = printer->printerName();
-    m_chosen.format = printer->outputFormat();
-    m_chosen.outputFile = printer->outputFileName();
-    m_chosen.layout = printer->pageLayout();
+    const std::unique_ptr<QPrinter> now = Preset();
+    QPageLayout layout = now->pageLayout();
+    const bool pdf = now->outputFormat() == QPrinter::PdfFormat;
+    PrintSetupDialog dialog({pdf ? QString() : now->printerName(), layout.pageSize(), layout.orientation()}, parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const PrinterSetup chosen = dialog.Chosen();
+    m_chosen.printerName = chosen.printerName;
+    m_chosen.format = chosen.printerName.isEmpty() ? QPrinter::PdfFormat : QPrinter::NativeFormat;
+    if (chosen.pageSize.isValid()) layout.setPageSize(chosen.pageSize);
+    layout.setOrientation(chosen.orientation);
+    m_chosen.layout = layout;
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Asks which printer a print job goes to. The Qt chooser shows the standard
 // print dialog, which offers printing to a PDF file where no printer is
-// installed; tests install a scripted chooser that prints to a PDF file of
-// their own, or run the real chooser with a dialog runner of their own.
+// installed, starting from what Print Setup chose for this run; tests install
+// a scripted chooser that prints to a PDF file of their own, or run the real
+// chooser with a dialog runner of their own.
 #include <QPageLayout>
 #include <QPrinter>
 #include <QString>
@@ -27,8 +28,8 @@ public:
     virtual ~PrinterChooser() = default;
     // Null when the user cancelled.
     virtual std::unique_ptr<QPrinter> Choose(QWidget* parent, const PrintDialogOptions& options) = 0;
-    // File > Print Setup: the printer chosen becomes the one later print
-    // dialogs start from. false when the user cancelled.
+    // File > Print Setup: the printer, paper and orientation chosen become
+    // what later print dialogs start from. false when the user cancelled.
     virtual bool Setup(QWidget* parent) = 0;
 };
 
@@ -38,11 +39,11 @@ public:
     bool Setup(QWidget* parent) override;
 
 private:
-    // The choice of the last accepted Print Setup, which later dialogs start from.
+    // The choice of the last accepted Print Setup, which later dialogs start
+    // from; held for the run only.
     struct Chosen {
         QString printerName;  // empty: the system's default printer
         QPrinter::OutputFormat format = QPrinter::NativeFormat;
-        QString outputFile;   // set when printing to a PDF file
         std::optional<QPageLayout> layout;
     };
     std::unique_ptr<QPrinter> Preset() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Reads what a printed PDF file holds, enough to check a print job: its
-// pages in order and, on each, the height in points of every piece of text
-// drawn (font size through the text and page matrices).
+// pages in order and, on each, its paper in points and the height in points
+// of every piece of text drawn (font size through the text and page matrices).
 #include <QByteArray>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +16,7 @@
 namespace pdfcheck {
 
 struct Page {
+    double width = 0, height = 0;  // of the page's media box
     std::vector<double> textHeights;
 };
 
@@ -143,10 +144,16 @@ inline Document Read(const std::string& path) {
     const std::map<int, detail::Object> objects = detail::Objects(file.readAll());
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
     static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression mediaBox(
+        QStringLiteral("/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
     for (const auto& [number, object] : objects) {
         const QString dict = QString::fromLatin1(object.dict);
         if (!page.match(dict).hasMatch()) continue;
         Page p;
+        if (const auto box = mediaBox.match(dict); box.hasMatch()) {
+            p.width = box.captured(3).toDouble() - box.captured(1).toDouble();
+            p.height = box.captured(4).toDouble() - box.captured(2).toDouble();
+        }
         const auto c = contents.match(dict);
         if (c.hasMatch()) {
             const auto it = objects.find(c.captured(1).toInt());

@@ -11,6 +11,8 @@
 #include "model/ConfigImage.h"
 #include "platform/gui/PrinterChooser.h"
 #include "tests/diagnostics/guitest_link_map_support.h"
+#include "tests/support/PrintSetupMoves.h"
+#include "tests/support/ShownDialogs.h"
 
 using maptest::ReadPdf;
 
@@ -278,6 +280,25 @@ TEST_F(LabelStrip, FilePrintPrintsTheLastActivePreviewOnOnePageAndClosingForgets
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(app->LabelStripView(), nullptr);
     EXPECT_EQ(app->LastPrintView(), nullptr);
+}
+
+TEST_F(LabelStrip, FilePrintPrintsOnThePaperChosenInPrintSetup) {
+    Station(8, 1);
+    InstallMapsAndStrips(*app);
+    Open();
+    view->OnSetFocus();
+    testsupport::PlayedPrinters printers;
+    testsupport::ShownDialogs dialogs;
+    dialogs.Then(testsupport::PickPdfPrinter(QPageSize::A4, QPageLayout::Landscape));
+    ASSERT_TRUE(View()->OnCommand(cmd::PrintSetup));
+    const std::string pdf = dir.file("strips.pdf");
+    printers.printTo = QString::fromStdString(pdf);
+    ASSERT_TRUE(View()->OnCommand(cmd::FilePrint));
+    EXPECT_EQ(printers.formats, std::vector<QPrinter::OutputFormat>{QPrinter::PdfFormat});
+    const auto facts = ReadPdf(pdf);
+    EXPECT_EQ(facts.pages, 1);
+    ASSERT_FALSE(facts.mediaBoxes.empty());
+    EXPECT_EQ(facts.mediaBoxes[0], (std::vector<double> {0, 0, 842, 595}));
 }
 
 TEST_F(LabelStrip, TheScreenShowsThePageScaledToTheWindowWidth) {

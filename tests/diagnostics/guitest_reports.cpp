@@ -22,6 +22,8 @@
 #include "platform/gui/PrinterChooser.h"
 #include "tests/app/AppFixture.h"
 #include "tests/diagnostics/PdfCheck.h"
+#include "tests/support/PrintSetupMoves.h"
+#include "tests/support/ShownDialogs.h"
 
 namespace {
 
@@ -185,6 +187,40 @@ TEST_F(Reports, FilePrintPrintsTheReportWindowToTheChosenPrinter) {
     // With no report window the command does nothing.
     delete app->ReportView();
     EXPECT_FALSE(Enabled(cmd::FilePrint));
+}
+
+// The printer of File > Print Setup, with its paper and orientation, is the
+// one File > Print prints the report window on; a cancelled setup keeps it.
+TEST_F(Reports, FilePrintUsesThePrinterChosenInPrintSetup) {
+    InstallReportsAndStatus(*app);
+    CReportsDlg dlg(Frame());
+    dlg.OnInitDialog();
+    ASSERT_NE(dlg.GenerateReport(0), nullptr);
+
+    testsupport::PlayedPrinters printers;
+    testsupport::ShownDialogs dialogs;
+    auto printPages = [&](const std::string& name) {
+        printers.printTo = QString::fromStdString(dir.file(name));
+        EXPECT_TRUE(Frame()->RunCommand(cmd::FilePrint));
+        return pdfcheck::Read(dir.file(name));
+    };
+
+    dialogs.Then(testsupport::PickPdfPrinter(QPageSize::A5, QPageLayout::Landscape));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::PrintSetup));
+    const pdfcheck::Document chosen = printPages("chosen.pdf");
+    dialogs.Then(testsupport::PickPdfPrinter(QPageSize::Legal, QPageLayout::Portrait, "Cancel"));
+    ASSERT_TRUE(Frame()->RunCommand(cmd::PrintSetup));
+    const pdfcheck::Document kept = printPages("kept.pdf");
+
+    EXPECT_EQ(dialogs.All().size(), 2u) << "only the two Print Setup dialogs came up";
+    EXPECT_EQ(printers.formats, (std::vector<QPrinter::OutputFormat>{QPrinter::PdfFormat, QPrinter::PdfFormat}));
+    for (const pdfcheck::Document* pdf : {&chosen, &kept}) {
+        ASSERT_FALSE(pdf->pages.empty());
+        for (const pdfcheck::Page& page : pdf->pages) {
+            EXPECT_NEAR(page.width, 595, 1);
+            EXPECT_NEAR(page.height, 420, 1);
+        }
+    }
 }
 
 TEST_F(Reports, APrintedReportRunsOverPagesAtTheWindowsFontSize) {

@@ -908,8 +908,9 @@ std::string ClickHeading(Session&, Dice& dice) {
     return t.Name() + " heading click " + ControlName(p.grid, 0) + " column " + std::to_string(p.column);
 }
 
-// A cell pressed, then keys pressed in the grid as the keyboard sends them;
-// an editor or list still open at the end is confirmed.
+// A cell pressed, then keys pressed as the keyboard sends them: each to the
+// widget that has the focus then; an editor or list of the grid still open at
+// the end is confirmed.
 std::string GridKeys(Session&, Dice& dice) {
     Target t = ActivePage(dice);
     CellPick p = PickCell(t.page, dice, [](const platform::GridColumnSpec&) { return true; });
@@ -923,19 +924,17 @@ std::string GridKeys(Session&, Dice& dice) {
     };
     QPointer<platform::GridControl> grid(p.grid);
     std::string said = t.Name() + " keys in " + CellName(p.grid, p.row, p.column) + ":";
-    grid->UserPress(1, p.row, p.column);
-    QApplication::processEvents();
+    PressCell(grid, p.row, p.column);
     const int count = 1 + dice.Below(4);
-    for (int i = 0; i < count && grid && SheetOf(t.setup) == t.sheet; ++i) {
-        if (auto* list = qobject_cast<QListWidget*>(grid->DropDownWindow()); list && list->isVisible()) {
+    for (int i = 0; i < count && SheetOf(t.setup) == t.sheet; ++i) {
+        if (auto* list = grid ? qobject_cast<QListWidget*>(grid->DropDownWindow()) : nullptr; list && list->isVisible()) {
             QTest::keyClick(list, Qt::Key_Escape);
             said += " (list closed)";
             continue;
         }
         const auto& key = keys[dice.Below(int(std::size(keys)))];
         said += std::string(" ") + key.second;
-        QWidget* target = grid->EditWindow() ? grid->EditWindow() : static_cast<QWidget*>(grid->View());
-        QTest::keyClick(target, key.first);
+        QTest::keyClick(KeyTarget(t.sheet), key.first);
         QApplication::processEvents();
     }
     if (grid && SheetOf(t.setup) == t.sheet) {
@@ -966,16 +965,14 @@ std::string TypeRomaji(Session&, Dice& dice) {
     if (!p.grid) return said;
     static const char* const romaji[] = {"KA", "ka", "ya", "YA", "NN", "WO", "tU", "TU", "-", "\"", "0", "KX", "B", "a", "SO1"};
     QPointer<platform::GridControl> grid(p.grid);
-    grid->UserPress(1, p.row, p.column);
-    QApplication::processEvents();
+    PressCell(grid, p.row, p.column);
     said += " romaji into " + CellName(p.grid, p.row, p.column) + ":";
     const int chunks = 1 + dice.Below(3);
-    for (int i = 0; i < chunks && grid && SheetOf(t.setup) == t.sheet; ++i) {
+    for (int i = 0; i < chunks && SheetOf(t.setup) == t.sheet; ++i) {
         const char* keys = romaji[dice.Below(int(std::size(romaji)))];
         said += std::string(" ") + keys;
-        for (const char* k = keys; *k && grid; ++k) {
-            QWidget* target = grid->EditWindow() ? grid->EditWindow() : static_cast<QWidget*>(grid->View());
-            QTest::keyClick(target, *k);
+        for (const char* k = keys; *k && SheetOf(t.setup) == t.sheet; ++k) {
+            QTest::keyClick(KeyTarget(t.sheet), *k);
             QApplication::processEvents();
         }
     }

@@ -202,6 +202,27 @@ inline void TypeKeys(QWidget* target, const QString& text, Qt::Key key = Qt::Key
     if (alive && key != Qt::Key_unknown) QTest::keyClick(alive, key);
 }
 
+// A cell pressed with the mouse: the sheet's window becomes the active one
+// and its grid takes the focus, as the click gives them, before the grid
+// handles the press.
+inline void PressCell(platform::GridControl* grid, int row, int column) {
+    QWidget* window = grid->window();
+    window->activateWindow();
+    QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    grid->View()->setFocus(Qt::MouseFocusReason);
+    grid->UserPress(1, row, column);
+    QApplication::processEvents();
+}
+
+// Where a key typed into the sheet now goes: the widget that has the focus in
+// its window, which an earlier key may have moved (a grid that hid itself
+// passes it on); the window itself when nothing in it has the focus.
+inline QWidget* KeyTarget(QWidget* sheet) {
+    QWidget* window = sheet->window();
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window) return focus;
+    return window->focusWidget() ? window->focusWidget() : window;
+}
+
 inline void ChooseFromOpenList(platform::GridControl* g, Dice& dice, std::string& said) {
     auto* list = qobject_cast<QListWidget*>(g->DropDownWindow());
     if (!list) return;
