@@ -24,18 +24,23 @@ void CAppScriptFrame::GoOnLine() {
 
 int CAppScriptFrame::SetOperatingConfiguration(int config) {
     if (!m_setOperatingConfiguration) return 0;
-    return RunOperatingCommand([&] { return m_app.RunExchange([&] { return m_setOperatingConfiguration(config); }); },
+    JobFailure what;
+    what.job = FrameJob::Switch;
+    what.config = config;
+    return RunOperatingCommand(what,
+                               [&] { return m_app.RunExchange([&] { return m_setOperatingConfiguration(config); }); },
                                [this] { ReadOperatingConfiguration(); });
 }
 
 int CAppScriptFrame::SendConfiguration(int config) {
     if (!m_sendConfiguration) return 0;
     const int result = m_app.RunExchange([&] { return m_sendConfiguration(config); });
+    m_fileReached = result == 1 ? config : -1;
     // The image sent goes away after the command: nothing may stay queued from it.
     g_CommandQueue.DiscardImage(g_pConfig);
     // Every block confirmed, then no answer to the switch back: the frame is
     // gone, which the script must hear now, not from its next line.
-    if (result == 1 && TellFrameGoneAfterSend(config)) return 0;
+    if (result == 1 && TellFrameGoneAfterSend(config, FrameJob::SendFile)) return 0;
     return result;
 }
 
@@ -54,7 +59,24 @@ void CAppScriptFrame::ReadOperatingConfigurationAgain() {
         m_app.UpdateTitle();
         return;
     }
-    ReadOperatingConfiguration();
+    JobFailure failure;
+    bool shown = false;
+    {
+        // Told below with what the send did before it.
+        QuietExchanges quiet;
+        ForgetLinkFailure();
+        ReadOperatingConfiguration();
+        if (m_app.IsOnLine()) return;
+        failure.reason = LastLinkReason();
+        shown = LinkFailureShown();
+    }
+    // A send that failed has told it, and where part of the file went.
+    if (shown || m_fileReached < 0) return;
+    failure.job = FrameJob::SendFile;
+    failure.known = JobKnown::ReachedReadFailed;
+    failure.config = m_fileReached;
+    failure.offLineNow = true;
+    TellFailure(failure);
 }
 
 void CAppScriptFrame::ReadOperatingConfiguration() {

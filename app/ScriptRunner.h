@@ -30,6 +30,9 @@ public:
     int SendChanges() override;
     int IdentifyFrame() override;
     int OperatingConfig() const override;
+    // After a send into the operating configuration: a read that fails is
+    // told once, with where the file went when every block of it arrived (a
+    // failed send has told its own failure).
     void ReadOperatingConfigurationAgain() override;
     bool FrameGone() const override;
 
@@ -40,6 +43,7 @@ private:
     ConfigSequence m_setOperatingConfiguration;
     ConfigSequence m_sendConfiguration;
     IdentifySequence m_identify;
+    int m_fileReached = -1;  // where the last send put every block of its file; -1: it failed
 };
 
 // Runs one user function of SCRIPT.TXT and sends the changes when on-line.

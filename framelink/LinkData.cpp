@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "framelink/BlockQueuers.h"
+#include "framelink/FailureTexts.h"
 #include "framelink/FrameExchange.h"
 #include "framelink/LinkHost.h"
 #include "framelink/MessageTable.h"
@@ -16,7 +17,6 @@
 #include "model/LinkedFrameDirectory.h"
 #include "model/MessageBoxes.h"
 #include "platform/FileRead.h"
-#include "res/StringTable.h"
 
 namespace {
 
@@ -47,15 +47,13 @@ int RequestLinkBlock(int code, int index) {
 // silent is gone: staying on-line would only bring the next poll's message.
 int LinkDataFailed() {
     if (LinkFailureShown()) return 0;  // the port's own message said it
-    const unsigned reason = LinkFailureMessage();
-    const bool gone = LinkFrameWentSilent();
-    std::string text;
-    if (gone && LinkHost().IsOnLine()) {
-        GoOffLine();
-        text = res::LoadString(IDS_NOW_OFF_LINE);
-    }
-    if (reason) text += "\n\n" + res::LoadString(reason);
-    ShowError(IDS_LINK_DATA_FAILED, text);
+    JobFailure failure;
+    failure.job = FrameJob::LinkData;
+    failure.known = JobKnown::Failed;
+    failure.reason = LastLinkReason();
+    const bool gone = failure.reason.saw == LinkSaw::Silence;
+    if (gone) failure.offLineNow = GoOffLineIfOnLine();
+    TellFailure(failure);
     NoteLinkFailure(IDS_LINK_DATA_FAILED, true, gone);
     return 0;
 }

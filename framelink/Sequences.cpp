@@ -16,7 +16,6 @@
 #include "model/ImageLayout.h"
 #include "model/MessageBoxes.h"
 #include "model/VersionCode.h"
-#include "res/StringTable.h"
 
 CFrameExchange* g_pFrameExchange = nullptr;
 
@@ -42,6 +41,8 @@ bool LinkFrameUnreachable() {
 }
 
 void NoteLinkFailure(unsigned message, bool shown, bool silent) { LinkExchange().NoteFailure(message, shown, silent); }
+
+void ForgetLinkFailure() { NoteLinkFailure(0, false, false); }
 
 QuietExchanges::QuietExchanges() : m_reported(LinkExchange().ReportsErrors()) { LinkExchange().DisableErrorMessage(); }
 
@@ -141,7 +142,7 @@ int CheckFrameVersion() {
         NoteLinkFailure(IDS_FIRMWARE_INCOMPATIBLE, true, false);
         return 0;
     }
-    NoteLinkFailure(0, false, false);
+    ForgetLinkFailure();
     return 1;
 }
 
@@ -216,10 +217,14 @@ int ReadConfiguration(int config) {
 
 namespace {
 
-// One message for a failed send: what reached the frame, then why it failed.
-void ReportSendFailure(std::string text, unsigned reason) {
-    if (reason) text += "\n\n" + res::LoadString(reason);
-    ShowError(IDS_SEND_FAILED, text);
+// A transaction of queued messages failed at its last one: the frame acted on
+// every message before it, and whether it took the last is not known.
+bool FailedAtLastMessage(int queued) { return queued > 1 && LinkTransactionExchanged() == queued - 1; }
+
+// How far a failed send of blocks got, for its one message.
+JobKnown SendProgress(bool touched, bool lastUnconfirmed) {
+    if (!touched) return JobKnown::NotReached;
+    return lastUnconfirmed ? JobKnown::LastUnconfirmed : JobKnown::PartReached;
 }
 
 }  // namespace
@@ -273,14 +278,14 @@ int SendConfiguration(int config, SendScope scope) {
     const auto run = [&lastUnconfirmed] {
         const int queued = g_CommandQueue.GetCount();
         const bool ok = Transaction() == 1;
-        if (!ok && LinkTransactionExchanged() == queued - 1) lastUnconfirmed = true;
+        if (!ok && FailedAtLastMessage(queued)) lastUnconfirmed = true;
         return ok;
     };
     bool sent = run();
     // Once the frame took the SelectConfig, any block behind it may have landed.
     bool touched = LinkTransactionExchanged() >= 1;
     const bool gone = !sent && LinkFrameWentSilent();
-    unsigned reason = sent ? 0 : LinkFailureMessage();
+    LinkReason reason = sent ? LinkReason {} : LastLinkReason();
     if (!sent && !gone) {
         // Again from the block that failed, behind a new SelectConfig: blocks
         // without it could land in whichever configuration the frame works on.
@@ -290,7 +295,7 @@ int SendConfiguration(int config, SendScope scope) {
             g_CommandQueue.Enqueue(blocks[i].code, blocks[i].index, nullptr, blocks[i].image);
         sent = run();
         touched = touched || LinkTransactionExchanged() >= 1;
-        if (!sent) reason = LinkFailureMessage();
+        if (!sent) reason = LastLinkReason();
     }
     if (!LinkFrameWentSilent()) {
         // The frame must end up working on its operating configuration, or the
@@ -300,22 +305,25 @@ int SendConfiguration(int config, SendScope scope) {
         Transaction();
     }
     if (sent) return 1;
-    std::string where;
-    if (touched) {
-        where = res::LoadString(lastUnconfirmed ? IDS_SEND_LAST_UNCONFIRMED : IDS_SEND_LEFT_PART) +
-                std::to_string(config + 1) + ".";
-    }
-    ReportSendFailure(where, reason);
-    NoteLinkFailure(reason, true, gone || LinkFrameWentSilent());
+    JobFailure failure;
+    failure.job = scope == SendScope::FileContents ? FrameJob::SendFile : FrameJob::SendMemory;
+    failure.known = SendProgress(touched, lastUnconfirmed);
+    failure.reason = reason;
+    failure.config = config;
+    TellFailure(failure);
+    NoteLinkFailure(reason.message, true, gone || LinkFrameWentSilent());
     return 0;
 }
 
-bool TellFrameGoneAfterSend(int config) {
+bool TellFrameGoneAfterSend(int config, FrameJob job) {
     if (!LinkFrameWentSilent()) return false;
-    GoOffLine();
-    ShowError(IDS_FRAME_NOT_RESPONDING, res::LoadString(IDS_SENT_THEN_SILENT) + std::to_string(config + 1) +
-                                            res::LoadString(IDS_THEN_STOPPED_ANSWERING) +
-                                            res::LoadString(IDS_NOW_OFF_LINE));
+    JobFailure failure;
+    failure.job = job;
+    failure.known = JobKnown::ReachedThenSilent;
+    failure.reason = {LinkSaw::Silence, IDS_FRAME_NOT_RESPONDING};
+    failure.config = config;
+    failure.offLineNow = GoOffLineIfOnLine();
+    TellFailure(failure);
     NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, true, true);
     return true;
 }
@@ -375,12 +383,18 @@ void GoOffLine() {
     host.UpdateTitle();
 }
 
+bool GoOffLineIfOnLine() {
+    if (!LinkHost().IsOnLine()) return false;
+    GoOffLine();
+    return true;
+}
+
 int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
-    ILinkHost& host = LinkHost();
+    JobFailure failure;
+    failure.job = FrameJob::SendChanges;
     bool touched = false;
-    bool lastUnconfirmed = false;
-    unsigned reason = 0;
+    bool shown = false;
     {
         // One message for the whole send, at its end.
         QuietExchanges quiet;
@@ -388,23 +402,21 @@ int SendChanges() {
         if (SendToOperating(QueueChangedBlocks, &queued) == 1) return 1;
         // Once the frame took the SelectConfig, any block behind it may have landed.
         touched = LinkTransactionExchanged() >= 1;
-        // Whether the frame took the last message is not known.
-        lastUnconfirmed = touched && LinkTransactionExchanged() == queued - 1;
-        reason = LinkFailureMessage();
+        failure.known = SendProgress(touched, FailedAtLastMessage(queued));
+        failure.reason = LastLinkReason();
+        shown = LinkFailureShown();
     }
-    std::string text;
     if (touched) {
         // The frame now operates neither the snapshot nor the image: staying
         // on-line would take one of them for what it holds. The image is kept,
         // with the changes, for the user to save or send again.
-        GoOffLine();
-        text = res::LoadString(lastUnconfirmed ? IDS_CHANGES_LAST_UNCONFIRMED : IDS_CHANGES_LEFT_PART) +
-               std::to_string(host.OperatingConfig() + 1) + res::LoadString(IDS_CHANGES_KEPT_OFF_LINE);
-    } else if (LinkFailureShown()) {
+        failure.offLineNow = GoOffLineIfOnLine();
+    } else if (shown) {
         // Nothing went out, and the link has said why.
         return 0;
     }
-    ReportSendFailure(text, reason);
+    failure.operating = LinkHost().OperatingConfig();
+    TellFailure(failure);
     return 0;
 }
 
@@ -423,69 +435,108 @@ int SetOperatingConfiguration(int config) {
     if (Transaction() != 1) return 0;
     const int operating = LinkHost().OperatingConfig();
     if (operating != config) {
-        ShowError(IDS_OPERATING_CONFIG_KEPT, std::to_string(operating + 1) + ".");
+        JobFailure failure;
+        failure.job = FrameJob::Switch;
+        failure.known = JobKnown::Kept;
+        failure.config = config;
+        failure.operating = operating;
+        TellFailure(failure);
         return 0;
     }
     return 1;
 }
 
-int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating) {
-    ILinkHost& host = LinkHost();
-    if (!host.IsOnLine()) return command();
-    const unsigned long before = LinkExchange().TransactionsRun();
+namespace {
+
+// A command run with the exchanges quiet, and what became of it.
+struct QuietRun {
     int result = 0;
-    bool gone = false;
-    unsigned reason = 0;
-    {
-        QuietExchanges quiet;
-        // Whatever failure is noted afterwards is the command's.
-        NoteLinkFailure(0, false, false);
-        result = command();
-        const bool reached = result == 1 || LinkExchange().TransactionsRun() != before;
-        if (result != 1) {
-            gone = LinkFrameWentSilent();
-            reason = LinkFailureShown() ? 0 : LinkFailureMessage();
-        }
-        if (!reached) {
-            // Nothing went out: the frame still operates what the image holds.
-            // A frame that is gone, though, is not kept as on-line: the next
-            // poll would only tell the same failure again.
-            std::string text;
-            if (gone) {
-                GoOffLine();
-                text = res::LoadString(IDS_NOW_OFF_LINE);
-            }
-            if (reason) ShowError(reason, text);
-            return result;
-        }
+    bool reached = false;  // something of it went out
+    LinkReason reason;     // why it failed
+    bool shown = false;    // that reason was told already
+};
+
+QuietRun RunQuietly(const std::function<int()>& command) {
+    const unsigned long before = LinkExchange().TransactionsRun();
+    QuietExchanges quiet;
+    // Whatever failure is noted afterwards is the command's.
+    ForgetLinkFailure();
+    QuietRun run;
+    run.result = command();
+    run.reached = run.result == 1 || LinkExchange().TransactionsRun() != before;
+    if (run.result != 1) {
+        run.reason = LastLinkReason();
+        run.shown = LinkFailureShown();
+    }
+    return run;
+}
+
+// A failure the command did not tell itself (a refusal the frame answered
+// has been told, and notes no link failure).
+bool Untold(const QuietRun& run) { return run.result != 1 && !run.shown && run.reason.saw != LinkSaw::Nothing; }
+
+}  // namespace
+
+int RunFrameCommand(JobFailure what, const std::function<int()>& command) {
+    const QuietRun run = RunQuietly(command);
+    if (!Untold(run)) return run.result;
+    what.known = run.reached ? JobKnown::NotConfirmed : JobKnown::NotReached;
+    what.reason = run.reason;
+    TellFailure(what);
+    return run.result;
+}
+
+int RunOperatingCommand(JobFailure what, const std::function<int()>& command,
+                        const std::function<void()>& readOperating) {
+    ILinkHost& host = LinkHost();
+    if (!host.IsOnLine()) return RunFrameCommand(what, command);
+    const QuietRun run = RunQuietly(command);
+    const bool gone = run.result != 1 && run.reason.saw == LinkSaw::Silence;
+    what.reason = run.reason;
+    if (!run.reached) {
+        // Nothing went out: the frame still operates what the image holds.
+        // A frame that is gone, though, is not kept as on-line: the next
+        // poll would only tell the same failure again.
+        if (gone) what.offLineNow = GoOffLineIfOnLine();
+        what.known = JobKnown::NotReached;
+        if (Untold(run)) TellFailure(what);
+        return run.result;
     }
     host.SetOnLine(false);
     if (gone) {
         host.UpdateTitle();
-        ShowError(IDS_OPERATING_NOT_CONFIRMED, reason ? "\n\n" + res::LoadString(reason) : std::string());
+        what.known = JobKnown::NotConfirmed;
+        what.offLineNow = true;
+        TellFailure(what);
         return 0;
     }
     // The read tells its failure in the one message below, with what the
     // command did before it.
-    unsigned readReason = 0;
+    LinkReason readReason;
     bool readShown = false;
     {
         QuietExchanges quiet;
-        NoteLinkFailure(0, false, false);
+        ForgetLinkFailure();
         readOperating();
         if (!host.IsOnLine()) {
-            readReason = LinkFailureMessage();
+            readReason = LastLinkReason();
             readShown = LinkFailureShown();
         }
     }
     if (host.IsOnLine()) {
-        if (reason) ShowError(reason);
-        return result;
+        if (Untold(run)) {
+            // The frame answered the read: what it operates now is known.
+            what.known = JobKnown::NotConfirmedReadAgain;
+            what.operating = host.OperatingConfig();
+            TellFailure(what);
+        }
+        return run.result;
     }
     host.UpdateTitle();
     if (readShown) return 0;
-    std::string text = readReason ? "\n\n" + res::LoadString(readReason) : std::string();
-    // Confirmed by the frame: only the read after it failed.
-    ShowError(result == 1 ? IDS_OPERATING_CHANGED_NOT_READ : IDS_OPERATING_NOT_CONFIRMED, text);
+    what.known = run.result == 1 ? JobKnown::ConfirmedReadFailed : JobKnown::NotConfirmedReadFailed;
+    what.reason = readReason;
+    what.offLineNow = true;
+    TellFailure(what);
     return 0;
 }

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "framelink/FailureTexts.h"
+
 class CFrameExchange;
 
 // The application's transaction object, made by its constructor; while it is
@@ -31,8 +33,10 @@ bool LinkFailureShown();
 // The last failure means nothing can reach the frame now: it went silent, or
 // the port could not be opened. Trying it again only repeats the message.
 bool LinkFrameUnreachable();
-// A failure outside a transaction, for the queries above (message 0: none).
+// A failure outside a transaction, for the queries above.
 void NoteLinkFailure(unsigned message, bool shown, bool silent);
+// Whatever failure is noted from now on is the next command's.
+void ForgetLinkFailure();
 
 // While it lives, failed exchanges show nothing: the sequence that holds it
 // tells the user once, at its end.
@@ -47,7 +51,8 @@ private:
     bool m_reported;
 };
 
-// Message boxes of the sequences.
+// Message boxes of the sequences, and pieces of the failure texts (%1 the
+// configuration a command names, %3 the operating one).
 inline constexpr unsigned IDS_FIRMWARE_INCOMPATIBLE = 40230;
 inline constexpr unsigned IDS_TEMPLATE_NOT_FOUND = 40196;
 inline constexpr unsigned IDS_TEMPLATE_NOT_LOADED = 62300;
@@ -55,7 +60,6 @@ inline constexpr unsigned IDS_NO_SUCH_CONFIG_ON_FRAME = 62310;
 inline constexpr unsigned IDS_OPERATING_CONFIG_KEPT = 62311;
 inline constexpr unsigned IDS_SEND_FAILED = 58424;
 inline constexpr unsigned IDS_SEND_LEFT_PART = 62312;
-inline constexpr unsigned IDS_OPERATING_NOT_CONFIRMED = 62313;
 inline constexpr unsigned IDS_CHANGES_LEFT_PART = 62314;
 inline constexpr unsigned IDS_CHANGES_KEPT_OFF_LINE = 62315;
 inline constexpr unsigned IDS_SEND_LAST_UNCONFIRMED = 62316;
@@ -63,7 +67,6 @@ inline constexpr unsigned IDS_CHANGES_LAST_UNCONFIRMED = 62317;
 inline constexpr unsigned IDS_OPERATING_CHANGED_NOT_READ = 62318;
 inline constexpr unsigned IDS_NOW_OFF_LINE = 62319;
 inline constexpr unsigned IDS_SENT_THEN_SILENT = 62320;
-inline constexpr unsigned IDS_THEN_STOPPED_ANSWERING = 62321;
 
 // Opens the port, exchanges identify packets, notes whether the frame keeps
 // only two configurations and accepts firmware 2.4 and 2.3.
@@ -90,6 +93,8 @@ enum class SendScope { WholeImage, FileContents };
 int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 // The program goes off-line, and its title says so at once.
 void GoOffLine();
+// GoOffLine when the program is on-line: true when it went off-line just now.
+bool GoOffLineIfOnLine();
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction behind a SelectConfig of the operating configuration. The
 // snapshot is left to the caller. A failure shows one message. When the frame
@@ -99,21 +104,27 @@ void GoOffLine();
 int SendChanges();
 // Sends the file name block to the operating configuration, as SendChanges.
 int SendFileNameBlock();
+// Runs one command to the frame (what: its job and configurations) with the
+// exchanges quiet, and tells its failure in one message: that it could not be
+// confirmed once it went out, else the link's reason. A command that told its
+// own failure is not told again. Returns the command's result.
+int RunFrameCommand(JobFailure what, const std::function<int()>& command);
 // Runs a command that may replace the frame's operating configuration behind
 // the working image: a change of operating configuration, a copy or factory
-// defaults into it. Off-line it only runs it. On-line, once anything of it
-// went out, the program afterwards holds the image of the configuration the
+// defaults into it. Off-line it is RunFrameCommand. On-line, once anything of
+// it went out, the program afterwards holds the image of the configuration the
 // frame reports as operating, read with readOperating (which sets the program
 // on-line when it worked), or it is off-line. Either way the user gets one
 // message at most, which tells whether the command was confirmed and what
 // failed: the command, or the read after it. A frame gone silent is not read.
 // Returns the command's result, or 0 when the program had to go off-line.
-int RunOperatingCommand(const std::function<int()>& command, const std::function<void()>& readOperating);
+int RunOperatingCommand(JobFailure what, const std::function<int()>& command,
+                        const std::function<void()>& readOperating);
 // After a send whose every block the frame confirmed (config: where they
 // went): when the frame then answered nothing, not even the switch back to its
 // operating configuration, it is gone. That is told in one message, which says
 // the blocks arrived, and the program goes off-line; true when so.
-bool TellFrameGoneAfterSend(int config);
+bool TellFrameGoneAfterSend(int config, FrameJob job = FrameJob::SendMemory);
 // Identifies the frame, refuses a configuration it does not keep, sets the
 // operating configuration and checks the one the frame then reports: a frame
 // that kept another is a failure (with a message).

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "framelink/CommandQueue.h"
+#include "framelink/FailureTexts.h"
 #include "framelink/LinkHost.h"
 #include "framelink/SerialLink.h"
 #include "framelink/Sequences.h"
@@ -54,8 +55,9 @@ int RunLongCommand(int extraMs, std::uint8_t command, std::uint8_t p1, std::uint
 // A command that may replace the frame's operating configuration behind the
 // working image: on-line the image is read again afterwards, or the program
 // goes off-line (the changes, if any, were given up with the user's consent).
-TransferOutcome RunOperatingTransfer(const std::function<int()>& command, ITransferShell& shell) {
-    return FromExchange(RunOperatingCommand(command, [&shell] {
+TransferOutcome RunOperatingTransfer(const JobFailure& what, const std::function<int()>& command,
+                                     ITransferShell& shell) {
+    return FromExchange(RunOperatingCommand(what, command, [&shell] {
         shell.ClearModified();
         shell.OnLineCommand();
     }));
@@ -75,6 +77,15 @@ private:
 bool IsOperatingWhileOnLine(int config) {
     ILinkHost& host = LinkHost();
     return host.IsOnLine() && config == host.OperatingConfig();
+}
+
+// A command of the dialog, for what its failure says.
+JobFailure Job(FrameJob job, int config, int other = 0) {
+    JobFailure what;
+    what.job = job;
+    what.config = config;
+    what.other = other;
+    return what;
 }
 
 }  // namespace
@@ -143,6 +154,7 @@ TransferOutcome ChangeOperatingConfiguration(int selection, int atOpening, ITran
     // On-line the new configuration is read over the working image.
     if (LinkHost().IsOnLine() && !MayDiscardChanges(shell)) return TransferOutcome::Declined;
     return RunOperatingTransfer(
+        Job(FrameJob::Switch, selection),
         [selection] { return RunTransferExchange([selection] { return SetOperatingConfiguration(selection); }); },
         shell);
 }
@@ -168,7 +180,8 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
         if (outcome != TransferOutcome::Done) return outcome;
         // Going or staying on-line with a frame that is gone would only leave
         // the next exchange to tell it, with another reason.
-        if (TellFrameGoneAfterSend(destination)) return TransferOutcome::Failed;
+        if (TellFrameGoneAfterSend(destination, source == kTransferFile ? FrameJob::SendFile : FrameJob::SendMemory))
+            return TransferOutcome::Failed;
         // The frame now operates what was sent, edits not yet applied
         // included: on-line too, it becomes what the program takes the frame
         // to hold, or a discard would bring back what the frame no longer has.
@@ -182,9 +195,10 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
     const auto copy = [source, destination] {
         return RunLongCommand(kCopyConfigTimeoutMs, kCmdCopyConfig, U8(source), U8(destination));
     };
-    if (!IsOperatingWhileOnLine(destination)) return FromExchange(copy());
+    const JobFailure what = Job(FrameJob::Copy, source, destination);
+    if (!IsOperatingWhileOnLine(destination)) return FromExchange(RunFrameCommand(what, copy));
     if (!MayDiscardChanges(shell)) return TransferOutcome::Declined;
-    return RunOperatingTransfer(copy, shell);
+    return RunOperatingTransfer(what, copy, shell);
 }
 
 TransferOutcome TransferToPc(int source, int destination, ITransferShell& shell) {
@@ -238,8 +252,9 @@ TransferOutcome TransferToTrash(int source, ITransferShell& shell) {
             WaitScope wait(shell);
             return RunLongCommand(kFactoryDefaultsTimeoutMs, kCmdFactoryDefaults, U8(source));
         };
-        if (!reload) return FromExchange(defaults());
-        return RunOperatingTransfer(defaults, shell);
+        const JobFailure what = Job(FrameJob::FactoryDefaults, source);
+        if (!reload) return FromExchange(RunFrameCommand(what, defaults));
+        return RunOperatingTransfer(what, defaults, shell);
     }
     if (source == kTransferFile) {
         const std::string path = shell.AskFileToDelete();
@@ -279,21 +294,19 @@ TransferOutcome ResetSystem() {
     if (AppMessageBox(res::LoadString(IDS_RESET_SYSTEM_CONFIRM), BoxButtons::OkCancel, BoxIcon::Error) !=
         platform::IDOK)
         return TransferOutcome::Declined;
-    unsigned reason = 0;
-    const TransferOutcome outcome = FromExchange(RunTransferExchange([&reason] {
+    JobFailure failure;
+    failure.job = FrameJob::ResetSystem;
+    failure.known = JobKnown::Failed;
+    const TransferOutcome outcome = FromExchange(RunTransferExchange([&failure] {
         // Told below, in the one message of the failed reset.
         QuietExchanges quiet;
         QueueCommand(kCmdResetSystem);
         const int result = RunLinkTransaction();
-        if (result != 1 && !LinkFailureShown()) reason = LinkFailureMessage();
+        if (result != 1 && !LinkFailureShown()) failure.reason = LastLinkReason();
         return result;
     }));
     if (outcome == TransferOutcome::Refused) return outcome;
-    if (outcome != TransferOutcome::Done) {
-        std::string text = res::LoadString(IDS_RESET_SYSTEM_FAILED);
-        if (reason) text += "\n\n" + res::LoadString(reason);
-        AppMessageBox(text, BoxButtons::Ok, BoxIcon::Error);
-    }
+    if (outcome != TransferOutcome::Done) AppMessageBox(FailureText(failure), BoxButtons::Ok, BoxIcon::Error);
     if (LinkHost().IsOnLine()) GoOffLine();
     return outcome;
 }

@@ -6,6 +6,8 @@
 
 // OK box titled "Error!" with the error icon.
 void ShowError(unsigned stringId, std::string_view text = {});
+// The same box with a text the caller composed from the string table.
+void ShowErrorText(std::string_view text);
 // Yes/No box titled "Question?"; returns platform::IDYES or platform::IDNO.
 int AskQuestion(unsigned stringId, std::string_view text = {});
 // Yes/No box titled "Warning!"; returns platform::IDYES or platform::IDNO.

@@ -278,7 +278,7 @@ protected:
     }
 
     // The checks of one run against the run without faults.
-    void Check(Path path, bool success, const FrameState& clean) {
+    void Check(Path path, bool success, const FrameState& clean, FaultKind fault) {
         const FrameState after = State();
         for (int n = 0; n < 4; ++n) {
             const auto i = static_cast<std::size_t>(n);
@@ -334,6 +334,34 @@ protected:
             // A change the frame confirmed: it operates the configuration asked for.
             if (text.find("The frame changed its Operating System Configuration") != std::string::npos)
                 EXPECT_EQ(after.operating, clean.operating) << text;
+            // The reason under what a failed command did is what the link
+            // saw: no answer at all, or answers that all came back damaged.
+            // (A plain exchange's own box says only that no valid answer came.)
+            const std::size_t reasonAt = text.rfind("\n\n");
+            const std::string reason = reasonAt == std::string::npos ? std::string() : text.substr(reasonAt + 2);
+            if (fault == FaultKind::Silence || fault == FaultKind::Lost)
+                EXPECT_EQ(reason.find("arrived intact"), std::string::npos) << text;
+            if (fault == FaultKind::BadCheck) EXPECT_EQ(reason.find("Not Responding"), std::string::npos) << text;
+            if (text.find("The program is now Off-Line") != std::string::npos)
+                EXPECT_FALSE(app->IsOnLine()) << "off-line is said, not done: " << text;
+            // What the program read after a command it could not confirm is
+            // what the frame operates.
+            const std::size_t readAgain = text.find("has read again the configuration the frame operates");
+            if (readAgain != std::string::npos) {
+                const std::size_t at = text.find('#', readAgain);
+                ASSERT_NE(at, std::string::npos);
+                EXPECT_TRUE(app->IsOnLine()) << text;
+                EXPECT_EQ(text[at + 1] - '1', after.operating) << text;
+            }
+            // A file said to have reached a configuration is all there.
+            const std::size_t reached = text.find("The configuration file reached");
+            if (reached != std::string::npos) {
+                const std::size_t at = text.find('#', reached);
+                ASSERT_NE(at, std::string::npos);
+                const auto n = static_cast<std::size_t>(text[at + 1] - '1');
+                ASSERT_LT(n, 4u);
+                EXPECT_TRUE(after.stored[n] == clean.stored[n]) << "the frame lacks part of the file: " << text;
+            }
         }
         if (partial) EXPECT_FALSE(success);
         if (partial && path == Path::ChangesToOperating) {
@@ -397,7 +425,7 @@ TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFa
         // All three attempts of the message at that position.
         frame->InjectFaultOnCommands(at, at + 2, {c.fault, c.fault == FaultKind::Late ? 375 : 0, {}});
         const bool success = RunPath(c.path);
-        Check(c.path, success, clean);
+        Check(c.path, success, clean, c.fault);
         if (HasFailure()) break;
     }
 }

@@ -106,13 +106,17 @@ namespace L = model::layout;
 const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
 const std::string kNotTransferred = "ERROR: Could not transfer Configuration to frame!";
 const std::string kNothingSent = kNotTransferred + "\n\n" + "The Frame is Not Responding!  Check Serial Port Connections.";
-const std::string kPartOf2 = kNotTransferred + "  Only part of it reached System Configuration #2.\n\n" +
-                             "The Frame is Not Responding!  Check Serial Port Connections.";
+const std::string kAnswerDamaged = "The frame answered, but none of its answers arrived intact.";
+const std::string kPartOf2 = kNotTransferred + "  Only part of it reached System Configuration #2.\n\n";
 const std::string kNoSuchConfig =
     "Error: This frame keeps only two System Configurations.  There is no System Configuration #";
 const std::string kChangedNotRead =
-    "Error: The frame changed its Operating System Configuration, but the configuration it now operates could not "
-    "be read.  The program is now Off-Line.\n\n" + kNotResponding;
+    "Error: The frame changed its Operating System Configuration to System Configuration #2, but the program could "
+    "not read it.  The program is now Off-Line.\n\n";
+const std::string kSwitchNotConfirmed =
+    "Error: The change of the Operating System Configuration to System Configuration #2 could not be confirmed.";
+const std::string kReadAgain2 =
+    "  The program has read again the configuration the frame operates, System Configuration #2.";
 const std::string kKeptOperating =
     "Error: The frame did not change its Operating System Configuration.  It still operates System Configuration #";
 constexpr int kGroup1 = 265, kGroup2 = 266, kGroup5 = 269, kGroup6 = 270;
@@ -236,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         // is the SelectConfig of the retry (9-11): #2 holds part of the file,
         // without its name, and the script's edit still reaches #1.
         FrameCase {"send_and_retry_fail",
-                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2},
+                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2 + kAnswerDamaged},
                    [](Expected& e) {
                        e.TalkSlicesTo(1, 4);
                        e.Member(0, kGroup1, 3);
@@ -246,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
         // message, and the send ends there, and so does the script: its edit
         // is never tried, and the frame is left working on #2.
         FrameCase {"frame_gone_mid_send",
-                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2},
+                   kFileTo2 + "  AddFixedGroupMember(GRP01, @003)\n", 1, {kPartOf2 + kNotResponding},
                    [](Expected& e) { e.TalkSlicesTo(1, 3); },
                    0, false, 4, false, 6, 8, framesim::FaultKind::Lost, 1},
         FrameCase {"two_configs_file_to_4", "  SendCfgFileToFrame(4, FILE)\n", 1, {kNoSuchConfig + "4."},
@@ -271,19 +275,50 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase {"switch_confirmed_then_read_unanswered",
                    "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
                    "  AddFixedGroupMember(GRP06, @006)\n",
-                   1, {kChangedNotRead}, [](Expected& e) { e.Member(0, kGroup5, 5); }, 1, false, 4, false, 34, 36,
+                   1, {kChangedNotRead + kNotResponding}, [](Expected& e) { e.Member(0, kGroup5, 5); }, 1, false, 4, false, 34, 36,
                    framesim::FaultKind::Silence},
         // The same with garbled answers: the frame is still there, so the
         // script goes on and its last edit goes to the operating #2.
         FrameCase {"switch_confirmed_then_read_garbled",
                    "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
                    "  AddFixedGroupMember(GRP06, @006)\n",
-                   1, {kChangedNotRead},
+                   1, {kChangedNotRead + kAnswerDamaged},
                    [](Expected& e) {
                        e.Member(0, kGroup5, 5);
                        e.Member(1, kGroup6, 6);
                    },
                    1, false, 4, false, 34, 36, framesim::FaultKind::BadCheck},
+        // The switch answered with bad checks on every try (frames 32-34), or
+        // its BeginSession (33-35): the frame switched, but did not say so.
+        // One message says the switch could not be confirmed, that the
+        // program read what the frame operates, and why; the frame is still
+        // there, so the script goes on and its last edit reaches #2.
+        FrameCase {"switch_garbled_on_line",
+                   "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
+                   "  AddFixedGroupMember(GRP06, @006)\n",
+                   1, {kSwitchNotConfirmed + kReadAgain2 + "\n\n" + kAnswerDamaged},
+                   [](Expected& e) {
+                       e.Member(0, kGroup5, 5);
+                       e.Member(1, kGroup6, 6);
+                   },
+                   1, false, 4, false, 32, 34, framesim::FaultKind::BadCheck},
+        FrameCase {"switch_confirmation_garbled_on_line",
+                   "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
+                   "  AddFixedGroupMember(GRP06, @006)\n",
+                   1, {kSwitchNotConfirmed + kReadAgain2 + "\n\n" + kAnswerDamaged},
+                   [](Expected& e) {
+                       e.Member(0, kGroup5, 5);
+                       e.Member(1, kGroup6, 6);
+                   },
+                   1, false, 4, false, 33, 35, framesim::FaultKind::BadCheck},
+        // Off-line nothing is read again: the switch (frames 1-3) could not be
+        // confirmed, for the reason the link saw.
+        FrameCase {"switch_garbled_off_line", "  SetOperatingConfiguration(2)\n", 1,
+                   {kSwitchNotConfirmed + "\n\n" + kAnswerDamaged}, [](Expected&) {}, 1, false, 4, false, 1, 3,
+                   framesim::FaultKind::BadCheck},
+        FrameCase {"switch_unanswered_off_line", "  SetOperatingConfiguration(2)\n", 1,
+                   {kSwitchNotConfirmed + "\n\n" + kNotResponding}, [](Expected&) {}, 1, false, 4, false, 1, 3,
+                   framesim::FaultKind::Silence},
         FrameCase {"edit_then_file_into_operating", "  AddFixedGroupMember(GRP05, @003)\n  SendCfgFileToFrame(1, FILE)\n",
                    0, {}, [](Expected& e) { e.FileTo(0); }},
         FrameCase {"edit_file_edit_into_operating",
@@ -349,9 +384,12 @@ TEST_F(ScriptOnFrame, AFrameSilentAfterTheLastBlockOfAFileIsToldOnceAndEndsTheSc
         frame.InjectFaultOnCommands(before + switchBack, before + switchBack + 1000,
                                     {framesim::FaultKind::Silence, 0, {}});
         EXPECT_EQ(RunScript(body), 1);
+        // Only a program that was on-line went off-line just now.
+        const bool onLine = !c.before.empty();
         EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kNotResponding + "  It confirmed every block sent to System "
                                                            "Configuration #" + std::to_string(c.config + 1) +
-                                                           ", then stopped answering.  The program is now Off-Line."});
+                                                           ", then stopped answering." +
+                                                           (onLine ? "  The program is now Off-Line." : "")});
         EXPECT_FALSE(app->IsOnLine());
         EXPECT_EQ(Stored(c.config).GetLabelText(1), "FILE1") << "every block reached the frame";
         EXPECT_EQ(frame.CommandFrameCount(), before + switchBack + 2) << "the three tries of the switch back, no more";
@@ -359,6 +397,49 @@ TEST_F(ScriptOnFrame, AFrameSilentAfterTheLastBlockOfAFileIsToldOnceAndEndsTheSc
         ASSERT_FALSE(received.empty());
         EXPECT_EQ(received.back().kind, framesim::PacketKind::Command) << "nothing tried after the switch back";
         EXPECT_EQ(Stored(0).IsFixedGroupMember(kGroup5, 4), 0) << "the line after the send never ran";
+        frame.ClearFaults();
+    }
+}
+
+// A file sent on-line into the operating configuration, every block of it
+// confirmed, then the read of that configuration fails: one message says
+// that the file reached it, that the program could not read it again and is
+// now off-line, and why.
+TEST_F(ScriptOnFrame, AFileThatReachedTheOperatingConfigurationButWasNotReadAgainIsToldSo) {
+    CConfigImage file(1);
+    file.SetLabelText(1, "FILE1");
+    const std::string path = dir.file("again.cfg");
+    ASSERT_EQ(file.SaveConfigFile(path), 1);
+    const std::string body = "  AddFixedGroupMember(GRP01, @003)\n  SendCfgFileToFrame(1, \"" + path + "\")\n";
+    // A clean run first, to find the read's BeginSession: the first one after
+    // the file-name block, the last block of the send.
+    ASSERT_EQ(RunScript(body), 0);
+    int reread = 0, commandFrames = 0;
+    bool nameSent = false;
+    for (const framesim::ReceivedPacket& p : frame.Received()) {
+        if (p.kind != framesim::PacketKind::Command) continue;
+        ++commandFrames;
+        if (!p.message.empty() && p.message[0] == kMsgTemplateFileName) nameSent = true;
+        else if (nameSent && !reread && p.message.size() >= 4 && p.message[0] == 2 && p.message[3] == kCmdBeginSession)
+            reread = commandFrames;
+    }
+    ASSERT_GT(reread, 1);
+    const std::string reached =
+        "Error: The configuration file reached System Configuration #1, which the frame operates, but the program "
+        "could not read it again.  The program is now Off-Line.\n\n";
+    for (framesim::FaultKind kind : {framesim::FaultKind::BadCheck, framesim::FaultKind::Silence}) {
+        const bool gone = kind == framesim::FaultKind::Silence;
+        SCOPED_TRACE(gone ? "silent" : "garbled");
+        frame.SetImage(0, CConfigImage(1).Data());
+        app->SetOnLine(false);
+        boxes.Clear();
+        frame.ClearReceived();
+        const int before = frame.CommandFrameCount();
+        frame.InjectFaultOnCommands(before + reread, before + reread + 2, {kind, 0, {}});
+        EXPECT_EQ(RunScript(body), 1);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {reached + (gone ? kNotResponding : kAnswerDamaged)});
+        EXPECT_EQ(Stored(0).GetLabelText(1), "FILE1") << "every block reached the frame";
+        EXPECT_FALSE(app->IsOnLine());
         frame.ClearFaults();
     }
 }

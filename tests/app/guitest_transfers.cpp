@@ -233,6 +233,7 @@ TEST_F(TransfersDialog, AFrameSilentAfterTheLastBlockOfASendIsToldOnceAndLeftOff
         }
         ASSERT_GT(switchBack, 1);
         app->SetOnLine(false);
+        app->UpdateTitle();
         if (c.onLine) GoOnLine();
         boxes.Clear();
 
@@ -248,8 +249,9 @@ TEST_F(TransfersDialog, AFrameSilentAfterTheLastBlockOfASendIsToldOnceAndLeftOff
         std::vector<std::string> told;
         for (const platform::BoxRequest& box : boxes.Shown())
             if (box.buttons == platform::BoxButtons::Ok) told.push_back(box.text);
+        // Only a program that was on-line went off-line just now.
         EXPECT_EQ(told, (Strings{kNotResponding + "  It confirmed every block sent to " + c.destination +
-                                 ", then stopped answering.  The program is now Off-Line."}));
+                                 ", then stopped answering." + (c.onLine ? "  The program is now Off-Line." : "")}));
         EXPECT_EQ(dlg->TransferResult(), TransferOutcome::Failed);
         EXPECT_FALSE(app->IsOnLine());
         EXPECT_TRUE(Title().endsWith("Off-Line"));

@@ -117,9 +117,10 @@ TEST_F(LinkDataTest, ACountOf31NeedsOneBlockAndAnUnansweredBlockLeavesNoOldEntri
     EXPECT_EQ(directory.IsFramePresent(3), 1);
 }
 
-// One message tells the failure with the link's reason. A frame that went
-// silent is gone: on-line, the program goes off-line and says so, so that no
-// later exchange asks it again; a garbled answer leaves it on-line.
+// One message tells the failure with the link's reason: silence, or answers
+// that came back damaged. A frame that went silent is gone: on-line, the
+// program goes off-line and says so, so that no later exchange asks it again;
+// a garbled answer leaves it on-line.
 TEST_F(LinkDataTest, AFailedDirectoryRequestKeepsTheDirectoryAndIsToldOnce) {
     const framesim::Fault garbled {framesim::FaultKind::BadCheck, 0, {}};
     struct Case {
@@ -132,7 +133,8 @@ TEST_F(LinkDataTest, AFailedDirectoryRequestKeepsTheDirectoryAndIsToldOnce) {
         {"silent off-line", kSilence, false, kLinkDataFailed + "\n\n" + kNotResponding, false},
         {"silent on-line", kSilence, true,
          kLinkDataFailed + "  The program is now Off-Line.\n\n" + kNotResponding, false},
-        {"garbled on-line", garbled, true, kLinkDataFailed + "\n\n" + kNotResponding, true},
+        {"garbled on-line", garbled, true, kLinkDataFailed + "\n\n" + kAnswerDamaged, true},
+        {"garbled off-line", garbled, false, kLinkDataFailed + "\n\n" + kAnswerDamaged, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -361,7 +361,7 @@ TEST_F(SendAll, AFailedRunIsRetriedUnlessTheFrameIsGoneAndOneMessageTellsTheFail
     const std::vector<std::string> blocks = SendAllBlocks({}, false);
     auto from = [&](std::size_t i) { return std::vector<std::string>(blocks.begin() + static_cast<long>(i), blocks.end()); };
     const std::string partOf3 = "ERROR: Could not transfer Configuration to frame!  Only part of it reached System "
-                                "Configuration #3.\n\n" + kNotResponding;
+                                "Configuration #3.\n\n";
     struct Case {
         const char* name;
         int first, last;  // command frames not answered
@@ -388,10 +388,10 @@ TEST_F(SendAll, AFailedRunIsRetriedUnlessTheFrameIsGoneAndOneMessageTellsTheFail
     const Case cases[] = {
         {"SelectConfig answered with bad checks", 2, 4, framesim::FaultKind::BadCheck, badSelect, 1, {}, 4, 1},
         {"fifth message answered with bad checks", 6, 8, framesim::FaultKind::BadCheck, fifthBad, 1, {}, 4, 1},
-        {"the retry fails too", 6, 11, framesim::FaultKind::BadCheck, both, 0, {partOf3}, 4, 1},
+        {"the retry fails too", 6, 11, framesim::FaultKind::BadCheck, both, 0, {partOf3 + kAnswerDamaged}, 4, 1},
         {"SelectConfig lost on its way", 2, 4, framesim::FaultKind::Lost, selectGone, 0, {nothingSent}, 0, 0},
-        {"fifth message unanswered", 6, 8, framesim::FaultKind::Silence, fifthGone, 0, {partOf3}, 4, 2},
-        {"fifth message lost", 6, 8, framesim::FaultKind::Lost, fifthGone, 0, {partOf3}, 3, 2},
+        {"fifth message unanswered", 6, 8, framesim::FaultKind::Silence, fifthGone, 0, {partOf3 + kNotResponding}, 4, 2},
+        {"fifth message lost", 6, 8, framesim::FaultKind::Lost, fifthGone, 0, {partOf3 + kNotResponding}, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,7 +583,7 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
     const std::string failed = "ERROR: Could not transfer Configuration to frame!";
     const std::string partOf2 = failed + "  Only part of the changes reached System Configuration #2, which the "
                                 "frame operates.  The program is now Off-Line and keeps the changes: save them, or "
-                                "send Computer Memory to the frame with Transfers.\n\n" + kNotResponding;
+                                "send Computer Memory to the frame with Transfers.\n\n";
     // The last block unanswered: the frame may have taken it or not.
     const std::string partOrAllOf2 =
         failed + "  The frame did not confirm the last block: part or all of the changes may have reached System "
@@ -602,8 +602,9 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
         {"no fault", 0, 0, framesim::FaultKind::Silence, 1, true, "", 4},
         {"SelectConfig unanswered", 1, 3, framesim::FaultKind::Silence, 0, true, failed + "\n\n" + kNotResponding, 0},
         {"SelectConfig lost on its way", 1, 3, framesim::FaultKind::Lost, 0, true, failed + "\n\n" + kNotResponding, 0},
-        {"system block unanswered", 2, 4, framesim::FaultKind::Silence, 0, false, partOf2, 0},
-        {"second talk slice answered with bad checks", 4, 6, framesim::FaultKind::BadCheck, 0, false, partOf2, 2},
+        {"system block unanswered", 2, 4, framesim::FaultKind::Silence, 0, false, partOf2 + kNotResponding, 0},
+        {"second talk slice answered with bad checks", 4, 6, framesim::FaultKind::BadCheck, 0, false,
+         partOf2 + kAnswerDamaged, 2},
         {"last talk slice lost", 6, 8, framesim::FaultKind::Lost, 0, false, partOrAllOf2, 3},
         {"last talk slice unanswered", 6, 8, framesim::FaultKind::Silence, 0, false, partOrAllOf2, 4},
     };

@@ -124,5 +124,6 @@ private:
 inline const framesim::Fault kNoFault {framesim::FaultKind::Late, 0, {}};
 inline const framesim::Fault kSilence {framesim::FaultKind::Silence, 0, {}};
 inline const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+inline const std::string kAnswerDamaged = "The frame answered, but none of its answers arrived intact.";
 
 }  // namespace seqtest

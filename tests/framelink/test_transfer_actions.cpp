@@ -498,26 +498,33 @@ TEST_F(TransferActions, ChangingTheOperatingConfigurationOnLineReadsTheNewOne) {
     }
 }
 
-// A command that may have replaced the operating configuration and then
-// failed: on-line the program reads the one the frame reports, or goes
-// off-line and says so, once, when the frame is gone. Off-line there is
-// nothing to confirm.
+// A command that may have replaced a configuration and then failed: the one
+// box says that it could not be confirmed, and why (silence, or damaged
+// answers). On-line, when it was the operating configuration, the program
+// then reads the one the frame reports and says so, or goes off-line and
+// says so when the frame is gone.
 TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEndsTheOnLineState) {
-    const std::string notConfirmed =
-        "Error: The Operating System Configuration of the frame could not be confirmed.  The program is now Off-Line.";
     struct Case {
         const char* name;
         std::string question;
+        std::string notConfirmed;
         std::function<TransferOutcome()> run;
     } cases[] = {
-        {"copy", kOverwrite, [&] { return TransferToFrame(1, 0, shell); }},
-        {"defaults", kToDefaults, [&] { return TransferToTrash(0, shell); }},
-        {"change", kChangeOperating, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+        {"copy", kOverwrite,
+         "Error: The copy of System Configuration #2 to System Configuration #1 could not be confirmed.",
+         [&] { return TransferToFrame(1, 0, shell); }},
+        {"defaults", kToDefaults,
+         "Error: Setting System Configuration #1 back to factory defaults could not be confirmed.",
+         [&] { return TransferToTrash(0, shell); }},
+        {"change", kChangeOperating,
+         "Error: The change of the Operating System Configuration to System Configuration #2 could not be confirmed.",
+         [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
     };
     for (const Case& c : cases) {
         for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
             for (bool onLine : {true, false}) {
                 const bool gone = kind == framesim::FaultKind::Silence;
+                const std::string reason = gone ? kNotResponding : kAnswerDamaged;
                 SCOPED_TRACE(testing::Message() << c.name << (gone ? " silent" : " bad checks")
                                                 << (onLine ? " on-line" : " off-line"));
                 frame.SetOperatingConfig(0);
@@ -534,16 +541,20 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
                 EXPECT_NE(c.run(), TransferOutcome::Done);
                 EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
                 if (!onLine) {
-                    EXPECT_EQ(Boxes(), (Strings{c.question, kNotResponding}));
+                    EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + "\n\n" + reason}));
                     EXPECT_TRUE(shell.calls.empty());
                     EXPECT_EQ(Image().GetLabelText(1), "EDIT1");
+                    EXPECT_FALSE(host.onLine);
                 } else if (gone) {
-                    EXPECT_EQ(Boxes(), (Strings{c.question, notConfirmed + "\n\n" + kNotResponding}));
+                    EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + kNowOffLine + "\n\n" + reason}));
                     EXPECT_TRUE(shell.calls.empty()) << "a frame that is gone is not asked again";
                     EXPECT_FALSE(host.onLine);
                     EXPECT_GE(host.titleUpdates, 1);
                 } else {
-                    EXPECT_EQ(Boxes(), (Strings{c.question, kNotResponding}));
+                    const std::string readAgain = "  The program has read again the configuration the frame "
+                                                  "operates, System Configuration #" +
+                                                  std::to_string(frame.OperatingConfig() + 1) + ".";
+                    EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + readAgain + "\n\n" + reason}));
                     EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
                     EXPECT_TRUE(host.onLine);
                     EXPECT_EQ(Image().GetLabelText(1), StoredLabel(frame.OperatingConfig()))
@@ -554,26 +565,70 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
     }
 }
 
+// The same commands on a configuration the program does not hold: off-line,
+// or on-line into another one. Nothing is read again.
+TEST_F(TransferActions, AFailedCommandOnAnotherConfigurationCouldNotBeConfirmed) {
+    struct Case {
+        const char* name;
+        std::string question;
+        std::string notConfirmed;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy", kOverwrite,
+         "Error: The copy of System Configuration #1 to System Configuration #3 could not be confirmed.",
+         [&] { return TransferToFrame(0, 2, shell); }},
+        {"defaults", kToDefaults,
+         "Error: Setting System Configuration #3 back to factory defaults could not be confirmed.",
+         [&] { return TransferToTrash(2, shell); }},
+    };
+    for (const Case& c : cases) {
+        for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            const std::string reason = kind == framesim::FaultKind::Silence ? kNotResponding : kAnswerDamaged;
+            SCOPED_TRACE(testing::Message() << c.name << (kind == framesim::FaultKind::Silence ? " silent" : " bad"));
+            frame.SetOperatingConfig(0);
+            OpenSession();
+            boxes.Clear();
+            shell.calls.clear();
+            host.onLine = true;
+            boxes.Answer(IDYES);
+            frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3, {kind, 0, {}});
+            EXPECT_EQ(c.run(), TransferOutcome::Failed);
+            EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + "\n\n" + reason}));
+            EXPECT_TRUE(shell.calls.empty());
+            frame.ClearFaults();
+        }
+    }
+}
+
 // A command the frame confirmed, then a read of the configuration it now
-// operates that fails: one message, which says that the change was made and
-// the read failed, and the program is off-line.
+// operates that fails: one message, which says what the command did (a
+// switch, or only new content) and that the read failed, and the program is
+// off-line.
 TEST_F(TransferActions, AConfirmedCommandWhoseReadFailsIsToldOnceAsSuch) {
-    const std::string changedNotRead =
-        "Error: The frame changed its Operating System Configuration, but the configuration it now operates could "
-        "not be read.  The program is now Off-Line.\n\n" + kNotResponding;
     struct Case {
         const char* name;
         std::string question;
         int commandFrames;  // those of the command itself, before the read
         int operatingAfter;
+        std::string text;
         std::function<TransferOutcome()> run;
     } cases[] = {
-        {"copy", kOverwrite, 1, 0, [&] { return TransferToFrame(1, 0, shell); }},
-        {"defaults", kToDefaults, 1, 0, [&] { return TransferToTrash(0, shell); }},
-        {"change", kChangeOperating, 2, 1, [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
+        {"copy", kOverwrite, 1, 0,
+         "Error: The frame copied System Configuration #2 to System Configuration #1, which it operates, but the "
+         "program could not read it again.",
+         [&] { return TransferToFrame(1, 0, shell); }},
+        {"defaults", kToDefaults, 1, 0,
+         "Error: The frame set System Configuration #1, which it operates, back to factory defaults, but the program "
+         "could not read it again.",
+         [&] { return TransferToTrash(0, shell); }},
+        {"change", kChangeOperating, 2, 1,
+         "Error: The frame changed its Operating System Configuration to System Configuration #2, but the program "
+         "could not read it.",
+         [&] { return ChangeOperatingConfiguration(1, 0, shell); }},
     };
     for (const Case& c : cases) {
         for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            const std::string reason = kind == framesim::FaultKind::Silence ? kNotResponding : kAnswerDamaged;
             SCOPED_TRACE(testing::Message() << c.name << (kind == framesim::FaultKind::Silence ? " silent" : " bad"));
             frame.SetOperatingConfig(0);
             OpenSession();
@@ -585,7 +640,7 @@ TEST_F(TransferActions, AConfirmedCommandWhoseReadFailsIsToldOnceAsSuch) {
             const int first = frame.CommandFrameCount() + c.commandFrames + 1;
             frame.InjectFaultOnCommands(first, first + 2, {kind, 0, {}});
             EXPECT_EQ(c.run(), TransferOutcome::Failed);
-            EXPECT_EQ(Boxes(), (Strings{c.question, changedNotRead}));
+            EXPECT_EQ(Boxes(), (Strings{c.question, c.text + kNowOffLine + "\n\n" + reason}));
             EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line"}));
             EXPECT_FALSE(host.onLine);
             EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);

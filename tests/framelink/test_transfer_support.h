@@ -24,6 +24,8 @@ namespace transfertest {
 using Bytes = std::vector<std::uint8_t>;
 
 inline const std::string kNotResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+inline const std::string kAnswerDamaged = "The frame answered, but none of its answers arrived intact.";
+inline const std::string kNowOffLine = "  The program is now Off-Line.";
 inline const std::string kDiscard =
     "Warning:  All changes to the Configuration that have not been applied with be discarded.  Continue?";
 inline const std::string kOverwrite = "Warning:  This operation overwrites the Selected System Configuration.  Continue?";
