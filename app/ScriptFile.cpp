@@ -27,7 +27,6 @@ enum : unsigned {
     kBadConfigNumber = 58421,
     kNoMemory = 58422,
     kBadConfigFile = 58423,
-    kTransferFailed = 58424,
     kBadStation = 58425,
     kBadStationKey = 58426,
     kBadKeyPosition = 58427,
