@@ -368,6 +368,7 @@ TEST_F(TransferActions, AnAnswerLostBeforeALongCommandDelaysItByTheLostMessagesT
         ASSERT_TRUE(OpenTransferSession());
         boxes.Answer(IDYES);
         EXPECT_EQ(c.run(), TransferOutcome::Done);
+        EXPECT_EQ(Wire(), (Strings{"cmd 1/0/0", "cmd 1/0/0", c.command}));
 
         std::optional<framesim::ReceivedPacket> retry, command;
         for (const framesim::ReceivedPacket& p : frame.Received()) {
