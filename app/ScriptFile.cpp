@@ -1,5 +1,6 @@
 #include "app/ScriptFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -26,7 +27,6 @@ enum : unsigned {
     kBadConfigNumber = 58421,
     kNoMemory = 58422,
     kBadConfigFile = 58423,
-    kTransferFailed = 58424,
     kBadStation = 58425,
     kBadStationKey = 58426,
     kBadKeyPosition = 58427,
@@ -167,15 +167,34 @@ private:
     CConfigImage* m_kept;
 };
 
+// Every byte the label texts are read from: the talk labels and, behind
+// them, the ports' listen labels.
+constexpr model::Region kTalk = model::layout::TalkLabels, kListen = model::layout::ListenLabels;
+static_assert(kTalk.end() == kListen.first && kListen.end() <= model::kImageSize);
+
 }  // namespace
 
-int ScriptLabelToId(const CConfigImage& image, std::string_view text) {
+int CScriptLabels::Find(const CConfigImage& image, std::string_view text) {
     // Blank labels read as "": an empty argument must not pick one of them.
     if (text.empty()) return 0;
-    const std::string_view wanted = text.substr(0, 5);
-    for (int id = 1; id <= labelid::kLast; ++id)
-        if (image.GetLabelText(id, 1) == wanted || image.GetLabelText(id, 2) == wanted) return id;
-    return 0;
+    if (!Current(image)) Build(image);
+    const auto found = m_ids.find(text.substr(0, 5));
+    return found == m_ids.end() ? 0 : found->second;
+}
+
+bool CScriptLabels::Current(const CConfigImage& image) const {
+    return m_built && std::equal(m_bytes.begin(), m_bytes.end(), image.Data() + kTalk.first);
+}
+
+void CScriptLabels::Build(const CConfigImage& image) {
+    m_bytes.assign(image.Data() + kTalk.first, image.Data() + kListen.end());
+    m_ids.clear();
+    // The lowest id wins, its talk label before its listen label.
+    for (int id = 1; id <= labelid::kLast; ++id) {
+        m_ids.emplace(image.GetLabelText(id, 1), id);
+        m_ids.emplace(image.GetLabelText(id, 2), id);
+    }
+    m_built = true;
 }
 
 void ScriptError(std::string_view text, std::string_view suffix) {
@@ -453,7 +472,7 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
     CConfigImage& image = *g_pConfig;
     const std::string& first = Arg(args, 0);
     const std::string& second = Arg(args, 1);
-    const int a = ScriptLabelToId(image, first);
+    const int a = m_labels.Find(image, first);
     switch (command) {
         case kAddFixedGroupMember:
         case kRemoveFixedGroupMember:
@@ -464,7 +483,7 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
                     image.RemoveFixedGroupMember(a, port);
                 return;
             }
-            const int port = ScriptLabelToId(image, second);
+            const int port = m_labels.Find(image, second);
             if (!labelid::IsPort(port)) return Error(kNotPort, second);
             if (command == kAddFixedGroupMember) image.AddFixedGroupMember(a, port);
             else image.RemoveFixedGroupMember(a, port);
@@ -479,7 +498,7 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
                     image.RemovePartyLineMember(a, port);
                 return;
             }
-            const int port = ScriptLabelToId(image, second);
+            const int port = m_labels.Find(image, second);
             if (!labelid::IsPort(port)) return Error(kNotPort, second);
             if (command == kAddPartyLineMember) image.AddPartyLineMember(a, port);
             else image.RemovePartyLineMember(a, port);
@@ -488,7 +507,7 @@ void CScriptFile::RunGroupCommand(int command, const std::vector<std::string>& a
         case kSetLocalForcedListen:
         case kClearLocalForcedListen: {
             if (!labelid::IsPort(a)) return Error(kNotPort, first);
-            const int b = ScriptLabelToId(image, second);
+            const int b = m_labels.Find(image, second);
             if (!labelid::IsPort(b)) return Error(kNotPort, second);
             if (command == kSetLocalForcedListen) image.SetForceListen(a, b);
             else image.ClearForceListen(a, b);
@@ -567,7 +586,7 @@ void CScriptFile::RunKeyCommand(bool set, const std::vector<std::string>& args) 
     if (!EnsureOnLine() && m_bStopped) return;
     if (!g_pConfig) return;
     CConfigImage& image = *g_pConfig;
-    const int station = ScriptLabelToId(image, Arg(args, 0));
+    const int station = m_labels.Find(image, Arg(args, 0));
     if (!station || !image.IsLabelDefined(station) || image.GetLabelClassMask(station) != LabelClassStation)
         return Error(kBadStation, Arg(args, 0));
     KeyNumber key = 0;
@@ -578,7 +597,7 @@ void CScriptFile::RunKeyCommand(bool set, const std::vector<std::string>& args) 
 
     int label = 0;
     if (set) {
-        label = ScriptLabelToId(image, Arg(args, 3));
+        label = m_labels.Find(image, Arg(args, 3));
         if (!label || !image.IsLabelDefined(label)) return Error(kBadAssignmentLabel, Arg(args, 3));
     }
     const bool panelKey = kind == KeyKind::Expansion || kind == KeyKind::Assignment;

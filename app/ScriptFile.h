@@ -6,6 +6,9 @@
 // No Qt here: what the interpreter asks of the program and the frame goes
 // through IScriptFrame, so it runs the same under the shell and in tests.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +47,23 @@ public:
     virtual bool FrameGone() const = 0;
 };
 
-// The label id (1-400) whose talk label, or else listen label, equals the
-// first five characters of text; 0 when there is none or text is empty.
-int ScriptLabelToId(const CConfigImage& image, std::string_view text);
+// A script's label arguments. A run names labels on many lines: the texts
+// are read once into a table, and again only when the image's label bytes
+// changed (a command that reads a configuration from the frame replaces them).
+class CScriptLabels {
+public:
+    // The label id (1-400) whose talk label, or else listen label, equals the
+    // first five characters of text; 0 when there is none or text is empty.
+    int Find(const CConfigImage& image, std::string_view text);
+
+private:
+    bool Current(const CConfigImage& image) const;
+    void Build(const CConfigImage& image);
+
+    bool m_built = false;
+    std::vector<std::uint8_t> m_bytes;         // the label bytes the table was read from
+    std::map<std::string, int, std::less<>> m_ids;  // each text's lowest id
+};
 
 // A box titled "Error!" with the stop icon: text followed by suffix.
 void ScriptError(std::string_view text, std::string_view suffix = {});
@@ -133,4 +150,5 @@ private:
     bool m_bFailed = false;
     bool m_bStopped = false;
     bool m_bFrameGone = false;
+    CScriptLabels m_labels;
 };

@@ -177,7 +177,7 @@ void CSerialLink::DiscardLateAnswers() {
         // from a frame that answers in turn: whole answers are counted off
         // until all have come or the last is overdue.
         using namespace std::chrono;
-        const auto timeout = milliseconds(m_port.ReadTimeout());
+        const auto timeout = milliseconds(m_lateTimeoutMs);
         const auto twice = m_lastSend + 2 * timeout;
         if (m_lateBy > steady_clock::duration::zero()) {
             const auto until =
@@ -213,8 +213,13 @@ void CSerialLink::DiscardLateAnswers() {
 
 void CSerialLink::NoteSend() { m_lastSend = std::chrono::steady_clock::now(); }
 
+void CSerialLink::NoteLateAnswers(int count) {
+    m_lateAnswers = count;
+    m_lateTimeoutMs = m_port.ReadTimeout();
+}
+
 void CSerialLink::NoteUnanswered(int unanswered, int silent, int attempts) {
-    m_lateAnswers = unanswered;
+    NoteLateAnswers(unanswered);
     m_lateBy = {};
     m_wentSilent = attempts > 0 && silent == attempts;
 }
@@ -322,7 +327,7 @@ int CSerialLink::ReceiveControlPacket() {
     }
     m_control[1] = 0;
     m_control[2] = 0;
-    if (!ok && got <= 0) m_lateAnswers = 1;
+    if (!ok && got <= 0) NoteLateAnswers(1);
     else if (!ok) m_staleInput = true;
     return ok ? 1 : 0;
 }
@@ -363,7 +368,7 @@ int CSerialLink::SendBlock(std::uint8_t location, std::uint8_t type, std::uint8_
         // The frame may restart before it acknowledges the closing block:
         // its answer may still come.
         if (block == wire::kClosingBlock) {
-            m_lateAnswers = unanswered;
+            NoteLateAnswers(unanswered);
             m_wentSilent = false;
             return 1;
         }

@@ -130,6 +130,9 @@ private:
     // still be on their way and must not pass for this message's answer.
     void DiscardLateAnswers();
     void NoteSend();
+    // `count` attempts of the message just sent went unanswered; their
+    // answers may still come as late as the time-out they were waited for.
+    void NoteLateAnswers(int count);
     // After the last attempt of a message: `unanswered` attempts went out
     // and saw no byte at all, `silent` of `attempts` brought nothing back
     // (those whose write failed included).
@@ -148,6 +151,10 @@ private:
     bool m_staleInput = false;
     // Attempts whose answer never arrived, and when the last one was sent.
     int m_lateAnswers = 0;
+    // The read time-out those attempts were waited for: the next message may
+    // have a time-out of its own (a long command's), which says nothing of
+    // how late these answers can come.
+    int m_lateTimeoutMs = 0;
     bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
     bool m_wentSilent = false;
     std::chrono::steady_clock::time_point m_lastSend {};

@@ -19,13 +19,15 @@ TEST_F(ScriptCommands, LabelArgumentsAreMatchedByTheirFirstFiveCharacters) {
         {"LS6", 6},       {"TK6", 6},     {"PL 1", 201}, {"PL1", 202}, {"GRP01", 265},
         {"", 0},          {"ST1 ", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(ScriptLabelToId(working, c.text), c.id) << '"' << c.text << '"';
+    // One table answers every lookup, as in a run.
+    CScriptLabels labels;
+    for (const Case& c : cases) EXPECT_EQ(labels.Find(working, c.text), c.id) << '"' << c.text << '"';
 }
 
 TEST_F(ScriptCommands, EmptyArgumentDoesNotPickABlankLabel) {
     working.SetLabelText(203, "");
     EXPECT_EQ(working.GetLabelText(203), "");
-    EXPECT_EQ(ScriptLabelToId(working, ""), 0);
+    EXPECT_EQ(CScriptLabels().Find(working, ""), 0);
 }
 
 TEST_F(ScriptCommands, QuotesKeepBlanksAndWithoutThemBlanksAreDropped) {
@@ -180,6 +182,29 @@ TEST_F(SendCfgFile, FileGoesToTheFrameAndTheWorkingImageStays) {
     EXPECT_TRUE(working == before);
     EXPECT_TRUE(snapshot == before);
     EXPECT_EQ(frame.goOnLineCalls, 0);
+}
+
+TEST_F(SendCfgFile, LabelsReadFromTheFrameDuringTheRunNameTheirPortsFromThenOn) {
+    // On-line, both commands read the operating configuration again, in
+    // which port 1 is NEW1: later lines find it by that name only.
+    const std::string cases[] = {"SetOperatingConfiguration(1)", Line("1", path)};
+    for (const std::string& line : cases) {
+        SCOPED_TRACE(line);
+        boxes.Clear();
+        working.SetLabelText(1, "ST1", 1);
+        working.SetLabelText(1, "ST1", 2);
+        snapshot.CopyFrom(working);
+        frame.frameImage.CopyFrom(working);
+        frame.frameImage.SetLabelText(1, "NEW1", 1);
+        frame.frameImage.SetLabelText(1, "NEW1", 2);
+        frame.onLine = true;
+        EXPECT_EQ(Run(Body({"AddFixedGroupMember(GRP01, ST1)", line, "AddFixedGroupMember(GRP01, NEW1)",
+                            "RemoveFixedGroupMember(GRP01, ST1)"})),
+                  1);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"ERROR:  Label not a valid Port: ST1"});
+        EXPECT_EQ(working.GetLabelText(1), "NEW1");
+        EXPECT_EQ(working.IsFixedGroupMember(265, 1), 1);
+    }
 }
 
 TEST_F(SendCfgFile, TwoConfigurationFrameGetsItsModelWithoutTouchingTheFile) {

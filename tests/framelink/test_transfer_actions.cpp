@@ -2,7 +2,10 @@
 // what lands in the frame's stored configurations, the working image and the
 // files, the questions answered both ways and the failures of a silent frame.
 // Every exchange must run under the transfer flag (checked after each test).
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "tests/framelink/test_transfer_support.h"
 #include "tests/support/TempDir.h"
@@ -341,6 +344,46 @@ TEST_F(TransferActions, FactoryDefaultsOfTheOperatingConfigurationOnLineAreReadB
     EXPECT_EQ(shell.calls, (Strings{"clear modified", "on-line", "refresh"}));
     EXPECT_EQ(Image().GetLabelText(1), DefaultLabel());
     EXPECT_TRUE(host.onLine);
+}
+
+TEST_F(TransferActions, AnAnswerLostBeforeALongCommandDelaysItByTheLostMessagesTimeOutOnly) {
+    // The session's first BeginSession goes unanswered and its retry is
+    // answered at once. Its late answer is waited for twice the default
+    // time-out after the retry; the long command must not stretch that wait
+    // to twice its own. The bound lies between the two waits, far from each.
+    struct Case {
+        const char* what;
+        std::string command;
+        int longMs;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy", "cmd 3/0/2", kCopyConfigTimeoutMs, [this] { return TransferToFrame(0, 2, shell); }},
+        {"factory defaults", "cmd 4/2/0", kFactoryDefaultsTimeoutMs, [this] { return TransferToTrash(2, shell); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.ClearReceived();
+        const int beginSession = frame.CommandFrameCount() + 1;
+        frame.InjectFaultOnCommands(beginSession, beginSession, kSilence);
+        ASSERT_TRUE(OpenTransferSession());
+        boxes.Answer(IDYES);
+        EXPECT_EQ(c.run(), TransferOutcome::Done);
+        EXPECT_EQ(Wire(), (Strings{"cmd 1/0/0", "cmd 1/0/0", c.command}));
+
+        std::optional<framesim::ReceivedPacket> retry, command;
+        for (const framesim::ReceivedPacket& p : frame.Received()) {
+            if (p.kind != framesim::PacketKind::Command) continue;
+            if (!command && Describe(p.message) == "cmd 1/0/0") retry = p;
+            else if (Describe(p.message) == c.command) command = p;
+        }
+        ASSERT_TRUE(retry && command);
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(command->at - retry->at);
+        const int longTimeout = c.longMs + 5000000 / 115200;
+        EXPECT_LT(gap.count(), longTimeout + DefaultTimeout())
+            << "twice the default time-out is " << 2 * DefaultTimeout() << " ms, twice the long one "
+            << 2 * longTimeout << " ms";
+    }
+    EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(TransferActions, TrashCanDeletesAChosenFile) {
