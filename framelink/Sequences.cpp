@@ -123,9 +123,10 @@ int CheckFrameVersion() {
     }
     link->SendControlPacket(0);
     if (!link->ReceiveControlPacket()) {
-        if (report) ShowError(IDS_FRAME_NOT_RESPONDING);
         // No byte came back: the frame is gone.
-        NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, report, link->UnansweredAttempts() > 0);
+        const bool silent = link->UnansweredAttempts() > 0;
+        if (report) ShowError(IDS_FRAME_NOT_RESPONDING, GoOffLineWhenSilent(silent));
+        NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, report, silent);
         return 0;
     }
     int status = 0, info = 0, version = 0;
@@ -305,8 +306,9 @@ int SendConfiguration(int config, SendScope scope) {
         where = res::LoadString(lastUnconfirmed ? IDS_SEND_LAST_UNCONFIRMED : IDS_SEND_LEFT_PART) +
                 std::to_string(config + 1) + ".";
     }
-    ReportSendFailure(where, reason);
-    NoteLinkFailure(reason, true, gone || LinkFrameWentSilent());
+    const bool silent = gone || LinkFrameWentSilent();
+    ReportSendFailure(where + GoOffLineWhenSilent(silent), reason);
+    NoteLinkFailure(reason, true, silent);
     return 0;
 }
 
@@ -375,6 +377,13 @@ void GoOffLine() {
     host.UpdateTitle();
 }
 
+std::string GoOffLineWhenSilent(bool silent) {
+    ILinkHost& host = LinkHost();
+    if (!silent || !host.IsOnLine() || host.IsPolling()) return {};
+    GoOffLine();
+    return res::LoadString(IDS_NOW_OFF_LINE);
+}
+
 int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
     ILinkHost& host = LinkHost();
@@ -403,6 +412,8 @@ int SendChanges() {
     } else if (LinkFailureShown()) {
         // Nothing went out, and the link has said why.
         return 0;
+    } else {
+        text = GoOffLineWhenSilent(LinkFrameWentSilent());
     }
     ReportSendFailure(text, reason);
     return 0;

@@ -554,6 +554,48 @@ TEST_F(TransferActions, AFailedCommandOnTheOperatingConfigurationIsConfirmedOrEn
     }
 }
 
+// On-line, a command that leaves the operating configuration alone and finds
+// the frame gone: one message, which says the program is now off-line, so
+// that the status poll does not tell it again. A frame that answers, however
+// badly, is not gone: the program stays on-line.
+TEST_F(TransferActions, AFrameGoneInATransferBesideTheOperatingConfigurationEndsTheOnLineState) {
+    struct Case {
+        const char* name;
+        std::string question;
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy #3 to #2", kOverwrite, [&] { return TransferToFrame(2, 1, shell); }},
+        {"factory defaults of #3", kToDefaults, [&] { return TransferToTrash(2, shell); }},
+        {"read of #2", "", [&] { return TransferToPc(1, M, shell); }},
+        {"memory to #2", kOverwrite, [&] { return TransferToFrame(M, 1, shell); }},
+    };
+    for (const Case& c : cases) {
+        for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            const bool gone = kind == framesim::FaultKind::Silence;
+            SCOPED_TRACE(testing::Message() << c.name << (gone ? " silent" : " bad checks"));
+            frame.SetOperatingConfig(0);
+            OpenSession();
+            boxes.Clear();
+            shell.calls.clear();
+            host.onLine = true;
+            host.titleUpdates = 0;
+            if (!c.question.empty()) boxes.Answer(IDYES);
+            // Every command frame from here on: the identify exchange of a
+            // send is not one, so the send fails at its BeginSession.
+            frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 1000,
+                                        {kind, 0, {}});
+            EXPECT_EQ(c.run(), TransferOutcome::Failed);
+            Strings expected;
+            if (!c.question.empty()) expected.push_back(c.question);
+            expected.push_back(kNotResponding + (gone ? "  The program is now Off-Line." : ""));
+            EXPECT_EQ(Boxes(), expected);
+            EXPECT_EQ(host.onLine, !gone);
+            if (gone) EXPECT_GE(host.titleUpdates, 1) << "the title still says On-Line";
+            frame.ClearFaults();
+        }
+    }
+}
+
 // A command the frame confirmed, then a read of the configuration it now
 // operates that fails: one message, which says that the change was made and
 // the read failed, and the program is off-line.
