@@ -92,6 +92,9 @@ void CEditorSheetBase::ApplyChanges() {
     CORVEDITView* view = app ? app->ActiveView() : nullptr;
     if (!view) return;
     WaitCursor wait;
+    // The save may find the frame gone and go off-line: the changes then
+    // reached the file only, and stay pending for the frame.
+    const bool wasOnLine = app->IsOnLine();
     // A file chosen for an untitled image is asked over the sheet.
     while (view->OnFileSave(Window()) != 1) {
         int answer = platform::AppMessageBox(res::LoadString(kSaveFailed), platform::BoxButtons::RetryCancel,
@@ -101,7 +104,7 @@ void CEditorSheetBase::ApplyChanges() {
     // A send that fails (or is refused while the status poll's own exchange
     // runs, Apply from inside its message box) has said so; the changes then
     // stay pending.
-    if (app->IsOnLine() && app->SendChangesToFrame() != 1) return;
+    if (wasOnLine && (!app->IsOnLine() || app->SendChangesToFrame() != 1)) return;
     ClearModified();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
 }

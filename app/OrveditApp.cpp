@@ -357,8 +357,10 @@ void CORVEDITApp::SaveAndSendChanges() {
     CORVEDITView* view = ActiveView();
     if (!view) return;
     WaitCursor wait;
+    // A save that finds the frame gone goes off-line with the changes unsent.
+    const bool wasOnLine = m_bOnLine;
     if (view->OnFileSave() != 1) return;
-    if (m_bOnLine && SendChangesToFrame() != 1) return;
+    if (wasOnLine && (!m_bOnLine || SendChangesToFrame() != 1)) return;
     RefreshAfterLoad();
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
 }

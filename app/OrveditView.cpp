@@ -28,7 +28,7 @@ namespace {
 enum : unsigned {
     kAskSave = 57613, kSaveFailed = 40294, kSendFailed = 58424, kNoDirectory = 40005,
     kNewDefaultName = 40298, kNameNotSent = 40295, kDiscardWarning = 40225, kAlreadyOnLine = 40221,
-    kFileNotOpened = 62000, kPathTooLongForImage = 62005,
+    kFileNotOpened = 62000, kPathTooLongForImage = 62005, kSavedNameNotSent = 62006,
 };
 std::string S(unsigned id) { return res::LoadString(id); }
 }  // namespace
@@ -66,9 +66,12 @@ bool CORVEDITView::SaveQuestion() {
     if (answer == platform::IDNO) return true;
     if (answer != platform::IDYES) return false;
     WaitCursor wait;
+    // A save that finds the frame gone goes off-line: the changes then reached
+    // the file only.
+    const bool wasOnLine = m_pApp->IsOnLine();
     if (!SaveWithRetry()) return false;
     // A failed send has said so.
-    const bool sent = !m_pApp->IsOnLine() || m_pApp->SendChangesToFrame() == 1;
+    const bool sent = !wasOnLine || (m_pApp->IsOnLine() && m_pApp->SendChangesToFrame() == 1);
     // Only changes that reached the frame count as applied; after a failed
     // send they stay pending.
     if (sent) m_pApp->MarkChangesApplied();
@@ -111,12 +114,23 @@ int CORVEDITView::OnFileOpen() {
     return 1;
 }
 
-int CORVEDITView::SendFileName() {
+int CORVEDITView::SendFileName(unsigned failure) {
     WaitCursor wait;
-    return m_pApp->RunExchange([this] {
+    unsigned reason = 0;
+    const int sent = m_pApp->RunExchange([this, &reason] {
+        // Told below, in the one message that also says what became of the file.
+        QuietExchanges quiet;
+        ForgetLinkFailure();
         g_pConfig->SetTemplateFileName(m_pApp->FilePath());
-        return m_pApp->FrameSequences()->SendFileNameBlock();
+        const int result = m_pApp->FrameSequences()->SendFileNameBlock();
+        if (result != 1 && !LinkFailureShown()) reason = LinkFailureMessage();
+        return result;
     });
+    if (sent == 1) return 1;
+    std::string text = GoOffLineWhenSilent(LinkFrameWentSilent());
+    if (reason) text += "\n\n" + S(reason);
+    ShowError(failure, text);
+    return 0;
 }
 
 namespace {
@@ -142,7 +156,10 @@ int CORVEDITView::OnFileSave(QWidget* owner) {
         saved = SaveFileAs(owner);
     }
     if (saved != 1 || !m_pApp->IsOnLine()) return saved;
-    return SendFileName();
+    // The file is written whatever the frame does with its name: a save that
+    // is retried would only ask a frame that is gone again.
+    SendFileName(kSavedNameNotSent);
+    return 1;
 }
 
 int CORVEDITView::SaveFileAs(QWidget* owner) {
@@ -168,11 +185,10 @@ void CORVEDITView::OnFileSaveAs() {
         // go first, or they would count as applied without ever reaching it.
         // A failed send of the changes has said so; the name is not sent then.
         const bool sent = m_pApp->SendChangesToFrame() == 1;
-        if (sent && SendFileName() == 1) {
+        if (sent && SendFileName(kNameNotSent) == 1) {
             m_pApp->MarkChangesApplied();
             return;
         }
-        if (sent) platform::AppMessageBox(S(kNameNotSent), BoxButtons::Ok, BoxIcon::Error);
     }
     // Off-line the saved file is what the changes are applied to.
     m_pApp->MarkChangesApplied();

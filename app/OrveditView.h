@@ -70,7 +70,8 @@ private:
     // goes back to the program directory.
     void CheckDirectory();
     // Sends the file name block under the transfer flag; 1 when it went.
-    int SendFileName();
+    // A failure is told once: the message failure, with the link's reason.
+    int SendFileName(unsigned failure);
     void RunHandler(int command);
     void ShowSheet(bool setup, int page);
 

@@ -17,6 +17,7 @@
 #include "controls/ControlId.h"
 #include "controls/DialogUnits.h"
 #include "framelink/LinkHost.h"
+#include "framelink/Sequences.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -248,6 +249,10 @@ void CTransfersDlg::OnOK() {
     if (m_bFrameAnswered) {
         m_operatingOutcome = ChangeOperatingConfiguration(selection, m_nOperatingAtOpening, *m_pShell);
         if (m_operatingOutcome == TransferOutcome::Invalid) return;
+        // A frame the change found gone is not asked again: the transfer would
+        // only tell the same failure once more. Transfers on the PC side go on.
+        const bool talksToFrame = IsStoredConfigItem(m_nSource) || IsStoredConfigItem(m_nDestination);
+        if (m_operatingOutcome == TransferOutcome::Failed && LinkFrameUnreachable() && talksToFrame) return;
     }
     m_transferOutcome = RunTransfer(m_nSource, m_nDestination, *m_pShell);
 }

@@ -5,6 +5,7 @@
 #include "framelink/CommandQueue.h"
 #include "framelink/LinkHost.h"
 #include "framelink/MessageTable.h"
+#include "framelink/Sequences.h"
 #include "model/MessageBoxes.h"
 
 namespace {
@@ -110,7 +111,7 @@ int CFrameExchange::ExchangeMessage() {
         const unsigned refusal = refusedCode ? g_CommandQueue.FindDescriptor(refusedCode).refusedMessage : 0;
         m_failureMessage = refusal ? refusal : IDS_FRAME_NOT_RESPONDING;
         m_failureShown = m_reportErrors;
-        if (m_reportErrors) ShowError(m_failureMessage);
+        if (m_reportErrors) ShowError(m_failureMessage, GoOffLineWhenSilent(m_silent));
         return Fail(reason);
     }
     return 1;

@@ -16,6 +16,7 @@
 #include "model/ImageLayout.h"
 #include "model/MessageBoxes.h"
 #include "model/VersionCode.h"
+#include "res/StringTable.h"
 
 CFrameExchange* g_pFrameExchange = nullptr;
 
@@ -124,9 +125,10 @@ int CheckFrameVersion() {
     }
     link->SendControlPacket(0);
     if (!link->ReceiveControlPacket()) {
-        if (report) ShowError(IDS_FRAME_NOT_RESPONDING);
         // No byte came back: the frame is gone.
-        NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, report, link->UnansweredAttempts() > 0);
+        const bool silent = link->UnansweredAttempts() > 0;
+        if (report) ShowError(IDS_FRAME_NOT_RESPONDING, GoOffLineWhenSilent(silent));
+        NoteLinkFailure(IDS_FRAME_NOT_RESPONDING, report, silent);
         return 0;
     }
     int status = 0, info = 0, version = 0;
@@ -305,13 +307,15 @@ int SendConfiguration(int config, SendScope scope) {
         Transaction();
     }
     if (sent) return 1;
+    const bool silent = gone || LinkFrameWentSilent();
     JobFailure failure;
     failure.job = scope == SendScope::FileContents ? FrameJob::SendFile : FrameJob::SendMemory;
     failure.known = SendProgress(touched, lastUnconfirmed);
     failure.reason = reason;
     failure.config = config;
+    failure.offLineNow = GoOffLineIfSilent(silent);
     TellFailure(failure);
-    NoteLinkFailure(reason.message, true, gone || LinkFrameWentSilent());
+    NoteLinkFailure(reason.message, true, silent);
     return 0;
 }
 
@@ -389,6 +393,14 @@ bool GoOffLineIfOnLine() {
     return true;
 }
 
+bool GoOffLineIfSilent(bool silent) {
+    return silent && !LinkHost().IsPolling() && GoOffLineIfOnLine();
+}
+
+std::string GoOffLineWhenSilent(bool silent) {
+    return GoOffLineIfSilent(silent) ? res::LoadString(IDS_NOW_OFF_LINE) : std::string();
+}
+
 int SendChanges() {
     if (!g_pConfig || !g_pConfigSnapshot) return 0;
     JobFailure failure;
@@ -414,6 +426,8 @@ int SendChanges() {
     } else if (shown) {
         // Nothing went out, and the link has said why.
         return 0;
+    } else {
+        failure.offLineNow = GoOffLineIfSilent(LinkFrameWentSilent());
     }
     failure.operating = LinkHost().OperatingConfig();
     TellFailure(failure);
@@ -482,6 +496,7 @@ int RunFrameCommand(JobFailure what, const std::function<int()>& command) {
     if (!Untold(run)) return run.result;
     what.known = run.reached ? JobKnown::NotConfirmed : JobKnown::NotReached;
     what.reason = run.reason;
+    what.offLineNow = GoOffLineIfSilent(run.reason.saw == LinkSaw::Silence);
     TellFailure(what);
     return run.result;
 }

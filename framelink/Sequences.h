@@ -11,6 +11,7 @@
 // refused with 0 and nothing is sent.
 
 #include <functional>
+#include <string>
 
 #include "framelink/FailureTexts.h"
 
@@ -95,6 +96,14 @@ int SendConfiguration(int config, SendScope scope = SendScope::WholeImage);
 void GoOffLine();
 // GoOffLine when the program is on-line: true when it went off-line just now.
 bool GoOffLineIfOnLine();
+// A frame that went silent while the program is on-line takes it off-line
+// before the failure is told: left on-line, the status poll's next tick would
+// only tell the same failure again. The poll's own exchange goes off-line by
+// itself. True when the program went off-line here.
+bool GoOffLineIfSilent(bool silent);
+// The same, as what the one message appends: that the program is now
+// off-line, and only when it went off-line here.
+std::string GoOffLineWhenSilent(bool silent);
 // Sends every block in which the working image differs from the snapshot, in
 // one transaction behind a SelectConfig of the operating configuration. The
 // snapshot is left to the caller. A failure shows one message. When the frame

@@ -15,6 +15,9 @@
 //   the message says of the frame is true of it.
 //
 // By default a sample of the positions runs; ORVEDIT_SWEEP=full runs them all.
+#include <QComboBox>
+#include <QPushButton>
+
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,12 +25,15 @@
 
 #include "app/FrameSequencesImpl.h"
 #include "app/ScriptRunner.h"
+#include "app/EditorSheetBase.h"
 #include "app/TransfersDlg.h"
+#include "configure/ConfigureInstall.h"
 #include "framelink/CommandQueue.h"
 #include "framelink/SerialLink.h"
 #include "framelink/TransferActions.h"
 #include "model/CodeTables.h"
 #include "model/ImageLayout.h"
+#include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
 #include "tests/framesim/FrameSimulator.h"
 
@@ -50,12 +56,22 @@ enum class Path {
     SelectOnLine,       // Transfers, on-line: #2 becomes the operating configuration
     CopyToOperating,    // Transfers, on-line: #3 copied over the operating #1
     DefaultsOperating,  // Transfers, on-line: the operating #1 back to factory defaults
+    OpenOnLine,         // Transfers opened on-line: identify and BeginSession
+    CopyOnLine,         // Transfers, on-line: #3 copied over #2, which the frame does not operate
+    DefaultsOnLine,     // Transfers, on-line: #3 back to factory defaults
+    ReadOnLine,         // Transfers, on-line: #2 read into a Computer File
+    MemoryOnLine,       // Transfers, on-line: Computer Memory sent to #2
+    FileOnLine,         // Transfers, on-line: a Computer File sent to #2
 };
 
 // Transfers paths that start on-line; their faults fall behind the going on-line.
 bool StartsOnLine(Path p) {
-    return p == Path::SelectOnLine || p == Path::CopyToOperating || p == Path::DefaultsOperating;
+    return p == Path::SelectOnLine || p == Path::CopyToOperating || p == Path::DefaultsOperating ||
+           p == Path::OpenOnLine || p == Path::CopyOnLine || p == Path::DefaultsOnLine || p == Path::ReadOnLine ||
+           p == Path::MemoryOnLine || p == Path::FileOnLine;
 }
+
+bool ReadsToFile(Path p) { return p == Path::ReadToFile || p == Path::ReadOnLine; }
 
 struct SweepCase {
     Path path;
@@ -74,6 +90,12 @@ std::string PathName(Path p) {
         case Path::SelectOnLine: return "select_on_line";
         case Path::CopyToOperating: return "copy_to_operating";
         case Path::DefaultsOperating: return "defaults_operating";
+        case Path::OpenOnLine: return "open_on_line";
+        case Path::CopyOnLine: return "copy_on_line";
+        case Path::DefaultsOnLine: return "defaults_on_line";
+        case Path::ReadOnLine: return "read_on_line";
+        case Path::MemoryOnLine: return "memory_on_line";
+        case Path::FileOnLine: return "file_on_line";
     }
     return "?";
 }
@@ -240,6 +262,14 @@ protected:
             case Path::SelectOnLine: return ChangeOperatingConfiguration(1, 0, *shell) == TransferOutcome::Done;
             case Path::CopyToOperating: return TransferToFrame(2, 0, *shell) == TransferOutcome::Done;
             case Path::DefaultsOperating: return TransferToTrash(0, *shell) == TransferOutcome::Done;
+            case Path::OpenOnLine: return OpenTransferSession();
+            case Path::CopyOnLine: return TransferToFrame(2, 1, *shell) == TransferOutcome::Done;
+            case Path::DefaultsOnLine: return TransferToTrash(2, *shell) == TransferOutcome::Done;
+            case Path::ReadOnLine: return TransferToPc(1, kTransferFile, *shell) == TransferOutcome::Done;
+            case Path::MemoryOnLine: return TransferToFrame(kTransferMemory, 1, *shell) == TransferOutcome::Done;
+            case Path::FileOnLine:
+                files.openPath = filePath;
+                return TransferToFrame(kTransferFile, 1, *shell) == TransferOutcome::Done;
         }
         return false;
     }
@@ -267,6 +297,15 @@ protected:
             boxes.Clear();
         }
         return frame->CommandFrameCount();
+    }
+
+    // One tick of the status poll after a failure that was told: it asks
+    // the frame nothing and tells nothing more.
+    void TickStatusPoll() {
+        const std::size_t asked = frame->ReceivedCount(), told = FailureBoxes().size();
+        Frame()->OnTimer();
+        EXPECT_EQ(frame->ReceivedCount(), asked) << "the status poll asked the frame again";
+        EXPECT_EQ(FailureBoxes().size(), told) << "the status poll told the failure again";
     }
 
     // The boxes that told a failure; the others asked a question.
@@ -375,7 +414,7 @@ protected:
                                    edited.begin() + static_cast<long>(L::FixedGroupMembers.first)))
                 << "the changes were lost";
         }
-        if (path == Path::ReadToFile) {
+        if (ReadsToFile(path)) {
             std::error_code ec;
             const bool written = std::filesystem::exists(savePath, ec);
             EXPECT_EQ(written, success) << "a file is written only from a complete read";
@@ -430,14 +469,16 @@ TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFa
     }
 }
 
-const Path kAllPaths[] = {Path::FileToStored,  Path::FileToOperating, Path::SwitchWithEdits, Path::ChangesToOperating,
-                          Path::ReadToFile,    Path::GoOnLine,        Path::GoOnLineLinked,  Path::SelectOnLine,
-                          Path::CopyToOperating, Path::DefaultsOperating};
+const Path kAllPaths[] = {Path::FileToStored,    Path::FileToOperating,   Path::SwitchWithEdits, Path::ChangesToOperating,
+                          Path::ReadToFile,      Path::GoOnLine,          Path::GoOnLineLinked,  Path::SelectOnLine,
+                          Path::CopyToOperating, Path::DefaultsOperating, Path::OpenOnLine,      Path::CopyOnLine,
+                          Path::DefaultsOnLine,  Path::ReadOnLine,        Path::MemoryOnLine,    Path::FileOnLine};
 
 // A frame that answers nothing at all from the start of the path (after
 // going on-line, for those that start on-line): the path asks it once (one
 // identify packet or the tries of one message), tells it in one message, and
-// a script ends there with its failure status.
+// a script ends there with its failure status. The program is left off-line,
+// so the status poll's next tick neither asks the frame nor tells it again.
 TEST_F(ExchangeSweep, AFrameGoneBeforeThePathStartsIsAskedOnceAndToldOnce) {
     for (Path path : kAllPaths) {
         SCOPED_TRACE(PathName(path));
@@ -453,6 +494,112 @@ TEST_F(ExchangeSweep, AFrameGoneBeforeThePathStartsIsAskedOnceAndToldOnce) {
         EXPECT_LE(frame->ReceivedCount(), 3u) << "the frame was asked again";
         EXPECT_FALSE(app->IsOnLine());
         EXPECT_FALSE(g_CommandQueue.HasPending());
+        TickStatusPoll();
+        frame->ClearFaults();
+    }
+}
+
+// OK with a new operating configuration and a copy chosen together, the
+// frame gone after the dialog opened: the change finds it gone and says so;
+// the copy is not tried against it.
+TEST_F(ExchangeSweep, TwoTransfersChosenTogetherStopAtTheFrameGone) {
+    NewFrame();
+    Prepare(Path::SelectOnLine);
+    CTransfersDlg dialog(shell.get(), Frame());
+    dialog.OnInitDialog();
+    ASSERT_TRUE(dialog.FrameAnswered());
+    const auto choose = [](CDatatbl& list, const std::string& name) {
+        for (int row = 0; row < list.GetRows().GetCount(); ++row) {
+            if (list.GetCells().GetCell(row, 1).GetValue().ToText() != name) continue;
+            list.Control()->UserPress(1, row, 1);
+            return;
+        }
+        ADD_FAILURE() << name << " is not offered";
+    };
+    dialog.OperatingCombo()->setCurrentIndex(1);
+    choose(dialog.SourceList(), "System Configuration #3");
+    choose(dialog.DestinationList(), "System Configuration #4");
+    ASSERT_EQ(dialog.Destination(), 3);
+    boxes.Clear();
+    frame->ClearReceived();
+    frame->InjectFault({FaultKind::Silence, 0, {}}, 1000);
+
+    dialog.OnOK();
+    EXPECT_EQ(dialog.OperatingOutcome(), TransferOutcome::Failed);
+    EXPECT_EQ(dialog.TransferResult(), TransferOutcome::Nothing) << "the copy was tried";
+    const std::vector<std::string> told = FailureBoxes();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("The program is now Off-Line."), std::string::npos) << told[0];
+    EXPECT_LE(frame->ReceivedCount(), 3u) << "the frame was asked again";
+    EXPECT_FALSE(app->IsOnLine());
+    TickStatusPoll();
+    EXPECT_TRUE(State() == start) << "the frame changed";
+    frame->ClearFaults();
+}
+
+// A save on-line with the frame gone: the file is written and the one box
+// says so, the frame is not asked again (no Retry, no send of the changes),
+// and the changes stay pending for the frame.
+TEST_F(ExchangeSweep, ASaveOnLineWithTheFrameGoneWritesTheFileAndTellsItOnce) {
+    InstallSetup(*app);
+    InstallConfigure(*app);
+    // The sheet open with Apply enabled, as after a change made on it.
+    const auto sheet = [this](bool setup) {
+        if (setup) View()->ShowSetupSheet(0);
+        else View()->ShowConfigSheet(0);
+        auto* opened = dynamic_cast<CEditorSheetBase*>(setup ? app->SetupSheet() : app->ConfigSheet());
+        EXPECT_NE(opened, nullptr);
+        opened->EnableApply(true);
+        return opened;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+        bool pending;  // the changes are still to be sent afterwards
+    };
+    const Case cases[] = {
+        {"File > Save", [this] { View()->OnCommand(cmd::FileSave); }, true},
+        {"Apply of Setup", [&] { sheet(true)->ApplyButton()->click(); }, true},
+        {"OK of Setup", [&] { sheet(true)->OkButton()->click(); }, true},
+        {"Apply of Configure", [&] { sheet(false)->ApplyButton()->click(); }, true},
+        {"OK of Configure", [&] { sheet(false)->OkButton()->click(); }, true},
+        {"Go Off-Line", [this] { View()->OnGoOffLine(); }, true},
+        {"closing", [this] { EXPECT_TRUE(app->Document()->CanCloseFrame(Frame())); }, true},
+        {"New", [this] { View()->OnFileNew(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFrame();
+        View()->OnOnLine();
+        ASSERT_TRUE(app->IsOnLine());
+        const std::string path = dir.file("saved.cfg");
+        app->SetFilePath(path);
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        g_pConfig->SetLabelText(300, "SAVE1");
+        app->SetModified(true);
+        boxes.Clear();
+        frame->ClearReceived();
+        frame->InjectFault({FaultKind::Silence, 0, {}}, 1000);
+
+        c.save();
+        CConfigImage saved(0);
+        ASSERT_EQ(saved.LoadConfigFile(path), 1) << "the file was not written";
+        EXPECT_EQ(saved.GetLabelText(300), "SAVE1");
+        const std::vector<std::string> told = FailureBoxes();
+        std::string all;
+        for (const platform::BoxRequest& box : boxes.Shown()) all += "\n[" + box.text + "]";
+        ASSERT_EQ(told.size(), 1u) << all;
+        EXPECT_EQ(told[0].rfind("Error: The configuration file was saved, but the frame did not take its name.  "
+                                "The program is now Off-Line.", 0),
+                  0u)
+            << told[0];
+        EXPECT_EQ(all.find("Could not save"), std::string::npos) << all;
+        EXPECT_LE(frame->ReceivedCount(), 3u) << "the frame was asked again";
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_EQ(app->IsModified(), c.pending);
+        if (c.pending) EXPECT_FALSE(*g_pConfigSnapshot == *g_pConfig) << "the unsent changes count as applied";
+        TickStatusPoll();
         frame->ClearFaults();
     }
 }

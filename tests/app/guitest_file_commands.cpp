@@ -183,9 +183,14 @@ TEST_F(FileCommands, SaveOnLineSendsTheFileNameAndReportsAFailedSend) {
     EXPECT_EQ(link.lastFileNameSent, dir.file("live.cfg"));
     EXPECT_TRUE(link.busyDuringExchange);
     EXPECT_FALSE(app->IsExchangeBusy());
+    // A frame that answers but does not take the name: the file is saved all
+    // the same, which is what the save reports, and the frame is not gone.
     link.fileNameResult = 0;
-    EXPECT_EQ(View()->OnFileSave(), 0);  // the file was written all the same
+    EXPECT_EQ(View()->OnFileSave(), 1);
     EXPECT_TRUE(std::filesystem::exists(dir.file("live.cfg")));
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string> {"Error: The configuration file was saved, but the frame did not take its name."});
+    EXPECT_TRUE(app->IsOnLine());
 }
 
 TEST_F(FileCommands, SaveAsOnLineAsksWhetherTheNameBecomesTheFramesDefault) {

@@ -227,7 +227,10 @@ TEST_F(FrameOnLine, AChangeSentOnlyInPartIsToldOnceAndKeptOffLine) {
                                 "System Configuration #1, which the frame operates.  The program is now Off-Line and "
                                 "keeps the changes: save them, or send Computer Memory to the frame with "
                                 "Transfers.\n\n" + kNotResponding;
-    const std::string nothingSent = "ERROR: Could not transfer Configuration to frame!\n\n" + kNotResponding;
+    // Nothing reached the frame, but it is gone: the program does not wait
+    // for the status poll to tell it again.
+    const std::string nothingSent =
+        "ERROR: Could not transfer Configuration to frame!  The program is now Off-Line.\n\n" + kNotResponding;
     const struct {
         const char* name;
         int first;  // of the send's command frames: 1 the selection, 2-5 the talk label slices
@@ -235,7 +238,7 @@ TEST_F(FrameOnLine, AChangeSentOnlyInPartIsToldOnceAndKeptOffLine) {
         std::string box;
         int slicesStored;
     } cases[] = {
-        {"selection lost", 1, true, nothingSent, 0},
+        {"selection lost", 1, false, nothingSent, 0},
         {"third slice lost", 4, false, partOf1, 2},
     };
     StartWithFrame();

@@ -134,7 +134,8 @@ TEST_F(HardwareStatus, AFrameLostOnATickIsReportedOnceAndPolledNoMore) {
         std::size_t packets;  // sent by the failing tick
         std::vector<std::string> messages;
     };
-    const std::string notResponding = "The Frame is Not Responding!  Check Serial Port Connections.";
+    const std::string notResponding =
+        "The Frame is Not Responding!  Check Serial Port Connections.  The program is now Off-Line.";
     const Case cases[] = {
         {"status request unanswered", {kSilence, kSilence, kSilence}, kFrameAlive, 3, {notResponding}},
         {"frame not alive", {}, '1', 1, {}},

@@ -589,6 +589,7 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
         failed + "  The frame did not confirm the last block: part or all of the changes may have reached System "
                  "Configuration #2, which the frame operates.  The program is now Off-Line and keeps the changes: "
                  "save them, or send Computer Memory to the frame with Transfers.\n\n" + kNotResponding;
+    const std::string goneBeforeAnything = failed + "  The program is now Off-Line.\n\n" + kNotResponding;
     struct Case {
         const char* name;
         int first, last;  // command frames not answered
@@ -600,8 +601,12 @@ TEST_F(SendChangesTest, AFailureAfterTheSelectionLeavesTheProgramOffLineWithTheC
     };
     const Case cases[] = {
         {"no fault", 0, 0, framesim::FaultKind::Silence, 1, true, "", 4},
-        {"SelectConfig unanswered", 1, 3, framesim::FaultKind::Silence, 0, true, failed + "\n\n" + kNotResponding, 0},
-        {"SelectConfig lost on its way", 1, 3, framesim::FaultKind::Lost, 0, true, failed + "\n\n" + kNotResponding, 0},
+        // Nothing reached the frame, but it is gone: staying on-line would
+        // have the status poll tell it again.
+        {"SelectConfig unanswered", 1, 3, framesim::FaultKind::Silence, 0, false, goneBeforeAnything, 0},
+        {"SelectConfig lost on its way", 1, 3, framesim::FaultKind::Lost, 0, false, goneBeforeAnything, 0},
+        {"SelectConfig answered with bad checks", 1, 3, framesim::FaultKind::BadCheck, 0, true,
+         failed + "\n\n" + kAnswerDamaged, 0},
         {"system block unanswered", 2, 4, framesim::FaultKind::Silence, 0, false, partOf2 + kNotResponding, 0},
         {"second talk slice answered with bad checks", 4, 6, framesim::FaultKind::BadCheck, 0, false,
          partOf2 + kAnswerDamaged, 2},

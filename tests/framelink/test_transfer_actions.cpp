@@ -626,18 +626,79 @@ TEST_F(TransferActions, AFailedCommandOnAnotherConfigurationCouldNotBeConfirmed)
     };
     for (const Case& c : cases) {
         for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
-            const std::string reason = kind == framesim::FaultKind::Silence ? kNotResponding : kAnswerDamaged;
-            SCOPED_TRACE(testing::Message() << c.name << (kind == framesim::FaultKind::Silence ? " silent" : " bad"));
+            for (bool onLine : {false, true}) {
+                const bool silent = kind == framesim::FaultKind::Silence;
+                const std::string reason = silent ? kNotResponding : kAnswerDamaged;
+                SCOPED_TRACE(testing::Message() << c.name << (silent ? " silent" : " bad")
+                                                << (onLine ? " on-line" : " off-line"));
+                frame.SetOperatingConfig(0);
+                OpenSession();
+                boxes.Clear();
+                shell.calls.clear();
+                host.onLine = onLine;
+                boxes.Answer(IDYES);
+                frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3,
+                                            {kind, 0, {}});
+                EXPECT_EQ(c.run(), TransferOutcome::Failed);
+                // A frame gone silent takes the program off-line, and only
+                // then does the box say so.
+                const bool wentOffLine = onLine && silent;
+                EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + (wentOffLine ? kNowOffLine : std::string()) +
+                                                            "\n\n" + reason}));
+                EXPECT_EQ(host.onLine, onLine && !silent);
+                EXPECT_TRUE(shell.calls.empty());
+                frame.ClearFaults();
+            }
+        }
+    }
+}
+
+// On-line, a command that leaves the operating configuration alone and finds
+// the frame gone: one message, which says the program is now off-line, so
+// that the status poll does not tell it again. A frame that answers, however
+// badly, is not gone: the program stays on-line.
+TEST_F(TransferActions, AFrameGoneInATransferBesideTheOperatingConfigurationEndsTheOnLineState) {
+    struct Case {
+        const char* name;
+        std::string question;
+        std::string notConfirmed;  // a command's own sentence; the exchange's box has none
+        std::function<TransferOutcome()> run;
+    } cases[] = {
+        {"copy #3 to #2", kOverwrite,
+         "Error: The copy of System Configuration #3 to System Configuration #2 could not be confirmed.",
+         [&] { return TransferToFrame(2, 1, shell); }},
+        {"factory defaults of #3", kToDefaults,
+         "Error: Setting System Configuration #3 back to factory defaults could not be confirmed.",
+         [&] { return TransferToTrash(2, shell); }},
+        {"read of #2", "", "", [&] { return TransferToPc(1, M, shell); }},
+        {"memory to #2", kOverwrite, "", [&] { return TransferToFrame(M, 1, shell); }},
+    };
+    for (const Case& c : cases) {
+        for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+            const bool gone = kind == framesim::FaultKind::Silence;
+            SCOPED_TRACE(testing::Message() << c.name << (gone ? " silent" : " bad checks"));
             frame.SetOperatingConfig(0);
             OpenSession();
             boxes.Clear();
             shell.calls.clear();
             host.onLine = true;
-            boxes.Answer(IDYES);
-            frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3, {kind, 0, {}});
+            host.titleUpdates = 0;
+            if (!c.question.empty()) boxes.Answer(IDYES);
+            // Every command frame from here on: the identify exchange of a
+            // send is not one, so the send fails at its BeginSession.
+            frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 1000,
+                                        {kind, 0, {}});
             EXPECT_EQ(c.run(), TransferOutcome::Failed);
-            EXPECT_EQ(Boxes(), (Strings{c.question, c.notConfirmed + "\n\n" + reason}));
-            EXPECT_TRUE(shell.calls.empty());
+            Strings expected;
+            if (!c.question.empty()) expected.push_back(c.question);
+            const std::string offLine = gone ? kNowOffLine : std::string();
+            if (c.notConfirmed.empty())
+                expected.push_back(kNotResponding + offLine);
+            else
+                expected.push_back(c.notConfirmed + offLine + "\n\n" + (gone ? kNotResponding : kAnswerDamaged));
+            EXPECT_EQ(Boxes(), expected);
+            EXPECT_EQ(host.onLine, !gone);
+            if (gone) EXPECT_GE(host.titleUpdates, 1) << "the title still says On-Line";
             frame.ClearFaults();
         }
     }
