@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <cstdlib>
 
 #include <functional>
 #include <optional>
@@ -35,13 +34,13 @@ using testsupport::Settle;
 
 // Frames a window the first time it is seen shown; until then it has none.
 // Its title bar's maximise and restore change the window's state from the
-// window system's side, as a window manager does. With ORVEDIT_REAL_FRAMES
-// set, on a display with a window manager, the real one does all of it and
-// this only asks and waits for it.
+// window system's side, as a window manager does. On an X display (the
+// xcb platform) the real window manager does all of it and this only asks
+// and waits for it.
 class FramingWindowManager {
 public:
     static constexpr QMargins kFrame {3, 24, 3, 3};
-    FramingWindowManager() : m_bReal(std::getenv("ORVEDIT_REAL_FRAMES") != nullptr) {
+    FramingWindowManager() : m_bReal(QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (!m_bReal)
             m_previous = platform::SetWindowFrameProbe(
                 [this](const QWidget* w) { return m_framed.count(w) ? kFrame : QMargins(); });
