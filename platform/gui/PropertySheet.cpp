@@ -485,9 +485,19 @@ void CPropertySheet::RestoreSheet(unsigned marker) {
 
 void CPropertySheet::MoveBy(int dx, int dy) {
     if (!IsNormalState()) return;
+    // It follows as far as its title bar stays on the screen's free area,
+    // where the user can still take hold of it.
+    const QRect area = AvailableRect(this);
+    const QMargins margins = FrameMargins();
+    const QRect frame = FrameRect();
+    QPoint to = frame.topLeft() + QPoint(dx, dy);
+    to.setX(std::clamp(to.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    to.setY(std::clamp(to.y(), area.top(), std::max(area.top(), area.bottom() + 1 - margins.top())));
+    const QPoint by = to - frame.topLeft();
+    if (by.isNull()) return;
     m_bProgrammaticGeometry = true;
-    NoteGeometryAsked(geometry().translated(dx, dy));
-    move(pos() + QPoint(dx, dy));
+    NoteGeometryAsked(geometry().translated(by));
+    move(pos() + by);
     m_bProgrammaticGeometry = false;
 }
 

@@ -95,7 +95,8 @@ public:
     // shown one stays as it is.
     void MaximizeSheet();
     void RestoreSheet(unsigned marker = 0);
-    // Moves the window without resizing it (the owner moved); a maximised or
+    // Moves the window without resizing it (the owner moved), no further
+    // than its title bar stays on the screen's free area; a maximised or
     // minimised sheet stays where the window manager has it.
     void MoveBy(int dx, int dy);
     // Moves and sizes the window by its outer (frame) rectangle, and reads it.

@@ -135,6 +135,61 @@ protected:
     }
 };
 
+// The window's outer rectangle, its frame included as the window manager
+// (or its stand-in) has it.
+QRect OuterRect(const QWidget* window) {
+    return window->geometry().marginsAdded(platform::WindowFrameMargins(window));
+}
+
+TEST_F(WindowOwners, TheMainWindowRestoredAtFirstStartLiesInsideTheScreensFreeArea) {
+    FramingWindowManager wm;
+    ASSERT_TRUE(Frame()->isMaximized());
+    wm.Frame(Frame());
+    wm.Restore(Frame());
+    ASSERT_FALSE(Frame()->windowState() & Qt::WindowMaximized);
+    const QRect area = Frame()->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(Frame()).isNull(); },
+                                testsupport::kEventWaitMs));
+    EXPECT_TRUE(area.contains(OuterRect(Frame())))
+        << "frame at " << OuterRect(Frame()).left() << "," << OuterRect(Frame()).top();
+    EXPECT_LT(OuterRect(Frame()).width(), area.width()) << "restoring makes it smaller";
+    wm.Forget(Frame());
+}
+
+TEST_F(WindowOwners, ASheetFollowingTheMainWindowUpKeepsItsTitleBarOnTheScreen) {
+    FramingWindowManager wm;
+    wm.Frame(Frame());
+    wm.Restore(Frame());
+    const QRect area = Frame()->screen()->availableGeometry();
+    for (bool setup : {true, false}) {
+        SCOPED_TRACE(setup ? "Setup" : "Configure");
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        const QRect before = sheet->FrameRect();
+        ASSERT_GT(before.top(), Frame()->frameGeometry().top());
+        // The main window dragged up until its title bar is well above the
+        // screen (a window manager lets the user do so with the keyboard).
+        const QPoint from = Frame()->pos();
+        const QPoint to(from.x(), area.top() - 150);
+        Frame()->move(to);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame()->pos() == to; }, testsupport::kEventWaitMs));
+        Settle();
+        const QRect frame = sheet->FrameRect();
+        EXPECT_EQ(frame.left(), before.left());
+        EXPECT_EQ(frame.top(), area.top()) << "up as far as the free area's top";
+        EXPECT_TRUE(area.contains(QRect(frame.topLeft(), QSize(frame.width(), sheet->FrameMargins().top()))));
+        // Down again, it follows again.
+        Frame()->move(from);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame()->pos() == from; }, testsupport::kEventWaitMs));
+        Settle();
+        EXPECT_GT(sheet->FrameRect().top(), area.top() + 100);
+        wm.Forget(sheet);
+        Close(setup);
+    }
+    wm.Forget(Frame());
+}
+
 // Owned by the main window and of a type the window manager keeps above it.
 void ExpectOwnedByTheMainWindow(QWidget* window, QWidget* main) {
     ASSERT_NE(window, nullptr);
