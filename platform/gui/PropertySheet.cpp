@@ -52,9 +52,7 @@ public:
             auto* change = static_cast<QWindowStateChangeEvent*>(event);
             if ((change->oldState() & Qt::WindowMinimized) && !(owner->windowState() & Qt::WindowMinimized)) {
                 CPropertySheet* sheet = m_pSheet;
-                QMetaObject::invokeMethod(
-                    sheet, [sheet] { sheet->RestoreSheet(CPropertySheet::kSheetRestoreMarker); },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(sheet, [sheet] { sheet->RestoreWithOwner(); }, Qt::QueuedConnection);
             }
         }
         return false;
@@ -471,15 +469,13 @@ void CPropertySheet::MaximizeSheet() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void CPropertySheet::RestoreSheet(unsigned marker) {
+void CPropertySheet::RestoreWithOwner() {
     if (m_bDestroyed) return;
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         // Back as it was minimised; a normal one no smaller than its minimum.
         setWindowState(state & ~Qt::WindowMinimized);
         if (!(state & Qt::WindowMaximized)) SetFrameRect(ApplyMinimumSize(m_rectNormal, Edge::BottomRight));
-    } else if ((state & Qt::WindowMaximized) && marker != kSheetRestoreMarker) {
-        setWindowState(state & ~Qt::WindowMaximized);
     }
 }
 

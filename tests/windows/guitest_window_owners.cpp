@@ -82,14 +82,26 @@ private:
     void SetState(QWidget* window, Qt::WindowState state) {
         const QRect before = window->geometry();
         window->windowHandle()->setWindowStates(state);
+        AwaitState(window, state, before);
+    }
+
+public:
+    // The state asked for reached, as the window system sees it, and the
+    // geometry it gave the window for it.
+    void AwaitState(QWidget* window, Qt::WindowState state, const QRect& before) {
         Settle();
         if (m_bReal) {
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return window->windowState() == state && window->geometry() != before; },
+                [&] {
+                    return window->windowState() == state && window->windowHandle()->windowStates() == state &&
+                           window->geometry() != before;
+                },
                 testsupport::kEventWaitMs));
             Settle();
         }
     }
+
+private:
 
     bool m_bReal;
     std::set<const QWidget*> m_framed;
@@ -328,15 +340,13 @@ TEST_F(WindowOwners, ASheetMaximisedAndRestoredComesBackToItsRectangle) {
         std::function<void(CPropertySheet*)> maximize, restore;
     } ways[] = {
         {"the title bar", [&](CPropertySheet* s) { wm.Maximize(s); }, [&](CPropertySheet* s) { wm.Restore(s); }},
-        {"the sheet's own commands",
+        {"the sheet's own maximise (a maximised placement), then the title bar",
          [&](CPropertySheet* s) {
+             const QRect before = s->geometry();
              s->MaximizeSheet();
-             Settle();
+             wm.AwaitState(s, Qt::WindowMaximized, before);
          },
-         [&](CPropertySheet* s) {
-             s->RestoreSheet();
-             Settle();
-         }},
+         [&](CPropertySheet* s) { wm.Restore(s); }},
     };
     for (bool setup : {true, false}) {
         CPropertySheet* sheet = Open(setup);
