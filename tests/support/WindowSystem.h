@@ -34,7 +34,11 @@ inline bool WaitState(QWidget* window, Qt::WindowStates state) {
     const bool reached = QTest::qWaitFor(
         [&] {
             if (window->windowState() != state || window->windowHandle()->windowStates() != state) return false;
-            if (!OnRealWindowSystem() || state != Qt::WindowMaximized) return true;
+            if (!OnRealWindowSystem()) return true;
+            // The state reads as asked at once; the window manager's doing
+            // shows in the window's exposure and geometry.
+            if ((state & Qt::WindowMinimized) && window->windowHandle()->isExposed()) return false;
+            if (state != Qt::WindowMaximized) return true;
             const QRect area = window->screen()->availableGeometry();
             return window->frameGeometry().width() == area.width();
         },

@@ -27,6 +27,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/Settle.h"
+#include "tests/support/WindowSystem.h"
 
 namespace {
 
@@ -395,6 +396,7 @@ TEST_F(WindowOwners, ASheetClosedMaximisedReopensMaximisedOverItsNormalRectangle
         sheet = Open(setup);
         ASSERT_NE(sheet, nullptr);
         wm.Frame(sheet);
+        EXPECT_TRUE(testsupport::WaitState(sheet, Qt::WindowMaximized));
         ExpectMaximized(sheet, true);
         wm.Restore(sheet);
         ExpectMaximized(sheet, false);
