@@ -215,9 +215,16 @@ bool CORVEDITApp::InitInstance(const std::vector<std::string>& arguments) {
         platform::AppMessageBox(res::LoadString(kSettingsNotRead) + settingsProblem, platform::BoxButtons::Ok,
                                 platform::BoxIcon::Error);
 
-    // Without a window manager nothing maximises the window: it then keeps
-    // this geometry instead of its small default size.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) m_pMainFrame->setGeometry(screen->availableGeometry());
+    // The window manager restores the window to the rectangle it had when
+    // first shown, frame included. Its frame is not known yet: placed by its
+    // outer corner with room around it for any frame, the title bar stays on
+    // the screen's free area.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize room = area.size() / 8;
+        m_pMainFrame->resize(area.size() - 2 * room);
+        m_pMainFrame->move(area.topLeft() + QPoint(room.width(), room.height()));
+    }
     m_pMainFrame->showMaximized();
     m_pMainFrame->update();
     // The splash comes over the main window once that is painted: made

@@ -57,15 +57,21 @@ endfunction()
 
 # Tests of one folder: every test_*.cpp is its own executable on gtest_main;
 # every guitest_*.cpp runs under a QApplication on the offscreen platform.
+# The GUI tests named by X11 (ALL: every one of the folder) check what a
+# window manager does to windows, the activation and the focus: they run a
+# second time, labelled x11, on the X server of DISPLAY with the xcb platform
+# and its window manager, one at a time, as they share the activation and
+# the focus. Without a display those runs are skipped.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 function(orvedit_tests)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;X11" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB unit CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(GLOB gui CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/guitest_*.cpp)
   foreach(src IN LISTS unit gui)
     get_filename_component(base ${src} NAME_WE)
+    get_filename_component(file ${src} NAME)
     set(exe ${folder}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} testsupport GTest::gtest GTest::gmock)
@@ -79,5 +85,14 @@ function(orvedit_tests)
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    if(src IN_LIST gui AND ("ALL" IN_LIST ARG_X11 OR file IN_LIST ARG_X11))
+      # One variable only: a list does not reach a discovered test's
+      # properties whole.
+      gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        TEST_PREFIX "x11:"
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS x11 SKIP_RETURN_CODE 77
+                   RESOURCE_LOCK x11-display TIMEOUT 300)
+    endif()
   endforeach()
 endfunction()

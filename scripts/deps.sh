@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-dev xvfb openbox x11-utils
           qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()

@@ -4,7 +4,8 @@
 # machine that others' builds share. Builds like scripts/test.sh first (in
 # ORVEDIT_BUILD_DIR, default build/test). The busy loops end with the script,
 # or by themselves after an hour should it be killed. Each run's output goes to
-# <build>/under-load-<n>.log; exits non-zero when any run failed.
+# <build>/under-load-<n>.log; exits non-zero when any run failed. The
+# window-manager tests run on an X server of their own, as in scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-3}
@@ -14,13 +15,16 @@ bash scripts/deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON -DORVEDIT_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$cores"
 export QT_QPA_PLATFORM=offscreen
+. scripts/x11-display.sh
 
 load=()
 stop_load() {
   for pid in "${load[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${load[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_x11_display
 }
 trap stop_load EXIT
+start_x11_display
 for ((i = 0; i < cores; ++i)); do
   timeout 3600 sh -c 'while :; do :; done' &
   load+=($!)

@@ -3,15 +3,20 @@
 # UndefinedBehaviorSanitizer, runs every test through CTest, runs every fuzz
 # target a few seconds on its seeds, then builds the benchmarks optimised and
 # runs each of their cases once (the whole-send cases take their line time,
-# a few minutes in all).
+# a few minutes in all). The window-manager tests (label x11) run on an X
+# server of their own with openbox, the others offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+. scripts/x11-display.sh
+trap stop_x11_display EXIT
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEDIT_SANITIZE=ON -DORVEDIT_BENCH=OFF >/dev/null
 cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
+start_x11_display
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 600)
+stop_x11_display
 if [ "${ORVEDIT_SKIP_FUZZ:-0}" != 1 ]; then
   FUZZ_JOBS=$jobs bash scripts/fuzz.sh "${ORVEDIT_FUZZ_SECONDS:-5}"
 fi

@@ -53,9 +53,7 @@ public:
             auto* change = static_cast<QWindowStateChangeEvent*>(event);
             if ((change->oldState() & Qt::WindowMinimized) && !(owner->windowState() & Qt::WindowMinimized)) {
                 CPropertySheet* sheet = m_pSheet;
-                QMetaObject::invokeMethod(
-                    sheet, [sheet] { sheet->RestoreSheet(CPropertySheet::kSheetRestoreMarker); },
-                    Qt::QueuedConnection);
+                QMetaObject::invokeMethod(sheet, [sheet] { sheet->RestoreWithOwner(); }, Qt::QueuedConnection);
             }
         }
         return false;
@@ -472,23 +470,31 @@ void CPropertySheet::MaximizeSheet() {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
 }
 
-void CPropertySheet::RestoreSheet(unsigned marker) {
+void CPropertySheet::RestoreWithOwner() {
     if (m_bDestroyed) return;
     const Qt::WindowStates state = windowState();
     if (state & Qt::WindowMinimized) {
         // Back as it was minimised; a normal one no smaller than its minimum.
         setWindowState(state & ~Qt::WindowMinimized);
         if (!(state & Qt::WindowMaximized)) SetFrameRect(ApplyMinimumSize(m_rectNormal, Edge::BottomRight));
-    } else if ((state & Qt::WindowMaximized) && marker != kSheetRestoreMarker) {
-        setWindowState(state & ~Qt::WindowMaximized);
     }
 }
 
 void CPropertySheet::MoveBy(int dx, int dy) {
     if (!IsNormalState()) return;
+    // It follows as far as its title bar stays on the screen's free area,
+    // where the user can still take hold of it.
+    const QRect area = AvailableRect(this);
+    const QMargins margins = FrameMargins();
+    const QRect frame = FrameRect();
+    QPoint to = frame.topLeft() + QPoint(dx, dy);
+    to.setX(std::clamp(to.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())));
+    to.setY(std::clamp(to.y(), area.top(), std::max(area.top(), area.bottom() + 1 - margins.top())));
+    const QPoint by = to - frame.topLeft();
+    if (by.isNull()) return;
     m_bProgrammaticGeometry = true;
-    NoteGeometryAsked(geometry().translated(dx, dy));
-    move(pos() + QPoint(dx, dy));
+    NoteGeometryAsked(geometry().translated(by));
+    move(pos() + by);
     m_bProgrammaticGeometry = false;
 }
 

@@ -28,14 +28,11 @@ public:
     static constexpr int kIdOk = 1158;
     static constexpr int kIdCancel = 1159;
     static constexpr int kIdApply = 1375;
-    // Marks the restore asked for because the owner was restored.
-    static constexpr unsigned kSheetRestoreMarker = 0x345589FE;
 
     // A top-level window owned by parent, not yet shown. Pages are added with
     // AddPage; Create then activates the first page (page 0 when firstPage
     // does not exist). Watches the owner's window: when it comes back from
-    // being minimised, the sheet restores itself (RestoreSheet with the
-    // marker).
+    // being minimised, the sheet restores itself (RestoreWithOwner).
     CPropertySheet(const QString& caption, QWidget* parent, int firstPage);
     ~CPropertySheet() override;
 
@@ -87,15 +84,15 @@ public:
     Placement CurrentPlacement() const;
     // Maximised, or minimised from maximised.
     bool IsSheetMaximized() const { return windowState() & Qt::WindowMaximized; }
-    // The frame rectangle of the sheet when neither maximised nor minimised.
-    QRect NormalRect() const { return m_rectNormal; }
     // The window manager maximises and restores the sheet as any window, and
-    // restores it to its normal rectangle. With the marker (the owner came
-    // back from minimised) a minimised sheet comes back as it was and a
-    // shown one stays as it is.
+    // restores it to its normal rectangle; the sheet maximises itself when
+    // it opens with a maximised placement.
     void MaximizeSheet();
-    void RestoreSheet(unsigned marker = 0);
-    // Moves the window without resizing it (the owner moved); a maximised or
+    // The owner came back from minimised: a minimised sheet comes back as it
+    // was, a shown one stays as it is.
+    void RestoreWithOwner();
+    // Moves the window without resizing it (the owner moved), no further
+    // than its title bar stays on the screen's free area; a maximised or
     // minimised sheet stays where the window manager has it.
     void MoveBy(int dx, int dy);
     // Moves and sizes the window by its outer (frame) rectangle, and reads it.

@@ -5,8 +5,12 @@
 
 #include "configure/ConfigSheet.h"
 #include "tests/configure/guitest_config_sheet_support.h"
+#include "tests/support/WindowSystem.h"
 
 using namespace sheettest;
+using testsupport::WaitFramed;
+using testsupport::WaitState;
+using testsupport::WaitUntil;
 
 namespace {
 
@@ -49,7 +53,13 @@ protected:
     CConfigSheet* Open(int page) {
         View()->ShowConfigSheet(page);
         Settle();
+        if (Sheet()) EXPECT_TRUE(WaitFramed(Sheet()));
         return Sheet();
+    }
+    // Where the sheet stands once the window system has it there.
+    static QRect FrameAt(QWidget* sheet, const QRect& expected) {
+        WaitUntil([&] { return sheet->frameGeometry() == expected; });
+        return sheet->frameGeometry();
     }
     void Close() {
         Sheet()->CancelButton()->click();
@@ -68,7 +78,7 @@ TEST_F(ConfigSheetWindow, OpensBelowAnOpenSetupSheetUnlessAPlacementIsStored) {
 
     StorePlacement(40, 30, 700, 520, 1);
     CConfigSheet* sheet = Open(0);
-    EXPECT_EQ(sheet->frameGeometry(), QRect(40, 30, 700, 520)) << "a stored placement wins";
+    EXPECT_EQ(FrameAt(sheet, QRect(40, 30, 700, 520)), QRect(40, 30, 700, 520)) << "a stored placement wins";
 }
 
 TEST_F(ConfigSheetWindow, ThePlacementIsStoredWhenTheWindowGoesAndRestoredNextTime) {
@@ -79,7 +89,7 @@ TEST_F(ConfigSheetWindow, ThePlacementIsStoredWhenTheWindowGoesAndRestoredNextTi
     const CPcSettings& s = *app->Settings();
     EXPECT_EQ(QRect(s.m_nConfigLeft, s.m_nConfigTop, s.m_nConfigWidth, s.m_nConfigHeight), placed);
     EXPECT_EQ(s.m_nConfigShowCode, 1);
-    EXPECT_EQ(Open(0)->frameGeometry(), placed);
+    EXPECT_EQ(FrameAt(Open(0), placed), placed);
 }
 
 TEST_F(ConfigSheetWindow, TheMainWindowGoingAwayStillStoresThePlacementAndTheColumnWidths) {
@@ -163,19 +173,21 @@ TEST_F(ConfigSheetWindow, MaximisingFillsTheScreensFreeAreaAndRestoreComesBack) 
     CConfigSheet* sheet = Open(0);
     QRect normal = sheet->frameGeometry();
     sheet->MaximizeSheet();
-    Settle();
+    EXPECT_TRUE(WaitState(sheet, Qt::WindowMaximized));
     EXPECT_TRUE(sheet->IsSheetMaximized());
     EXPECT_TRUE(WindowManagerSeesMaximized(sheet));
-    EXPECT_EQ(sheet->frameGeometry(), sheet->screen()->availableGeometry());
-    sheet->RestoreSheet();
-    Settle();
+    EXPECT_EQ(FrameAt(sheet, sheet->screen()->availableGeometry()), sheet->screen()->availableGeometry());
+    // The title bar's restore.
+    sheet->windowHandle()->setWindowStates(Qt::WindowNoState);
+    EXPECT_TRUE(WaitState(sheet, Qt::WindowNoState));
     EXPECT_FALSE(sheet->IsSheetMaximized());
-    EXPECT_EQ(sheet->frameGeometry(), normal);
+    EXPECT_EQ(FrameAt(sheet, normal), normal);
 }
 
 TEST_F(ConfigSheetWindow, AStoredMaximisedStateOpensMaximised) {
     StorePlacement(-1, -1, -1, -1, 3);
     CConfigSheet* sheet = Open(0);
+    EXPECT_TRUE(WaitState(sheet, Qt::WindowMaximized));
     EXPECT_TRUE(sheet->IsSheetMaximized());
     EXPECT_TRUE(WindowManagerSeesMaximized(sheet));
 }
@@ -184,7 +196,7 @@ TEST_F(ConfigSheetWindow, ClosingMaximisedStoresTheNormalRectangleAndTheShowCode
     CConfigSheet* sheet = Open(0);
     QRect normal = sheet->frameGeometry();
     sheet->MaximizeSheet();
-    Settle();
+    EXPECT_TRUE(WaitState(sheet, Qt::WindowMaximized));
     Close();
     const CPcSettings& s = *app->Settings();
     EXPECT_EQ(s.m_nConfigShowCode, 3);
@@ -197,36 +209,46 @@ TEST_F(ConfigSheetWindow, MinimisedWithItsOwnerASheetComesBackAsItWas) {
         StorePlacement(-1, -1, -1, -1, 1);
         CConfigSheet* sheet = Open(0);
         const QRect normal = sheet->frameGeometry();
+        const Qt::WindowStates shownState = maximized ? Qt::WindowMaximized : Qt::WindowNoState;
         if (maximized) sheet->MaximizeSheet();
-        Settle();
+        EXPECT_TRUE(WaitState(sheet, shownState));
         const QRect shown = sheet->frameGeometry();
-        sheet->showMinimized();
+        // A window manager minimises the owned windows along with their
+        // owner; offscreen nothing does.
+        if (!testsupport::OnRealWindowSystem()) {
+            sheet->showMinimized();
+            EXPECT_TRUE(WaitState(sheet, shownState | Qt::WindowMinimized));
+        }
         Frame()->showMinimized();
-        Settle();
+        EXPECT_TRUE(WaitState(Frame(), Frame()->windowState()));  // minimised from maximised
         Frame()->showNormal();
-        Settle();
+        EXPECT_TRUE(WaitState(sheet, shownState));
         EXPECT_FALSE(sheet->isMinimized());
         EXPECT_EQ(WindowManagerSeesMaximized(sheet), maximized);
-        EXPECT_EQ(sheet->frameGeometry(), shown);
-        EXPECT_EQ(sheet->CurrentPlacement().showCode, maximized ? 3 : 1);
-        EXPECT_EQ(sheet->NormalRect(), normal);
+        EXPECT_EQ(FrameAt(sheet, shown), shown);
+        // What the sheet stores when it closes.
+        const CPropertySheet::Placement placement = sheet->CurrentPlacement();
+        EXPECT_EQ(placement.showCode, maximized ? 3 : 1);
+        EXPECT_EQ(QRect(placement.left, placement.top, placement.width, placement.height), normal);
         Close();
     }
 }
 
 TEST_F(ConfigSheetWindow, ANormalSheetFollowsTheMainWindowsMovesAMaximisedOneStays) {
     Frame()->showNormal();  // a maximised main window does not move
+    EXPECT_TRUE(WaitState(Frame(), Qt::WindowNoState));
     CConfigSheet* sheet = Open(0);
     auto moveMainWindow = [&] {
         const QPoint before = sheet->pos();
-        Frame()->move(Frame()->pos() + QPoint(15, 7));
-        Settle();
+        const QPoint to = Frame()->pos() + QPoint(15, 7);
+        Frame()->move(to);
+        EXPECT_TRUE(WaitUntil([&] { return Frame()->pos() == to; }));
         return sheet->pos() - before;
     };
     moveMainWindow();
     EXPECT_EQ(moveMainWindow(), QPoint(15, 7));
     sheet->MaximizeSheet();
-    Settle();
+    EXPECT_TRUE(WaitState(sheet, Qt::WindowMaximized));
     EXPECT_EQ(moveMainWindow(), QPoint(0, 0));
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "setup/SetSystemSheet.h"
 #include "setup/SetupInstall.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/Settle.h"
 #include "tests/windows/LayoutCheck.h"
 
@@ -64,6 +66,9 @@ protected:
         InstallConfigure(*app);
         ASSERT_TRUE(Start(std::move(args)));
         InstallDiagnostics(*app);
+        // The splash comes once the main window is painted, which on a
+        // real display may be later: it is no window the checks opened.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Frame(), testsupport::kEventWaitMs));
         Settle();
     }
 

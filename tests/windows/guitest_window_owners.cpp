@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include <cstdlib>
 
 #include <functional>
 #include <optional>
@@ -28,6 +27,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/EventWait.h"
 #include "tests/support/Settle.h"
+#include "tests/support/WindowSystem.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ using testsupport::Settle;
 
 // Frames a window the first time it is seen shown; until then it has none.
 // Its title bar's maximise and restore change the window's state from the
-// window system's side, as a window manager does. With ORVEDIT_REAL_FRAMES
-// set, on a display with a window manager, the real one does all of it and
-// this only asks and waits for it.
+// window system's side, as a window manager does. On an X display (the
+// xcb platform) the real window manager does all of it and this only asks
+// and waits for it.
 class FramingWindowManager {
 public:
     static constexpr QMargins kFrame {3, 24, 3, 3};
-    FramingWindowManager() : m_bReal(std::getenv("ORVEDIT_REAL_FRAMES") != nullptr) {
+    FramingWindowManager() : m_bReal(QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (!m_bReal)
             m_previous = platform::SetWindowFrameProbe(
                 [this](const QWidget* w) { return m_framed.count(w) ? kFrame : QMargins(); });
@@ -83,14 +83,26 @@ private:
     void SetState(QWidget* window, Qt::WindowState state) {
         const QRect before = window->geometry();
         window->windowHandle()->setWindowStates(state);
+        AwaitState(window, state, before);
+    }
+
+public:
+    // The state asked for reached, as the window system sees it, and the
+    // geometry it gave the window for it.
+    void AwaitState(QWidget* window, Qt::WindowState state, const QRect& before) {
         Settle();
         if (m_bReal) {
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return window->windowState() == state && window->geometry() != before; },
+                [&] {
+                    return window->windowState() == state && window->windowHandle()->windowStates() == state &&
+                           window->geometry() != before;
+                },
                 testsupport::kEventWaitMs));
             Settle();
         }
     }
+
+private:
 
     bool m_bReal;
     std::set<const QWidget*> m_framed;
@@ -135,6 +147,61 @@ protected:
         return setup ? s.m_nSetupShowCode : s.m_nConfigShowCode;
     }
 };
+
+// The window's outer rectangle, its frame included as the window manager
+// (or its stand-in) has it.
+QRect OuterRect(const QWidget* window) {
+    return window->geometry().marginsAdded(platform::WindowFrameMargins(window));
+}
+
+TEST_F(WindowOwners, TheMainWindowRestoredAtFirstStartLiesInsideTheScreensFreeArea) {
+    FramingWindowManager wm;
+    ASSERT_TRUE(Frame()->isMaximized());
+    wm.Frame(Frame());
+    wm.Restore(Frame());
+    ASSERT_FALSE(Frame()->windowState() & Qt::WindowMaximized);
+    const QRect area = Frame()->screen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(Frame()).isNull(); },
+                                testsupport::kEventWaitMs));
+    EXPECT_TRUE(area.contains(OuterRect(Frame())))
+        << "frame at " << OuterRect(Frame()).left() << "," << OuterRect(Frame()).top();
+    EXPECT_LT(OuterRect(Frame()).width(), area.width()) << "restoring makes it smaller";
+    wm.Forget(Frame());
+}
+
+TEST_F(WindowOwners, ASheetFollowingTheMainWindowUpKeepsItsTitleBarOnTheScreen) {
+    FramingWindowManager wm;
+    wm.Frame(Frame());
+    wm.Restore(Frame());
+    const QRect area = Frame()->screen()->availableGeometry();
+    for (bool setup : {true, false}) {
+        SCOPED_TRACE(setup ? "Setup" : "Configure");
+        CPropertySheet* sheet = Open(setup);
+        ASSERT_NE(sheet, nullptr);
+        wm.Frame(sheet);
+        const QRect before = sheet->FrameRect();
+        ASSERT_GT(before.top(), Frame()->frameGeometry().top());
+        // The main window dragged up until its title bar is well above the
+        // screen (a window manager lets the user do so with the keyboard).
+        const QPoint from = Frame()->pos();
+        const QPoint to(from.x(), area.top() - 150);
+        Frame()->move(to);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame()->pos() == to; }, testsupport::kEventWaitMs));
+        Settle();
+        const QRect frame = sheet->FrameRect();
+        EXPECT_EQ(frame.left(), before.left());
+        EXPECT_EQ(frame.top(), area.top()) << "up as far as the free area's top";
+        EXPECT_TRUE(area.contains(QRect(frame.topLeft(), QSize(frame.width(), sheet->FrameMargins().top()))));
+        // Down again, it follows again.
+        Frame()->move(from);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Frame()->pos() == from; }, testsupport::kEventWaitMs));
+        Settle();
+        EXPECT_GT(sheet->FrameRect().top(), area.top() + 100);
+        wm.Forget(sheet);
+        Close(setup);
+    }
+    wm.Forget(Frame());
+}
 
 // Owned by the main window and of a type the window manager keeps above it.
 void ExpectOwnedByTheMainWindow(QWidget* window, QWidget* main) {
@@ -274,15 +341,13 @@ TEST_F(WindowOwners, ASheetMaximisedAndRestoredComesBackToItsRectangle) {
         std::function<void(CPropertySheet*)> maximize, restore;
     } ways[] = {
         {"the title bar", [&](CPropertySheet* s) { wm.Maximize(s); }, [&](CPropertySheet* s) { wm.Restore(s); }},
-        {"the sheet's own commands",
+        {"the sheet's own maximise (a maximised placement), then the title bar",
          [&](CPropertySheet* s) {
+             const QRect before = s->geometry();
              s->MaximizeSheet();
-             Settle();
+             wm.AwaitState(s, Qt::WindowMaximized, before);
          },
-         [&](CPropertySheet* s) {
-             s->RestoreSheet();
-             Settle();
-         }},
+         [&](CPropertySheet* s) { wm.Restore(s); }},
     };
     for (bool setup : {true, false}) {
         CPropertySheet* sheet = Open(setup);
@@ -331,6 +396,7 @@ TEST_F(WindowOwners, ASheetClosedMaximisedReopensMaximisedOverItsNormalRectangle
         sheet = Open(setup);
         ASSERT_NE(sheet, nullptr);
         wm.Frame(sheet);
+        EXPECT_TRUE(testsupport::WaitState(sheet, Qt::WindowMaximized));
         ExpectMaximized(sheet, true);
         wm.Restore(sheet);
         ExpectMaximized(sheet, false);
