@@ -260,6 +260,37 @@ TEST_F(SheetKeys, PageKeysTurnThePageRoundFromAnywhereAndCtrlTabLeavesAGrid) {
     }
 }
 
+TEST_F(SheetKeys, ACellBeingTypedIsStoredAndItsGridHasTheKeysWhenThePageIsTurnedBack) {
+    // The editor goes with the page it was open on; the text typed stays, and
+    // back on that page the keys go on in its grid, not in a control the
+    // user never chose.
+    for (const PageKey& k : {kPageKeys[0], kPageKeys[1]}) {
+        SCOPED_TRACE(k.name);
+        QPointer<CEditorSheetBase> sheet = Open(true, CSetSystemSheet::kHardwareLabels);
+        ASSERT_FALSE(sheet.isNull());
+        auto* edit = qobject_cast<QLineEdit*>(OpenCellEditorIn(sheet->GetActivePage()));
+        ASSERT_NE(edit, nullptr);
+        platform::GridControl* grid = GridAround(edit);
+        const int port = grid->CellValue(grid->CurrentRow(), setports::kColPort).ToInt32();
+        FocusOn(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "NEW");
+
+        Press(sheet, k.key, k.modifiers);
+        ASSERT_NE(sheet->GetActiveIndex(), int(CSetSystemSheet::kHardwareLabels));
+        EXPECT_EQ(g_pConfig->GetLabelText(port, 1).rfind("NEW", 0), 0u) << g_pConfig->GetLabelText(port, 1);
+        Press(sheet, k.key == Qt::Key_PageDown ? Qt::Key_PageUp : Qt::Key_PageDown, k.modifiers);
+
+        ASSERT_EQ(sheet->GetActiveIndex(), int(CSetSystemSheet::kHardwareLabels));
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(GridAround(now), grid) << now->metaObject()->className();
+        app->SetModified(false);
+        sheet->CancelButton()->click();
+        Settle();
+    }
+}
+
 TEST_F(SheetKeys, APageTurnedToByKeyIsReloadedWhenStale) {
     // Marked stale by a change elsewhere, a page reloads when it is shown,
     // whether by its tab or by a key.
