@@ -43,6 +43,7 @@
 #include "platform/gui/GridControl.h"
 #include "platform/gui/PropertyPage.h"
 #include "platform/gui/PropertySheet.h"
+#include "platform/gui/PrintSetupDialog.h"
 #include "res/StringTable.h"
 #include "setup/CtlDtmfSeq.h"
 #include "setup/SetLinkingPg.h"
@@ -557,6 +558,7 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonOfEveryDialogNotItsDefault) {
         {"Link Map", [&] { return new CLinkMapDlg(Frame()); }},
         {"Detailed Map", [&] { return new CDetailedMapDlg(nullptr, {}, {}, true, Frame()); }},
         {"Resize Columns", [&] { return new CColumnWidthDlg(nullptr, Frame()); }},
+        {"Print Setup", [&] { return new platform::PrintSetupDialog({}, Frame()); }},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
