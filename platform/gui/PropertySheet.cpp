@@ -7,10 +7,12 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -532,9 +534,15 @@ bool CPropertySheet::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
+platform::GridControl* GridAround(QObject* target) {
+    for (auto* w = qobject_cast<QWidget*>(target); w && !w->isWindow(); w = w->parentWidget())
+        if (auto* grid = qobject_cast<platform::GridControl*>(w)) return grid;
+    return nullptr;
+}
+
 // +1 for a key that turns the sheet to its next page, -1 to its previous
 // one, 0 for any other key.
-int PageStepOfKey(const QObject* target, const QKeyEvent& key) {
+int PageStepOfKey(QObject* target, const QKeyEvent& key) {
     const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
     if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) return 0;
     switch (key.key()) {
@@ -543,8 +551,7 @@ int PageStepOfKey(const QObject* target, const QKeyEvent& key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // In a grid Ctrl+Tab is the way out of it, where Tab walks its cells.
-        for (auto* w = qobject_cast<const QWidget*>(target); w && !w->isWindow(); w = w->parentWidget())
-            if (qobject_cast<const platform::GridControl*>(w)) return 0;
+        if (GridAround(target)) return 0;
         return key.key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? -1 : 1;
     default: return 0;
     }
@@ -580,6 +587,15 @@ bool CPropertySheet::PreTranslateMessage(QObject* target, QEvent* event) {
         const CPropertyPage* left = GetActivePage();
         const QWidget* focus = QApplication::focusWidget();
         const bool focusInPage = focus && left && left->isAncestorOf(focus);
+        // A cell being typed is stored while its page is still shown, and the
+        // page keeps its grid, not the editor that goes away, as the place
+        // the keys go on when it is turned to again.
+        if (platform::GridControl* grid = focusInPage ? GridAround(QApplication::focusWidget()) : nullptr;
+            grid && grid->EditWindow() && (grid->EditWindow() == focus || grid->EditWindow()->isAncestorOf(focus))) {
+            const QPointer<CPropertySheet> alive(this);
+            grid->View()->setFocus(Qt::OtherFocusReason);
+            if (!alive || m_bDestroyed) return true;
+        }
         // The way a click on the tab goes: the page being left may refuse.
         m_pTabs->setCurrentIndex(next);
         if (m_nActive == next && focusInPage)

@@ -43,6 +43,7 @@
 #include "platform/gui/GridControl.h"
 #include "platform/gui/PropertyPage.h"
 #include "platform/gui/PropertySheet.h"
+#include "platform/gui/PrintSetupDialog.h"
 #include "res/StringTable.h"
 #include "setup/CtlDtmfSeq.h"
 #include "setup/SetLinkingPg.h"
@@ -257,6 +258,37 @@ TEST_F(SheetKeys, PageKeysTurnThePageRoundFromAnywhereAndCtrlTabLeavesAGrid) {
                 }
             }
         }
+    }
+}
+
+TEST_F(SheetKeys, ACellBeingTypedIsStoredAndItsGridHasTheKeysWhenThePageIsTurnedBack) {
+    // The editor goes with the page it was open on; the text typed stays, and
+    // back on that page the keys go on in its grid, not in a control the
+    // user never chose.
+    for (const PageKey& k : {kPageKeys[0], kPageKeys[1]}) {
+        SCOPED_TRACE(k.name);
+        QPointer<CEditorSheetBase> sheet = Open(true, CSetSystemSheet::kHardwareLabels);
+        ASSERT_FALSE(sheet.isNull());
+        auto* edit = qobject_cast<QLineEdit*>(OpenCellEditorIn(sheet->GetActivePage()));
+        ASSERT_NE(edit, nullptr);
+        platform::GridControl* grid = GridAround(edit);
+        const int port = grid->CellValue(grid->CurrentRow(), setports::kColPort).ToInt32();
+        FocusOn(edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, "NEW");
+
+        Press(sheet, k.key, k.modifiers);
+        ASSERT_NE(sheet->GetActiveIndex(), int(CSetSystemSheet::kHardwareLabels));
+        EXPECT_EQ(g_pConfig->GetLabelText(port, 1).rfind("NEW", 0), 0u) << g_pConfig->GetLabelText(port, 1);
+        Press(sheet, k.key == Qt::Key_PageDown ? Qt::Key_PageUp : Qt::Key_PageDown, k.modifiers);
+
+        ASSERT_EQ(sheet->GetActiveIndex(), int(CSetSystemSheet::kHardwareLabels));
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(GridAround(now), grid) << now->metaObject()->className();
+        app->SetModified(false);
+        sheet->CancelButton()->click();
+        Settle();
     }
 }
 
@@ -526,6 +558,7 @@ TEST_F(DialogKeys, EnterPressesTheFocusedButtonOfEveryDialogNotItsDefault) {
         {"Link Map", [&] { return new CLinkMapDlg(Frame()); }},
         {"Detailed Map", [&] { return new CDetailedMapDlg(nullptr, {}, {}, true, Frame()); }},
         {"Resize Columns", [&] { return new CColumnWidthDlg(nullptr, Frame()); }},
+        {"Print Setup", [&] { return new platform::PrintSetupDialog({}, Frame()); }},
     };
     for (const auto& d : dialogs) {
         SCOPED_TRACE(d.name);
