@@ -236,15 +236,19 @@ TEST_F(StartUp, ShutDownClosesThePortAndFreesTheImages) {
     EXPECT_EQ(GetApp(), nullptr);
 }
 
-TEST_F(StartUp, MainWindowFillsTheScreenAlsoWhereNothingMaximisesIt) {
+// Restored, or where no window manager maximises it, the window keeps a
+// large rectangle, not its small default size, and one with room for a
+// frame inside the screen's free area, so its title bar stays reachable.
+TEST_F(StartUp, MainWindowIsLargeAndInsideTheScreenAlsoWhereNothingMaximisesIt) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(Frame()->isMaximized());
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    // What the window is left with where no window manager maximises it.
     Frame()->showNormal();
     QApplication::processEvents();
-    EXPECT_TRUE(Frame()->geometry().contains(available.adjusted(8, 8, -8, -8)))
-        << Frame()->geometry().width() << "x" << Frame()->geometry().height();
+    const QRect normal = Frame()->geometry();
+    EXPECT_TRUE(available.adjusted(8, 30, -8, -8).contains(normal)) << normal.x() << "," << normal.y();
+    EXPECT_GE(normal.width(), available.width() * 2 / 3) << normal.width() << "x" << normal.height();
+    EXPECT_GE(normal.height(), available.height() * 2 / 3) << normal.width() << "x" << normal.height();
 }
 
 TEST_F(StartUp, SplashComesOverTheMainWindowOnlyOnceThatIsPainted) {
