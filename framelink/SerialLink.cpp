@@ -51,6 +51,9 @@ int CSerialLink::OpenPort(const std::string& portName, int baud, int extraReadTi
         SetDefaultReadTimeout();
     }
     if (m_flushOnOpen) {
+        // Answers still owed to an earlier message are counted off first:
+        // drained unseen, they would be waited for until they are overdue.
+        DiscardLateAnswers();
         // Same as reads of 100 bytes with a 0 ms time-out until one comes back empty.
         m_port.Discard(0, 0);
     }

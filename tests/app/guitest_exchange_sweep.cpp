@@ -62,7 +62,16 @@ enum class Path {
     ReadOnLine,         // Transfers, on-line: #2 read into a Computer File
     MemoryOnLine,       // Transfers, on-line: Computer Memory sent to #2
     FileOnLine,         // Transfers, on-line: a Computer File sent to #2
+    SelectOffLine,      // Transfers, off-line: #2 becomes the operating configuration
+    CopyOffLine,        // Transfers, off-line: #3 copied over #2
+    DefaultsOffLine,    // Transfers, off-line: #3 back to factory defaults
 };
+
+// Single commands whose failure after the frame acted on them can only be
+// told as not confirmed.
+bool IsOffLineCommand(Path p) {
+    return p == Path::SelectOffLine || p == Path::CopyOffLine || p == Path::DefaultsOffLine;
+}
 
 // Transfers paths that start on-line; their faults fall behind the going on-line.
 bool StartsOnLine(Path p) {
@@ -96,6 +105,9 @@ std::string PathName(Path p) {
         case Path::ReadOnLine: return "read_on_line";
         case Path::MemoryOnLine: return "memory_on_line";
         case Path::FileOnLine: return "file_on_line";
+        case Path::SelectOffLine: return "select_off_line";
+        case Path::CopyOffLine: return "copy_off_line";
+        case Path::DefaultsOffLine: return "defaults_off_line";
     }
     return "?";
 }
@@ -270,6 +282,9 @@ protected:
             case Path::FileOnLine:
                 files.openPath = filePath;
                 return TransferToFrame(kTransferFile, 1, *shell) == TransferOutcome::Done;
+            case Path::SelectOffLine: return ChangeOperatingConfiguration(1, 0, *shell) == TransferOutcome::Done;
+            case Path::CopyOffLine: return TransferToFrame(2, 1, *shell) == TransferOutcome::Done;
+            case Path::DefaultsOffLine: return TransferToTrash(2, *shell) == TransferOutcome::Done;
         }
         return false;
     }
@@ -403,6 +418,11 @@ protected:
             }
         }
         if (partial) EXPECT_FALSE(success);
+        if (IsOffLineCommand(path) && !success && !(after == start)) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find("could not be confirmed"), std::string::npos)
+                << "the frame acted on it, which the box must not deny: " << told[0];
+        }
         if (partial && path == Path::ChangesToOperating) {
             // Nothing of the script follows the send: off-line with the edits,
             // which are what the run without faults left in the frame. (A
@@ -472,7 +492,8 @@ TEST_P(ExchangeSweep, AFaultAtAnyCommandFrameNeverLeavesAWrongConfigurationOrAFa
 const Path kAllPaths[] = {Path::FileToStored,    Path::FileToOperating,   Path::SwitchWithEdits, Path::ChangesToOperating,
                           Path::ReadToFile,      Path::GoOnLine,          Path::GoOnLineLinked,  Path::SelectOnLine,
                           Path::CopyToOperating, Path::DefaultsOperating, Path::OpenOnLine,      Path::CopyOnLine,
-                          Path::DefaultsOnLine,  Path::ReadOnLine,        Path::MemoryOnLine,    Path::FileOnLine};
+                          Path::DefaultsOnLine,  Path::ReadOnLine,        Path::MemoryOnLine,    Path::FileOnLine,
+                          Path::SelectOffLine,   Path::CopyOffLine,       Path::DefaultsOffLine};
 
 // A frame that answers nothing at all from the start of the path (after
 // going on-line, for those that start on-line): the path asks it once (one
@@ -615,5 +636,43 @@ std::vector<SweepCase> AllCases() {
 INSTANTIATE_TEST_SUITE_P(Paths, ExchangeSweep, ::testing::ValuesIn(AllCases()), [](const auto& info) {
     return PathName(info.param.path) + "_" + FaultName(info.param.fault);
 });
+
+}  // namespace
+
+namespace {
+
+// On-line, the frame answers a switch to #4 that it still operates #1, the
+// configuration the program holds: that refusal is the one message, nothing
+// is read again (here the frame would not answer a read), the program stays
+// on-line and a script's edits still reach #1.
+TEST_F(ExchangeSweep, ASwitchTheFrameRefusedOnLineIsToldAloneAndKeepsWhatTheProgramHolds) {
+    const std::string kept =
+        "Error: The frame did not change its Operating System Configuration.  It still operates System Configuration #1.";
+    for (const bool script : {false, true}) {
+        SCOPED_TRACE(script ? "script" : "transfers");
+        NewFrame();
+        frame->SetIgnoresUpperConfigs(true);
+        if (script) {
+            // The refusal is the script's failure.
+            EXPECT_EQ(RunScript("  AddFixedGroupMember(GRP01, @003)\n  SetOperatingConfiguration(4)\n"), 1);
+            const Bytes first = frame->Image(0);
+            CConfigImage stored(0);
+            std::copy(first.begin(), first.end(), stored.Data());
+            EXPECT_EQ(stored.IsFixedGroupMember(265, 3), 1) << "the edit made before the refusal was lost";
+        } else {
+            const int before = Prepare(Path::SelectOnLine);
+            // The switch and the BeginSession that confirms it are answered.
+            frame->InjectFaultOnCommands(before + 3, before + 1000, {FaultKind::Silence, 0, {}});
+            EXPECT_EQ(ChangeOperatingConfiguration(3, 0, *shell), TransferOutcome::Failed);
+            EXPECT_EQ(frame->CommandFrameCount(), before + 2) << "read again";
+        }
+        EXPECT_EQ(FailureBoxes(), std::vector<std::string> {kept});
+        EXPECT_TRUE(app->IsOnLine());
+        EXPECT_EQ(frame->OperatingConfig(), 0);
+        EXPECT_EQ(app->OperatingConfig(), 0);
+        EXPECT_FALSE(g_CommandQueue.HasPending());
+        frame->ClearFaults();
+    }
+}
 
 }  // namespace

@@ -386,6 +386,32 @@ TEST_F(TransferActions, AnAnswerLostBeforeALongCommandDelaysItByTheLostMessagesT
     EXPECT_TRUE(shell.calls.empty());
 }
 
+TEST_F(TransferActions, ALateAnswerToALongCommandDoesNotHoldBackTheNextMessageOnceItsRetryIsAnswered) {
+    // The copy's first answer comes after its long time-out, right before the
+    // answer to its retry: both are in when the next exchange opens the port.
+    // Nothing is left to wait for then; the wait for the retry's answer must
+    // not outlast its arrival (it would run to about twice the long time-out).
+    const int longTimeout = kCopyConfigTimeoutMs + 5000000 / 115200;
+    ASSERT_TRUE(OpenTransferSession());
+    frame.ClearReceived();
+    const int copy = frame.CommandFrameCount() + 1;
+    frame.InjectFaultOnCommands(copy, copy, {framesim::FaultKind::Late, longTimeout + DefaultTimeout(), {}});
+    boxes.Answer(IDYES);
+    EXPECT_EQ(TransferToFrame(0, 2, shell), TransferOutcome::Done);
+    EXPECT_EQ(boxes.Texts().size(), 1u) << "only the question";
+    ASSERT_TRUE(OpenTransferSession());
+
+    std::optional<framesim::ReceivedPacket> retry, identify;
+    for (const framesim::ReceivedPacket& p : frame.Received()) {
+        if (p.kind == framesim::PacketKind::Command && Describe(p.message) == "cmd 3/0/2") retry = p;
+        else if (p.kind == framesim::PacketKind::Control) identify = p;
+    }
+    ASSERT_TRUE(retry && identify);
+    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(identify->at - retry->at);
+    EXPECT_LT(gap.count(), DefaultTimeout()) << "the late answers were waited for after they had come";
+    EXPECT_EQ(frame.Image(2), frame.Image(0));
+}
+
 TEST_F(TransferActions, TrashCanDeletesAChosenFile) {
     const std::string path = WriteConfigFile("old.cfg", "OLD01");
     shell.deletePath = "";
