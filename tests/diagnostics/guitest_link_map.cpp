@@ -111,7 +111,8 @@ TEST_F(LinkMap, ALinkCountBeyondTheTableIsRefusedAndTheDialogDoesNotOpen) {
     frame.SetLinkAnswer(kMsgLinkCount, 0, {0, 0, 0x06, 0x41, 0});  // 1601 links
     CLinkMapDlg dlg;
     EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
-    EXPECT_EQ(boxes.Texts().back(), kNoLinkData);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string> {kNoLinkData + "\n\nError: The link data received from the frame is invalid!"});
     EXPECT_EQ(Requests().back(), "req 46/0");
     EXPECT_FALSE(app->IsExchangeBusy());
 }
