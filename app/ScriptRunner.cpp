@@ -52,7 +52,10 @@ int CAppScriptFrame::IdentifyFrame() {
 int CAppScriptFrame::OperatingConfig() const { return m_app.OperatingConfig(); }
 
 void CAppScriptFrame::ReadOperatingConfigurationAgain() {
-    if (!m_app.IsOnLine()) return;
+    // A failed send that may have reached the operating configuration has
+    // taken the program off-line and said so; one that leaves it on-line
+    // reached nothing of it, and a read failing now would go untold.
+    if (!m_app.IsOnLine() || m_fileReached < 0) return;
     if (LinkFrameWentSilent()) {
         // The frame is gone: asking it again would only add the same message.
         m_app.SetOnLine(false);
@@ -70,8 +73,7 @@ void CAppScriptFrame::ReadOperatingConfigurationAgain() {
         failure.reason = LastLinkReason();
         shown = LinkFailureShown();
     }
-    // A send that failed has told it, and where part of the file went.
-    if (shown || m_fileReached < 0) return;
+    if (shown) return;
     failure.job = FrameJob::SendFile;
     failure.known = JobKnown::ReachedReadFailed;
     failure.config = m_fileReached;

@@ -18,6 +18,7 @@
 #include "diagnostics/DetailedMapDlg.h"
 #include "diagnostics/MapToolTips.h"
 #include "framelink/BlockQueuers.h"
+#include "framelink/LinkData.h"
 #include "framelink/MessageTable.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
@@ -30,7 +31,6 @@
 #include "platform/gui/GridText.h"
 
 namespace {
-constexpr unsigned IDS_NO_LINK_DATA = 40271;
 constexpr unsigned IDS_LINKING_NOT_ENABLED = 40277;
 constexpr unsigned IDS_FRAME_N = 40290;
 constexpr platform::ColorRef kBoxGrey = 0x828282;
@@ -94,8 +94,14 @@ bool CLinkMapDlg::OnInitDialog() {
     }
     if (CheckFrameVersion() != 1) return false;
     QueueBlockRequest(kMsgLinkingSetup);
-    if (RunLinkTransaction() != 1) {
-        ShowError(IDS_NO_LINK_DATA);
+    int setup;
+    {
+        // Told once below, with what the link saw.
+        QuietExchanges quiet;
+        setup = RunLinkTransaction();
+    }
+    if (setup != 1) {
+        LinkDataFailed();
         return false;
     }
     if (!g_pConfig || g_pConfig->GetFrameId() == 0) {

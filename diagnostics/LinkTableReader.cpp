@@ -6,17 +6,15 @@
 #include "app/OrveditApp.h"
 #include "framelink/BlockQueuers.h"
 #include "framelink/CommandQueue.h"
+#include "framelink/LinkData.h"
 #include "framelink/MessageTable.h"
 #include "framelink/Sequences.h"
 #include "model/MessageBoxes.h"
 
 namespace {
-constexpr unsigned IDS_NO_LINK_DATA = 40271;
-
-int Fail() {
-    ShowError(IDS_NO_LINK_DATA);
-    return 0;
-}
+// The one message of a failed read, with what the link saw: the exchanges
+// below are quiet.
+int Fail() { return LinkDataFailed(); }
 
 // Runs one transaction with the replies dispatched as in the main poll.
 int RunDispatched() {
@@ -30,6 +28,7 @@ int RunDispatched() {
 
 int ReadLinkTable(LinkTableSnapshot& out) {
     CORVEDITApp* app = GetApp();
+    QuietExchanges quiet;
     if (app && app->IsOnLine()) {
         g_FrameStatus = 0;
         QueueBlockRequest(kMsgFrameStatus);
@@ -40,8 +39,13 @@ int ReadLinkTable(LinkTableSnapshot& out) {
             return Fail();
         }
         if (g_LinkChanged) {
-            app->ReadLinkData();
+            const int read = app->ReadLinkData();
             app->RefreshConfigurePage(3);
+            // Its failure is told: the frame is not asked again.
+            if (read != 1) {
+                app->SetDispatchAlways(false);
+                return 0;
+            }
         }
         app->SetDispatchAlways(false);
     }
@@ -70,6 +74,7 @@ int ReadLinkTable(LinkTableSnapshot& out) {
 }
 
 int ReadPortPaths(int frameNumber, int portNumber, PortPathLists& out) {
+    QuietExchanges quiet;
     for (auto& list : out) list.clear();
     g_LinkBuffer.fill(0);
     QueueCommand(kCmdRequestBlock, kMsgPortPaths, static_cast<std::uint8_t>(frameNumber),

@@ -33,6 +33,7 @@ constexpr unsigned kReadFailedToo = 62326;
 constexpr unsigned kCopiedNotRead = 62327;
 constexpr unsigned kDefaultsNotRead = 62328;
 constexpr unsigned kFileReachedNotRead = 62329;
+constexpr unsigned kKeptNotRead = 62330;
 
 using F = FrameJob;
 using K = JobKnown;
@@ -64,6 +65,7 @@ constexpr std::array kRows {
     FailureRow {F::Switch, K::NotConfirmedReadFailed, kSwitchNotConfirmed, kReadFailedToo, kNowOffLine},
     FailureRow {F::Switch, K::ConfirmedReadFailed, IDS_OPERATING_CHANGED_NOT_READ, 0, kNowOffLine},
     FailureRow {F::Switch, K::Kept, IDS_OPERATING_CONFIG_KEPT, 0, kNowOffLine},
+    FailureRow {F::Switch, K::KeptReadFailed, IDS_OPERATING_CONFIG_KEPT, kKeptNotRead, kNowOffLine},
     FailureRow {F::Copy, K::NotReached, kLinkReasonFirst, 0, kNowOffLine},
     FailureRow {F::Copy, K::NotConfirmed, kCopyNotConfirmed, 0, kNowOffLine},
     FailureRow {F::Copy, K::NotConfirmedReadAgain, kCopyNotConfirmed, kReadAgain, kNowOffLine},

@@ -31,6 +31,7 @@ enum class JobKnown {
     ReachedThenSilent,       // blocks: every one confirmed, then the frame answered nothing more
     ReachedReadFailed,       // blocks: every one confirmed; the read of the operating configuration after them failed
     Kept,                    // the frame answered that it still operates another configuration
+    KeptReadFailed,          // kept another; the read of the configuration it operates failed
 };
 
 // What the link saw of the failure.

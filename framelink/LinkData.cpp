@@ -43,21 +43,6 @@ int RequestLinkBlock(int code, int index) {
     return Transaction();
 }
 
-// One message for the whole read, with the link's reason. A frame that went
-// silent is gone: staying on-line would only bring the next poll's message.
-int LinkDataFailed() {
-    if (LinkFailureShown()) return 0;  // the port's own message said it
-    JobFailure failure;
-    failure.job = FrameJob::LinkData;
-    failure.known = JobKnown::Failed;
-    failure.reason = LastLinkReason();
-    const bool gone = failure.reason.saw == LinkSaw::Silence;
-    if (gone) failure.offLineNow = GoOffLineIfOnLine();
-    TellFailure(failure);
-    NoteLinkFailure(IDS_LINK_DATA_FAILED, true, gone);
-    return 0;
-}
-
 // Reads frame f's n entries into its array; false when a request failed.
 bool ReadFrameEntries(CLinkedFrameDirectory& directory, int frame, int count) {
     directory.BeginCollection();
@@ -105,6 +90,21 @@ std::string JoinProgramDir(const std::string& dir, std::string line) {
 int DefaultLoader(CConfigImage& scratch, const std::string& path) { return scratch.LoadConfigFile(path, 0); }
 
 }  // namespace
+
+// A frame that went silent is gone: staying on-line would only bring the
+// next poll's message.
+int LinkDataFailed() {
+    if (LinkFailureShown()) return 0;  // the port's own message said it
+    JobFailure failure;
+    failure.job = FrameJob::LinkData;
+    failure.known = JobKnown::Failed;
+    failure.reason = LastLinkReason();
+    const bool gone = failure.reason.saw == LinkSaw::Silence;
+    if (gone) failure.offLineNow = GoOffLineIfOnLine();
+    TellFailure(failure);
+    NoteLinkFailure(IDS_LINK_DATA_FAILED, true, gone);
+    return 0;
+}
 
 int ReadLinkData() {
     CLinkedFrameDirectory* directory = g_pLinkedFrames;

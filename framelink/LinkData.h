@@ -19,6 +19,9 @@ inline constexpr unsigned IDS_LINK_DATA_FAILED = 40271;
 // that went silent takes the program off-line, and the message says so. A
 // failed directory request leaves the directory as it was.
 int ReadLinkData();
+// That message for the last failed exchange of link data, unless the link has
+// told it already; 0.
+int LinkDataFailed();
 
 // The list file in the program folder, and how much of it is read.
 inline constexpr const char* kLinkListFile = "link.ini";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,9 @@ int SendConfiguration(int config, SendScope scope) {
     if (!IsConfig(config) || !g_pConfig) return 0;
     if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
     ILinkHost& host = LinkHost();
+    // On-line into what the frame operates: once any of it may have landed,
+    // the image is no longer what the frame holds.
+    const bool intoOperating = host.IsOnLine() && config == host.OperatingConfig();
     // Bringing the frame model in line may save and send the changes; that
     // nested send must not carry this one's SelectConfig or blocks with it.
     host.SyncFrameModel();
@@ -313,7 +317,7 @@ int SendConfiguration(int config, SendScope scope) {
     failure.known = SendProgress(touched, lastUnconfirmed);
     failure.reason = reason;
     failure.config = config;
-    failure.offLineNow = GoOffLineIfSilent(silent);
+    failure.offLineNow = intoOperating && touched ? GoOffLineIfOnLine() : GoOffLineIfSilent(silent);
     TellFailure(failure);
     NoteLinkFailure(reason.message, true, silent);
     return 0;
@@ -439,6 +443,12 @@ int SendFileNameBlock() {
     return SendToOperating(QueueFileNameBlock);
 }
 
+namespace {
+// Where a command run quietly keeps the refusal the frame answered, for the
+// caller to tell with what followed it; null: told at once.
+std::optional<JobFailure>* g_pAnsweredRefusal = nullptr;
+}  // namespace
+
 int SetOperatingConfiguration(int config) {
     if (!IsConfig(config)) return 0;
     if (CheckFrameVersion() != 1 || !FrameKeeps(config)) return 0;
@@ -454,7 +464,10 @@ int SetOperatingConfiguration(int config) {
         failure.known = JobKnown::Kept;
         failure.config = config;
         failure.operating = operating;
-        TellFailure(failure);
+        if (g_pAnsweredRefusal)
+            *g_pAnsweredRefusal = failure;
+        else
+            TellFailure(failure);
         return 0;
     }
     return 1;
@@ -468,6 +481,7 @@ struct QuietRun {
     bool reached = false;  // something of it went out
     LinkReason reason;     // why it failed
     bool shown = false;    // that reason was told already
+    std::optional<JobFailure> refusal;  // what the frame answered instead, not told yet
 };
 
 QuietRun RunQuietly(const std::function<int()>& command) {
@@ -476,7 +490,10 @@ QuietRun RunQuietly(const std::function<int()>& command) {
     // Whatever failure is noted afterwards is the command's.
     ForgetLinkFailure();
     QuietRun run;
+    std::optional<JobFailure>* const outer = g_pAnsweredRefusal;
+    g_pAnsweredRefusal = &run.refusal;
     run.result = command();
+    g_pAnsweredRefusal = outer;
     run.reached = run.result == 1 || LinkExchange().TransactionsRun() != before;
     if (run.result != 1) {
         run.reason = LastLinkReason();
@@ -493,6 +510,7 @@ bool Untold(const QuietRun& run) { return run.result != 1 && !run.shown && run.r
 
 int RunFrameCommand(JobFailure what, const std::function<int()>& command) {
     const QuietRun run = RunQuietly(command);
+    if (run.refusal) TellFailure(*run.refusal);
     if (!Untold(run)) return run.result;
     what.known = run.reached ? JobKnown::NotConfirmed : JobKnown::NotReached;
     what.reason = run.reason;
@@ -545,6 +563,7 @@ int RunOperatingCommand(JobFailure what, const std::function<int()>& command,
         }
     }
     if (host.IsOnLine()) {
+        if (run.refusal) TellFailure(*run.refusal);
         if (Untold(run)) {
             // The frame answered the read: what it operates now is known.
             what.known = JobKnown::NotConfirmedReadAgain;
@@ -555,7 +574,13 @@ int RunOperatingCommand(JobFailure what, const std::function<int()>& command,
     }
     host.UpdateTitle();
     if (readShown) return 0;
-    what.known = run.result == 1 ? JobKnown::ConfirmedReadFailed : JobKnown::NotConfirmedReadFailed;
+    if (run.refusal) {
+        // What the frame answered and that it could not be read after it, in one box.
+        what = *run.refusal;
+        what.known = JobKnown::KeptReadFailed;
+    } else {
+        what.known = run.result == 1 ? JobKnown::ConfirmedReadFailed : JobKnown::NotConfirmedReadFailed;
+    }
     what.reason = readReason;
     what.offLineNow = true;
     TellFailure(what);

@@ -173,10 +173,8 @@ TransferOutcome TransferToFrame(int source, int destination, ITransferShell& she
         const SendScope scope = source == kTransferFile ? SendScope::FileContents : SendScope::WholeImage;
         const TransferOutcome outcome = FromExchange(
             RunTransferExchange([destination, scope] { return SendConfiguration(destination, scope); }));
-        if (outcome == TransferOutcome::Failed && IsOperatingWhileOnLine(destination)) {
-            // The frame may now operate part of the image: it is not the frame's.
-            GoOffLine();
-        }
+        // A failed send that may have reached the operating configuration has
+        // taken the program off-line, and said so.
         if (outcome != TransferOutcome::Done) return outcome;
         // Going or staying on-line with a frame that is gone would only leave
         // the next exchange to tell it, with another reason.
@@ -306,7 +304,12 @@ TransferOutcome ResetSystem() {
         return result;
     }));
     if (outcome == TransferOutcome::Refused) return outcome;
-    if (outcome != TransferOutcome::Done) AppMessageBox(FailureText(failure), BoxButtons::Ok, BoxIcon::Error);
-    if (LinkHost().IsOnLine()) GoOffLine();
+    // Reset or not, the frame may no longer hold what the image stands for:
+    // off-line first, so that the box can say it.
+    const bool wentOffLine = GoOffLineIfOnLine();
+    if (outcome != TransferOutcome::Done) {
+        failure.offLineNow = wentOffLine;
+        AppMessageBox(FailureText(failure), BoxButtons::Ok, BoxIcon::Error);
+    }
     return outcome;
 }

@@ -444,4 +444,38 @@ TEST_F(ScriptOnFrame, AFileThatReachedTheOperatingConfigurationButWasNotReadAgai
     }
 }
 
+
+// A file sent on-line into the operating configuration whose last block is
+// not confirmed: the frame may operate a mixture, so the program goes
+// off-line, and the send's one message says so; nothing is read again.
+TEST_F(ScriptOnFrame, AFileSentInPartIntoTheOperatingConfigurationSaysTheProgramIsNowOffLine) {
+    CConfigImage file(1);
+    file.SetLabelText(1, "FILE1");
+    const std::string path = dir.file("part.cfg");
+    ASSERT_EQ(file.SaveConfigFile(path), 1);
+    const std::string body = "  AddFixedGroupMember(GRP01, @003)\n  SendCfgFileToFrame(1, \"" + path + "\")\n";
+    // A clean run first, to find the file-name block, the last block of the send.
+    ASSERT_EQ(RunScript(body), 0);
+    int nameBlock = 0, commandFrames = 0;
+    for (const framesim::ReceivedPacket& p : frame.Received()) {
+        if (p.kind != framesim::PacketKind::Command) continue;
+        ++commandFrames;
+        if (!nameBlock && !p.message.empty() && p.message[0] == kMsgTemplateFileName) nameBlock = commandFrames;
+    }
+    ASSERT_GT(nameBlock, 1);
+    frame.SetImage(0, CConfigImage(1).Data());
+    app->SetOnLine(false);
+    boxes.Clear();
+    const int before = frame.CommandFrameCount();
+    frame.InjectFaultOnCommands(before + nameBlock, before + nameBlock + 1000, {framesim::FaultKind::BadCheck, 0, {}});
+    EXPECT_EQ(RunScript(body), 1);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string> {kNotTransferred +
+                                                       "  The frame did not confirm the last block: part or all of it "
+                                                       "may have reached System Configuration #1.  The program is now "
+                                                       "Off-Line.\n\n" +
+                                                       kAnswerDamaged});
+    EXPECT_FALSE(app->IsOnLine());
+    frame.ClearFaults();
+}
+
 }  // namespace

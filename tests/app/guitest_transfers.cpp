@@ -345,14 +345,14 @@ TEST_F(TransfersDialog, ResetSystemClosesTheDialogOnlyWhenTheFrameWasReset) {
     boxes.Answer(IDOK);
     dlg->OnResetSystem();
     EXPECT_NE(dlg->result(), QDialog::Accepted) << "the dialog stays open after a failure";
-    // One message, with the link's reason.
+    // One message, with the link's reason and that the program went off-line by it.
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string> {
                                  "STOP!\n\nYou are about to reset the entire system.\n\nAll configurations will be lost and "
                                  "will get set to factory defaults!\n\nAre you sure you wish to continue?",
                                  "Please confirm that you want to reset the entire system to factory defaults!\n\nClick OK "
                                  "to continue.",
-                                 "Error: Could not reset system to factory defaults!\n\nThe Frame is Not Responding!  Check "
-                                 "Serial Port Connections."}));
+                                 "Error: Could not reset system to factory defaults!  The program is now Off-Line.\n\nThe "
+                                 "Frame is Not Responding!  Check Serial Port Connections."}));
     EXPECT_FALSE(app->IsOnLine());
     EXPECT_TRUE(Title().endsWith("Off-Line"));
 

@@ -236,8 +236,8 @@ TEST_F(DetailMap, AFailedPortPathRequestIsReportedAndLeavesNoWindow) {
     };
     const std::string failed = "Error: Could not retrieve link data from frame!";
     const Case cases[] = {
-        {"more entries than a list holds", 40, 0, {"Error: The link data received from the frame is invalid!", failed}},
-        {"no answer", 0, 3, {"The Frame is Not Responding!  Check Serial Port Connections.", failed}},
+        {"more entries than a list holds", 40, 0, {failed + "\n\nError: The link data received from the frame is invalid!"}},
+        {"no answer", 0, 3, {failed + "\n\nThe Frame is Not Responding!  Check Serial Port Connections."}},
     };
     OpenFrameMap({E(0, 4, 1, 9, 1, 3)});
     const QPoint onRow = Pixel(347, detailed->TopMargin() + 125 + 33);

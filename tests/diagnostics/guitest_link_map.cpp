@@ -111,7 +111,8 @@ TEST_F(LinkMap, ALinkCountBeyondTheTableIsRefusedAndTheDialogDoesNotOpen) {
     frame.SetLinkAnswer(kMsgLinkCount, 0, {0, 0, 0x06, 0x41, 0});  // 1601 links
     CLinkMapDlg dlg;
     EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
-    EXPECT_EQ(boxes.Texts().back(), kNoLinkData);
+    EXPECT_EQ(boxes.Texts(),
+              std::vector<std::string> {kNoLinkData + "\n\nError: The link data received from the frame is invalid!"});
     EXPECT_EQ(Requests().back(), "req 46/0");
     EXPECT_FALSE(app->IsExchangeBusy());
 }
@@ -196,6 +197,52 @@ TEST_F(LinkMap, AFrameThatStopsAnsweringEndsTheRefreshWithTheLinkDataMessage) {
     EXPECT_FALSE(dlg.TimerRunning());
     EXPECT_FALSE(app->DispatchAlways());
     app->SetOnLine(false);
+}
+
+// A failed exchange of the map is told in one box: what failed, why (no
+// answer, or only damaged ones), and that the program is now off-line only
+// when it went off-line by it.
+TEST_F(LinkMap, AFailedExchangeIsToldInOneBoxWithTheLinksReason) {
+    const std::string silence = "The Frame is Not Responding!  Check Serial Port Connections.";
+    const std::string damage = "The frame answered, but none of its answers arrived intact.";
+    const std::string offLine = "  The program is now Off-Line.";
+    struct Case {
+        const char* name;
+        bool opening;  // the request of the opening, or the refresh's
+        bool onLine;
+        framesim::FaultKind kind;
+        std::string box;
+    } cases[] = {
+        {"opening, silent", true, false, framesim::FaultKind::Silence, kNoLinkData + "\n\n" + silence},
+        {"opening, damaged", true, false, framesim::FaultKind::BadCheck, kNoLinkData + "\n\n" + damage},
+        {"refresh off-line, silent", false, false, framesim::FaultKind::Silence, kNoLinkData + "\n\n" + silence},
+        {"refresh on-line, silent", false, true, framesim::FaultKind::Silence,
+         kNoLinkData + offLine + "\n\n" + silence},
+        {"refresh on-line, damaged", false, true, framesim::FaultKind::BadCheck, kNoLinkData + "\n\n" + damage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoLinkedFrames();
+        boxes.Clear();
+        CLinkMapDlg dlg;
+        if (c.opening) {
+            // The identify exchange goes through; the first request does not.
+            frame.InjectFaultOnCommands(frame.CommandFrameCount() + 1, frame.CommandFrameCount() + 3,
+                                        {c.kind, 0, {}});
+            EXPECT_FALSE(dlg.OnInitDialog());
+        } else {
+            ASSERT_TRUE(dlg.OnInitDialog());
+            app->SetOnLine(c.onLine);
+            frame.InjectFault({c.kind, 0, {}}, 3);
+            dlg.OnTimer();
+            EXPECT_FALSE(dlg.TimerRunning());
+            EXPECT_FALSE(app->DispatchAlways());
+        }
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {c.box});
+        EXPECT_EQ(app->IsOnLine(), c.onLine && c.kind == framesim::FaultKind::BadCheck);
+        app->SetOnLine(false);
+        frame.ClearFaults();
+    }
 }
 
 TEST_F(LinkMap, ActivatingAFrameOpensItsDetailedMapAgainWhileItAsksToBeReopened) {

@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase {"switch_kept", F::Switch, K::Kept, {}, false, 3, 0, 0,
                   "Error: The frame did not change its Operating System Configuration.  It still operates System "
                   "Configuration #1."},
+        TextCase {"switch_kept_read_failed", F::Switch, K::KeptReadFailed, kDamaged, true, 3, 0, 2,
+                  "Error: The frame did not change its Operating System Configuration.  It still operates System "
+                  "Configuration #3.  The program could not read it." + kOffLine + "\n\n" + kDamage},
         // A copy and factory defaults: only their content changes.
         TextCase {"copy_not_reached_port", F::Copy, K::NotReached, kNoPort, false, 1, 0, 0, kPort},
         TextCase {"copy_not_confirmed", F::Copy, K::NotConfirmed, kSilent, false, 2, 1, 0,

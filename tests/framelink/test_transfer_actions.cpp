@@ -188,6 +188,35 @@ TEST_F(TransferActions, SendingMemoryToTheOperatingConfigurationOnLineIsWhatTheP
     EXPECT_FALSE(shell.modified) << "the edits reached the frame";
 }
 
+// On-line, a send into the operating configuration that fails once part of
+// it went out: the frame may operate a mixture, so the program goes off-line,
+// and the one box says so, whatever the link saw.
+TEST_F(TransferActions, AFailedSendIntoTheOperatingConfigurationOnLineSaysTheProgramIsNowOffLine) {
+    for (framesim::FaultKind kind : {framesim::FaultKind::BadCheck, framesim::FaultKind::Silence}) {
+        const bool silent = kind == framesim::FaultKind::Silence;
+        SCOPED_TRACE(silent ? "silent" : "bad checks");
+        frame.SetOperatingConfig(0);
+        OpenSession();
+        boxes.Clear();
+        shell.calls.clear();
+        host.onLine = true;
+        host.titleUpdates = 0;
+        Image().SetLabelText(1, "MEM00");
+        boxes.Answer(IDYES);
+        // BeginSession and SelectConfig answered; every block after them not.
+        const int first = frame.CommandFrameCount() + 3;
+        frame.InjectFaultOnCommands(first, first + 1000, {kind, 0, {}});
+        EXPECT_EQ(TransferToFrame(M, 0, shell), TransferOutcome::Failed);
+        EXPECT_EQ(Boxes(), (Strings{kOverwrite, "ERROR: Could not transfer Configuration to frame!  Only part of it "
+                                                "reached System Configuration #1." +
+                                                    kNowOffLine + "\n\n" + (silent ? kNotResponding : kAnswerDamaged)}));
+        EXPECT_FALSE(host.onLine);
+        EXPECT_EQ(host.titleUpdates, 1);
+        EXPECT_TRUE(shell.calls.empty());
+        frame.ClearFaults();
+    }
+}
+
 TEST_F(TransferActions, SendingAFileLoadsItFirstAndAsksBeforeReplacingUnappliedChanges) {
     const std::string path = WriteConfigFile("desk.cfg", "FIL01");
     struct Case {
@@ -476,16 +505,29 @@ TEST_F(TransferActions, ResetSystemNeedsBothConfirmations) {
     EXPECT_EQ(boxes.Shown().back().icon, platform::BoxIcon::Error);
 }
 
+// The program goes off-line before the box, which says so only when it was
+// on-line until then.
 TEST_F(TransferActions, FailedResetSaysSoAndStillGoesOffLine) {
-    OpenSession();
-    host.onLine = true;
-    frame.InjectFault(kSilence, 3);
-    boxes.Answer(IDYES);
-    boxes.Answer(IDOK);
-    EXPECT_EQ(ResetSystem(), TransferOutcome::Failed);
-    EXPECT_EQ(Boxes(), (Strings{kResetStop, kResetConfirm, kResetFailed + "\n\n" + kNotResponding}));
-    EXPECT_FALSE(host.onLine);
-    EXPECT_EQ(host.titleUpdates, 1);
+    for (framesim::FaultKind kind : {framesim::FaultKind::Silence, framesim::FaultKind::BadCheck}) {
+        for (bool onLine : {true, false}) {
+            const bool silent = kind == framesim::FaultKind::Silence;
+            SCOPED_TRACE(testing::Message() << (silent ? "silent" : "bad checks") << (onLine ? " on-line" : " off-line"));
+            OpenSession();
+            boxes.Clear();
+            host.onLine = onLine;
+            host.titleUpdates = 0;
+            frame.InjectFault({kind, 0, {}}, 3);
+            boxes.Answer(IDYES);
+            boxes.Answer(IDOK);
+            EXPECT_EQ(ResetSystem(), TransferOutcome::Failed);
+            EXPECT_EQ(Boxes(), (Strings{kResetStop, kResetConfirm,
+                                        kResetFailed + (onLine ? kNowOffLine : std::string()) + "\n\n" +
+                                            (silent ? kNotResponding : kAnswerDamaged)}));
+            EXPECT_FALSE(host.onLine);
+            EXPECT_EQ(host.titleUpdates, onLine ? 1 : 0);
+            frame.ClearFaults();
+        }
+    }
 }
 
 // ---- the operating configuration ----------------------------------------------------------------
@@ -776,6 +818,44 @@ TEST_F(TransferActions, AConfirmedCommandWhoseReadFailsIsToldOnceAsSuch) {
             EXPECT_EQ(frame.OperatingConfig(), c.operatingAfter);
             frame.ClearFaults();
         }
+    }
+}
+
+// The frame answers that it kept its operating configuration; on-line the
+// program then reads that one. One box says both what the frame answered and
+// whether the read after it failed.
+TEST_F(TransferActions, AFrameThatKeptItsOperatingConfigurationIsToldOnceWithTheReadAfterIt) {
+    const std::string kept =
+        "Error: The frame did not change its Operating System Configuration.  It still operates System "
+        "Configuration #1.";
+    struct Case {
+        const char* name;
+        std::optional<framesim::FaultKind> readFault;
+        std::string text;
+    } cases[] = {
+        {"read", std::nullopt, kept},
+        {"read silent", framesim::FaultKind::Silence,
+         kept + "  The program could not read it." + kNowOffLine + "\n\n" + kNotResponding},
+        {"read damaged", framesim::FaultKind::BadCheck,
+         kept + "  The program could not read it." + kNowOffLine + "\n\n" + kAnswerDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.SetOperatingConfig(0);
+        frame.SetIgnoresUpperConfigs(true);
+        OpenSession();
+        boxes.Clear();
+        shell.calls.clear();
+        host.onLine = true;
+        boxes.Answer(IDYES);
+        // SetOperatingConfig and BeginSession answered; then the read's BeginSession, all three tries.
+        const int first = frame.CommandFrameCount() + 3;
+        if (c.readFault) frame.InjectFaultOnCommands(first, first + 2, {*c.readFault, 0, {}});
+        EXPECT_EQ(ChangeOperatingConfiguration(2, 0, shell), TransferOutcome::Failed);
+        EXPECT_EQ(Boxes(), (Strings{kChangeOperating, c.text}));
+        EXPECT_EQ(host.onLine, !c.readFault);
+        EXPECT_EQ(frame.OperatingConfig(), 0);
+        frame.ClearFaults();
     }
 }
 
