@@ -528,8 +528,11 @@ int RunOperatingCommand(JobFailure what, const std::function<int()>& command,
     // The frame answered, and told, that it still operates the configuration
     // the program holds: nothing there changed, and a read would only add a
     // failure of its own to the one told.
-    if (run.reached && run.result == 0 && run.reason.saw == LinkSaw::Nothing && host.OperatingConfig() == operatingBefore)
+    if (run.reached && run.result == 0 && run.reason.saw == LinkSaw::Nothing &&
+        host.OperatingConfig() == operatingBefore) {
+        if (run.refusal) TellFailure(*run.refusal);
         return run.result;
+    }
     const bool gone = run.result != 1 && run.reason.saw == LinkSaw::Silence;
     what.reason = run.reason;
     if (!run.reached) {

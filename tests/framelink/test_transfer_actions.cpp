@@ -821,9 +821,9 @@ TEST_F(TransferActions, AConfirmedCommandWhoseReadFailsIsToldOnceAsSuch) {
     }
 }
 
-// The frame answers that it kept its operating configuration; on-line the
-// program then reads that one. One box says both what the frame answered and
-// whether the read after it failed.
+// The frame answers that it kept an operating configuration other than the
+// one the program holds; on-line the program then reads that one. One box
+// says both what the frame answered and whether the read after it failed.
 TEST_F(TransferActions, AFrameThatKeptItsOperatingConfigurationIsToldOnceWithTheReadAfterIt) {
     const std::string kept =
         "Error: The frame did not change its Operating System Configuration.  It still operates System "
@@ -844,6 +844,7 @@ TEST_F(TransferActions, AFrameThatKeptItsOperatingConfigurationIsToldOnceWithThe
         frame.SetOperatingConfig(0);
         frame.SetIgnoresUpperConfigs(true);
         OpenSession();
+        host.operatingConfig = 1;
         boxes.Clear();
         shell.calls.clear();
         host.onLine = true;
@@ -851,7 +852,7 @@ TEST_F(TransferActions, AFrameThatKeptItsOperatingConfigurationIsToldOnceWithThe
         // SetOperatingConfig and BeginSession answered; then the read's BeginSession, all three tries.
         const int first = frame.CommandFrameCount() + 3;
         if (c.readFault) frame.InjectFaultOnCommands(first, first + 2, {*c.readFault, 0, {}});
-        EXPECT_EQ(ChangeOperatingConfiguration(2, 0, shell), TransferOutcome::Failed);
+        EXPECT_EQ(ChangeOperatingConfiguration(2, 1, shell), TransferOutcome::Failed);
         EXPECT_EQ(Boxes(), (Strings{kChangeOperating, c.text}));
         EXPECT_EQ(host.onLine, !c.readFault);
         EXPECT_EQ(frame.OperatingConfig(), 0);
