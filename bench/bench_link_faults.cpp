@@ -4,13 +4,17 @@
 // falls silent at a chosen command frame against the time of the exchanges
 // before it plus those three time-outs (goal: at most 1.1x, one message); and
 // a send-all whose every second answer arrives corrupted against the same
-// send-all on a clean line at the same pace (goal: at most 2.2x).
+// send-all on a clean line at the same pace (goal: at most 2.2x); and how long
+// a copy, with its long time-out, waits behind a message whose first answer
+// was lost and whose retry was answered at once, against twice the default
+// time-out that answer is waited for (goal: at most 1.1x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framelink/CommandQueue.h"
 #include "framelink/FrameExchange.h"
@@ -18,6 +22,7 @@
 #include "framelink/MessageTable.h"
 #include "framelink/Sequences.h"
 #include "framelink/SerialLink.h"
+#include "framelink/TransferActions.h"
 #include "model/CodeTables.h"
 #include "model/ConfigImage.h"
 #include "platform/MessageBox.h"
@@ -128,5 +133,39 @@ void BM_SendAllEverySecondAnswerCorrupted(benchmark::State& state) {
     state.counters["ratio"] = corrupted / clean;
 }
 BENCHMARK(BM_SendAllEverySecondAnswerCorrupted)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A status request, then a copy under the long time-out of copies; with
+// lost, the request's first attempt goes unanswered. The gap runs from the
+// request's last attempt to the copy.
+void BM_LongCommandAfterALostAnswer(benchmark::State& state) {
+    const bool lost = state.range(0) != 0;
+    const std::uint8_t status[] = {2, 0, 5, 6, 50, 0, 0, 0};
+    const std::uint8_t copy[] = {2, 0, 5, 3, 0, 1, 0, 0};
+    std::uint8_t reply[wire::kReceiveBufferSize];
+    double gaps = 0, twiceDefault = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        framesim::FrameSimulator frame;
+        CSerialLink link;
+        ok = ok && link.OpenPort(frame.PortPath(), kBaud, 0) == 1;
+        if (lost) frame.InjectFaultOnCommands(1, 1, {framesim::FaultKind::Silence, 0, {}});
+        ok = ok && link.Transact(reply, status, sizeof status) >= 0;
+        twiceDefault += 2 * link.ReadTimeout() / 1000.0;
+        link.SetLongReadTimeout(kCopyConfigTimeoutMs);
+        ok = ok && link.Transact(reply, copy, sizeof copy) >= 0;
+        const std::vector<framesim::ReceivedPacket> got = frame.Received();
+        if (got.size() != (lost ? 3u : 2u)) {
+            ok = false;
+            continue;
+        }
+        gaps += std::chrono::duration<double>(got[got.size() - 1].at - got[got.size() - 2].at).count();
+    }
+    if (!ok) state.SkipWithError("an exchange failed or the packets on the wire were not the ones expected");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["gap_s"] = gaps / n;
+    state.counters["twice_default_timeout_s"] = twiceDefault / n;
+    state.counters["ratio"] = gaps / twiceDefault;
+}
+BENCHMARK(BM_LongCommandAfterALostAnswer)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

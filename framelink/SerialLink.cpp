@@ -182,19 +182,23 @@ void CSerialLink::DiscardLateAnswers() {
         using namespace std::chrono;
         const auto timeout = milliseconds(m_lateTimeoutMs);
         const auto twice = m_lastSend + 2 * timeout;
+        m_lastLateWait = {m_lateAnswers, static_cast<int>(timeout.count()), m_lateAnswers};
+        ++m_lateWaits;
         if (m_lateBy > steady_clock::duration::zero()) {
             const auto until =
                 std::max(twice, m_answerTakenAt + m_lateAnswers * (m_lateBy + timeout / 2 + milliseconds(QuietMs())));
             const std::string lastError = m_lastError;
             const int readTimeout = m_port.ReadTimeout();
             std::vector<std::uint8_t> scratch(wire::kReceiveBufferSize);
-            for (int left = m_lateAnswers; left > 0;) {
+            int left = m_lateAnswers;
+            while (left > 0) {
                 const auto ms = duration_cast<milliseconds>(until - steady_clock::now()).count();
                 if (ms <= 0) break;
                 m_port.SetReadTimeout(static_cast<int>(ms));
                 if (ReceiveFrame(scratch.data(), scratch.size()) < 0) break;
                 --left;
             }
+            m_lastLateWait.unreceived = left;
             m_port.SetReadTimeout(readTimeout);
             m_lastError = lastError;
         } else {
@@ -204,7 +208,7 @@ void CSerialLink::DiscardLateAnswers() {
             const auto left = duration_cast<milliseconds>(twice - steady_clock::now()).count();
             if (left > 0) {
                 const int ms = static_cast<int>(left);
-                m_port.Discard(QuietMs(), ms + QuietMs(), ms);
+                if (m_port.Discard(QuietMs(), ms + QuietMs(), ms) > 0) m_lastLateWait.unreceived = 0;
             }
         }
         m_lateAnswers = 0;

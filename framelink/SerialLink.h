@@ -118,6 +118,17 @@ public:
     int RetryCount() const { return m_retries; }
     // Attempts of the last failed Transact that brought back no byte at all.
     int UnansweredAttempts() const { return m_lateAnswers; }
+    // The last wait for answers owed to earlier attempts: how many were owed,
+    // the time-out of the message they belong to, and how many never came
+    // before the wait gave up on them.
+    struct LateAnswerWait {
+        int owed = 0;
+        int timeoutMs = 0;
+        int unreceived = 0;
+    };
+    const LateAnswerWait& LastLateAnswerWait() const { return m_lastLateWait; }
+    // Waits for owed answers so far (those skipped for a gone frame not counted).
+    int LateAnswerWaits() const { return m_lateWaits; }
     int Baud() const { return m_baud; }
     int ExtraReadTimeout() const { return m_extraMs; }
     const std::string& PortName() const { return m_portName; }
@@ -155,6 +166,8 @@ private:
     // have a time-out of its own (a long command's), which says nothing of
     // how late these answers can come.
     int m_lateTimeoutMs = 0;
+    LateAnswerWait m_lastLateWait {};
+    int m_lateWaits = 0;
     bool m_nothingReceived = false;  // the last ReceiveFrame saw no byte at all
     bool m_wentSilent = false;
     std::chrono::steady_clock::time_point m_lastSend {};

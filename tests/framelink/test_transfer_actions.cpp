@@ -2,12 +2,11 @@
 // what lands in the frame's stored configurations, the working image and the
 // files, the questions answered both ways and the failures of a silent frame.
 // Every exchange must run under the transfer flag (checked after each test).
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "tests/framelink/test_transfer_support.h"
+#include "tests/support/EventWait.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -377,9 +376,9 @@ TEST_F(TransferActions, FactoryDefaultsOfTheOperatingConfigurationOnLineAreReadB
 
 TEST_F(TransferActions, AnAnswerLostBeforeALongCommandDelaysItByTheLostMessagesTimeOutOnly) {
     // The session's first BeginSession goes unanswered and its retry is
-    // answered at once. Its late answer is waited for twice the default
-    // time-out after the retry; the long command must not stretch that wait
-    // to twice its own. The bound lies between the two waits, far from each.
+    // answered at once. Before the long command the link waits for that late
+    // answer by the time-out BeginSession was waited for, not by the long
+    // command's own, which would hold the command back for twice as long.
     struct Case {
         const char* what;
         std::string command;
@@ -395,31 +394,27 @@ TEST_F(TransferActions, AnAnswerLostBeforeALongCommandDelaysItByTheLostMessagesT
         const int beginSession = frame.CommandFrameCount() + 1;
         frame.InjectFaultOnCommands(beginSession, beginSession, kSilence);
         ASSERT_TRUE(OpenTransferSession());
+        const int waits = link.LateAnswerWaits();
         boxes.Answer(IDYES);
         EXPECT_EQ(c.run(), TransferOutcome::Done);
         EXPECT_EQ(Wire(), (Strings{"cmd 1/0/0", "cmd 1/0/0", c.command}));
 
-        std::optional<framesim::ReceivedPacket> retry, command;
-        for (const framesim::ReceivedPacket& p : frame.Received()) {
-            if (p.kind != framesim::PacketKind::Command) continue;
-            if (!command && Describe(p.message) == "cmd 1/0/0") retry = p;
-            else if (Describe(p.message) == c.command) command = p;
-        }
-        ASSERT_TRUE(retry && command);
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(command->at - retry->at);
-        const int longTimeout = c.longMs + 5000000 / 115200;
-        EXPECT_LT(gap.count(), longTimeout + DefaultTimeout())
-            << "twice the default time-out is " << 2 * DefaultTimeout() << " ms, twice the long one "
-            << 2 * longTimeout << " ms";
+        EXPECT_EQ(link.LateAnswerWaits(), waits + 1) << "one wait, for the lost answer";
+        const CSerialLink::LateAnswerWait wait = link.LastLateAnswerWait();
+        EXPECT_EQ(wait.owed, 1);
+        EXPECT_EQ(wait.timeoutMs, DefaultTimeout())
+            << "the long command's time-out is " << c.longMs + 5000000 / 115200 << " ms";
+        EXPECT_EQ(link.ReadTimeout(), DefaultTimeout());
     }
     EXPECT_TRUE(shell.calls.empty());
 }
 
 TEST_F(TransferActions, ALateAnswerToALongCommandDoesNotHoldBackTheNextMessageOnceItsRetryIsAnswered) {
     // The copy's first answer comes after its long time-out, right before the
-    // answer to its retry: both are in when the next exchange opens the port.
-    // Nothing is left to wait for then; the wait for the retry's answer must
-    // not outlast its arrival (it would run to about twice the long time-out).
+    // answer to its retry, and is taken for the retry's. The retry's own
+    // answer is at the port when the next exchange opens it: counted off
+    // there, nothing is owed any more. Drained unseen, it would be waited for
+    // until overdue (about twice the long time-out).
     const int longTimeout = kCopyConfigTimeoutMs + 5000000 / 115200;
     ASSERT_TRUE(OpenTransferSession());
     frame.ClearReceived();
@@ -428,16 +423,17 @@ TEST_F(TransferActions, ALateAnswerToALongCommandDoesNotHoldBackTheNextMessageOn
     boxes.Answer(IDYES);
     EXPECT_EQ(TransferToFrame(0, 2, shell), TransferOutcome::Done);
     EXPECT_EQ(boxes.Texts().size(), 1u) << "only the question";
-    ASSERT_TRUE(OpenTransferSession());
+    EXPECT_EQ(Wire(), (Strings{"cmd 3/0/2", "cmd 3/0/2"}));
+    ASSERT_TRUE(frame.WaitForUnreadAtPort(wire::kCommandOverhead, testsupport::kEventWaitMs))
+        << "the retry's answer never reached the port";
 
-    std::optional<framesim::ReceivedPacket> retry, identify;
-    for (const framesim::ReceivedPacket& p : frame.Received()) {
-        if (p.kind == framesim::PacketKind::Command && Describe(p.message) == "cmd 3/0/2") retry = p;
-        else if (p.kind == framesim::PacketKind::Control) identify = p;
-    }
-    ASSERT_TRUE(retry && identify);
-    const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(identify->at - retry->at);
-    EXPECT_LT(gap.count(), DefaultTimeout()) << "the late answers were waited for after they had come";
+    const int waits = link.LateAnswerWaits();
+    ASSERT_TRUE(OpenTransferSession());
+    EXPECT_EQ(link.LateAnswerWaits(), waits + 1);
+    const CSerialLink::LateAnswerWait wait = link.LastLateAnswerWait();
+    EXPECT_EQ(wait.owed, 1);
+    EXPECT_EQ(wait.timeoutMs, longTimeout) << "the copy's answer is waited for by the copy's time-out";
+    EXPECT_EQ(wait.unreceived, 0) << "the answer that had come was not counted off";
     EXPECT_EQ(frame.Image(2), frame.Image(0));
 }
 
