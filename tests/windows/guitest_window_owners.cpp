@@ -121,7 +121,8 @@ protected:
         s.m_nSetupLeft = s.m_nSetupTop = s.m_nSetupWidth = s.m_nSetupHeight = -1;
         s.m_nConfigLeft = s.m_nConfigTop = s.m_nConfigWidth = s.m_nConfigHeight = -1;
         Frame()->showMaximized();
-        Settle();
+        // A sheet opens over the view where the maximised window has it.
+        ASSERT_TRUE(testsupport::WaitState(Frame(), Qt::WindowMaximized));
     }
     CPropertySheet* Sheet(bool setup) const {
         return dynamic_cast<CPropertySheet*>(setup ? app->SetupSheet() : app->ConfigSheet());
