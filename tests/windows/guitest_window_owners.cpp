@@ -121,7 +121,8 @@ protected:
         s.m_nSetupLeft = s.m_nSetupTop = s.m_nSetupWidth = s.m_nSetupHeight = -1;
         s.m_nConfigLeft = s.m_nConfigTop = s.m_nConfigWidth = s.m_nConfigHeight = -1;
         Frame()->showMaximized();
-        Settle();
+        // A sheet opens over the view where the maximised window has it.
+        ASSERT_TRUE(testsupport::WaitState(Frame(), Qt::WindowMaximized));
     }
     CPropertySheet* Sheet(bool setup) const {
         return dynamic_cast<CPropertySheet*>(setup ? app->SetupSheet() : app->ConfigSheet());
@@ -163,7 +164,8 @@ TEST_F(WindowOwners, TheMainWindowRestoredAtFirstStartLiesInsideTheScreensFreeAr
     const QRect area = Frame()->screen()->availableGeometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::WindowFrameMargins(Frame()).isNull(); },
                                 testsupport::kEventWaitMs));
-    EXPECT_TRUE(area.contains(OuterRect(Frame())))
+    // Moved and sized by the window manager, each reported by itself.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return area.contains(OuterRect(Frame())); }))
         << "frame at " << OuterRect(Frame()).left() << "," << OuterRect(Frame()).top();
     EXPECT_LT(OuterRect(Frame()).width(), area.width()) << "restoring makes it smaller";
     wm.Forget(Frame());
@@ -329,6 +331,17 @@ TEST_F(WindowOwners, ASheetNeverOpensLargerThanTheScreenNorWithItsButtonsOffIt) 
 }
 
 // Maximised as the window manager sees it, not only large.
+// The sheet's frame at the rectangle once the window manager is done with
+// it: it may move the frame and size the window in two steps, and the window
+// hears of each by itself (under load, well apart).
+testing::AssertionResult FrameRectBecomes(const CPropertySheet* sheet, const QRect& expected) {
+    if (testsupport::WaitUntil([&] { return sheet->FrameRect() == expected; })) return testing::AssertionSuccess();
+    const QRect r = sheet->FrameRect();
+    return testing::AssertionFailure() << "frame " << r.width() << "x" << r.height() << " at " << r.left() << ","
+                                       << r.top() << ", not " << expected.width() << "x" << expected.height()
+                                       << " at " << expected.left() << "," << expected.top();
+}
+
 void ExpectMaximized(QWidget* sheet, bool maximized) {
     EXPECT_EQ(bool(sheet->windowState() & Qt::WindowMaximized), maximized);
     EXPECT_EQ(bool(sheet->windowHandle()->windowStates() & Qt::WindowMaximized), maximized);
@@ -363,7 +376,7 @@ TEST_F(WindowOwners, ASheetMaximisedAndRestoredComesBackToItsRectangle) {
             EXPECT_EQ(sheet->CurrentPlacement().showCode, 3);
             way.restore(sheet);
             ExpectMaximized(sheet, false);
-            EXPECT_EQ(sheet->FrameRect(), normal);
+            EXPECT_TRUE(FrameRectBecomes(sheet, normal));
         }
         wm.Forget(sheet);
         Close(setup);
@@ -400,7 +413,7 @@ TEST_F(WindowOwners, ASheetClosedMaximisedReopensMaximisedOverItsNormalRectangle
         ExpectMaximized(sheet, true);
         wm.Restore(sheet);
         ExpectMaximized(sheet, false);
-        EXPECT_EQ(sheet->FrameRect(), normal);
+        EXPECT_TRUE(FrameRectBecomes(sheet, normal));
 
         wm.Forget(sheet);
         Close(setup);
