@@ -40,7 +40,10 @@ inline bool WaitState(QWidget* window, Qt::WindowStates state) {
             if ((state & Qt::WindowMinimized) && window->windowHandle()->isExposed()) return false;
             if (state != Qt::WindowMaximized) return true;
             const QRect area = window->screen()->availableGeometry();
-            return window->frameGeometry().width() == area.width();
+            // Its place too, not only its size: the manager may move and
+            // resize the frame in two steps.
+            const QRect frame = window->frameGeometry();
+            return frame.width() == area.width() && frame.topLeft() == area.topLeft();
         },
         kEventWaitMs);
     Settle();
