@@ -521,6 +521,10 @@ bool CScriptFile::SendEditsBeforeSwitch() {
     if (!m_frame.IsOnLine()) return true;
     if (m_frame.SendChanges() != 1) {
         FrameFailed();
+        // Off-line now, part of the edits may be in the frame, and the image
+        // keeps them: a later line would go on-line again and read over them,
+        // and its edits could land in the configuration left behind.
+        if (!m_frame.IsOnLine()) m_bStopped = true;
         return false;
     }
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
