@@ -277,16 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "  AddFixedGroupMember(GRP06, @006)\n",
                    1, {kChangedNotRead + kNotResponding}, [](Expected& e) { e.Member(0, kGroup5, 5); }, 1, false, 4, false, 34, 36,
                    framesim::FaultKind::Silence},
-        // The same with garbled answers: the frame is still there, so the
-        // script goes on and its last edit goes to the operating #2.
+        // The same with garbled answers: the box says the program is now
+        // off-line, so the script ends there too rather than going on-line
+        // again behind it; its last edit never runs.
         FrameCase {"switch_confirmed_then_read_garbled",
                    "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
                    "  AddFixedGroupMember(GRP06, @006)\n",
-                   1, {kChangedNotRead + kAnswerDamaged},
-                   [](Expected& e) {
-                       e.Member(0, kGroup5, 5);
-                       e.Member(1, kGroup6, 6);
-                   },
+                   1, {kChangedNotRead + kAnswerDamaged}, [](Expected& e) { e.Member(0, kGroup5, 5); },
                    1, false, 4, false, 34, 36, framesim::FaultKind::BadCheck},
         // The switch answered with bad checks on every try (frames 32-34), or
         // its BeginSession (33-35): the frame switched, but did not say so.
