@@ -521,6 +521,10 @@ bool CScriptFile::SendEditsBeforeSwitch() {
     if (!m_frame.IsOnLine()) return true;
     if (m_frame.SendChanges() != 1) {
         FrameFailed();
+        // Off-line now, part of the edits may be in the frame, and the image
+        // keeps them: a later line would go on-line again and read over them,
+        // and its edits could land in the configuration left behind.
+        if (!m_frame.IsOnLine()) m_bStopped = true;
         return false;
     }
     if (g_pConfig && g_pConfigSnapshot) g_pConfigSnapshot->CopyFrom(*g_pConfig);
@@ -537,7 +541,12 @@ void CScriptFile::RunSetOperatingConfiguration(const std::vector<std::string>& a
     // The sequence tells why it failed: no answer, no such configuration, the
     // operating configuration kept, or the read after the change. Off-line
     // afterwards, the script's later edits would never reach the frame.
-    if (m_frame.SetOperatingConfiguration(config) != 1 || (onLine && !m_frame.IsOnLine())) FrameFailed();
+    if (m_frame.SetOperatingConfiguration(config) != 1 || (onLine && !m_frame.IsOnLine())) {
+        FrameFailed();
+        // The box said the program is off-line: a later line going on-line
+        // again behind it would make that untrue.
+        if (onLine && !m_frame.IsOnLine()) m_bStopped = true;
+    }
 }
 
 void CScriptFile::RunSendCfgFile(const std::vector<std::string>& args) {

@@ -3,6 +3,7 @@
 #include "app/OrveditApp.h"
 #include "app/OrveditView.h"
 #include "framelink/CommandQueue.h"
+#include "framelink/FailureTexts.h"
 #include "framelink/FrameExchange.h"
 #include "framelink/Sequences.h"
 #include "model/ConfigImage.h"
@@ -89,7 +90,10 @@ void CAppScriptFrame::ReadOperatingConfiguration() {
     GoOnLine();
 }
 
-int CAppScriptFrame::SendChanges() { return m_app.SendChangesToFrame(); }
+int CAppScriptFrame::SendChanges() {
+    ScriptSendScope script;
+    return m_app.SendChangesToFrame();
+}
 
 bool CAppScriptFrame::FrameGone() const { return LinkFrameUnreachable(); }
 

@@ -21,6 +21,7 @@ struct FailureRow {
     unsigned first;        // the sentence that opens the box, or kLinkReasonFirst
     unsigned detail;       // what follows it; 0 for nothing
     unsigned offLineTail;  // when the program went off-line just now
+    unsigned scriptTail = 0;  // in its place in a script, where it holds advice a script cannot follow
 };
 
 constexpr unsigned kNowOffLine = IDS_NOW_OFF_LINE;
@@ -34,6 +35,7 @@ constexpr unsigned kCopiedNotRead = 62327;
 constexpr unsigned kDefaultsNotRead = 62328;
 constexpr unsigned kFileReachedNotRead = 62329;
 constexpr unsigned kKeptNotRead = 62330;
+constexpr unsigned kChangesKeptScriptStopped = 62335;
 
 using F = FrameJob;
 using K = JobKnown;
@@ -53,11 +55,13 @@ constexpr std::array kRows {
     FailureRow {F::SendFile, K::ReachedThenSilent, kLinkReasonFirst, IDS_SENT_THEN_SILENT, kNowOffLine},
     FailureRow {F::SendFile, K::ReachedReadFailed, kFileReachedNotRead, 0, kNowOffLine},
     // The changed blocks: once part of them may have landed, the program
-    // goes off-line keeping them.
+    // goes off-line keeping them. A script stops there: its next line would
+    // go on-line again and read over them.
     FailureRow {F::SendChanges, K::NotReached, IDS_SEND_FAILED, 0, kNowOffLine},
-    FailureRow {F::SendChanges, K::PartReached, IDS_SEND_FAILED, IDS_CHANGES_LEFT_PART, IDS_CHANGES_KEPT_OFF_LINE},
+    FailureRow {F::SendChanges, K::PartReached, IDS_SEND_FAILED, IDS_CHANGES_LEFT_PART, IDS_CHANGES_KEPT_OFF_LINE,
+                kChangesKeptScriptStopped},
     FailureRow {F::SendChanges, K::LastUnconfirmed, IDS_SEND_FAILED, IDS_CHANGES_LAST_UNCONFIRMED,
-                IDS_CHANGES_KEPT_OFF_LINE},
+                IDS_CHANGES_KEPT_OFF_LINE, kChangesKeptScriptStopped},
     // The commands that may replace a stored configuration.
     FailureRow {F::Switch, K::NotReached, kLinkReasonFirst, 0, kNowOffLine},
     FailureRow {F::Switch, K::NotConfirmed, kSwitchNotConfirmed, 0, kNowOffLine},
@@ -128,12 +132,24 @@ std::string FailureText(const JobFailure& failure) {
         text = Filled(row.first, failure);
     }
     if (row.detail) text += Filled(row.detail, failure);
-    if (failure.offLineNow) text += Filled(row.offLineTail, failure);
+    if (failure.offLineNow)
+        text += Filled(failure.inScript && row.scriptTail ? row.scriptTail : row.offLineTail, failure);
     if (row.first != kLinkReasonFirst && reason) text += "\n\n" + res::LoadString(reason);
     return text;
 }
 
-void TellFailure(const JobFailure& failure) { ShowErrorText(FailureText(failure)); }
+namespace {
+bool g_scriptSends = false;
+}  // namespace
+
+ScriptSendScope::ScriptSendScope() : m_outer(g_scriptSends) { g_scriptSends = true; }
+ScriptSendScope::~ScriptSendScope() { g_scriptSends = m_outer; }
+
+void TellFailure(const JobFailure& failure) {
+    JobFailure told = failure;
+    told.inScript = told.inScript || g_scriptSends;
+    ShowErrorText(FailureText(told));
+}
 
 LinkReason LastLinkReason() {
     const unsigned message = LinkFailureMessage();

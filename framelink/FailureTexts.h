@@ -56,12 +56,25 @@ struct JobFailure {
     int config = 0;           // the configuration it names (a copy's source)
     int other = 0;            // a copy's destination
     int operating = 0;        // the configuration the frame operates, as last reported
+    bool inScript = false;    // told while a script runs, which cannot follow advice meant for the user
 };
 
 // The one text for the facts. A combination without a row gives the link's
 // own reason (and the off-line sentence when the program went off-line).
 std::string FailureText(const JobFailure& failure);
-// The text in the program's error box.
+// The text in the program's error box; inside a ScriptSendScope as told to a script.
 void TellFailure(const JobFailure& failure);
+
+// While one lives, the failures told are a script's.
+class ScriptSendScope {
+public:
+    ScriptSendScope();
+    ~ScriptSendScope();
+    ScriptSendScope(const ScriptSendScope&) = delete;
+    ScriptSendScope& operator=(const ScriptSendScope&) = delete;
+
+private:
+    bool m_outer;
+};
 // What the last failed exchange saw (Nothing after a success).
 LinkReason LastLinkReason();

@@ -277,16 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "  AddFixedGroupMember(GRP06, @006)\n",
                    1, {kChangedNotRead + kNotResponding}, [](Expected& e) { e.Member(0, kGroup5, 5); }, 1, false, 4, false, 34, 36,
                    framesim::FaultKind::Silence},
-        // The same with garbled answers: the frame is still there, so the
-        // script goes on and its last edit goes to the operating #2.
+        // The same with garbled answers: the box says the program is now
+        // off-line, so the script ends there too rather than going on-line
+        // again behind it; its last edit never runs.
         FrameCase {"switch_confirmed_then_read_garbled",
                    "  AddFixedGroupMember(GRP05, @005)\n  SetOperatingConfiguration(2)\n"
                    "  AddFixedGroupMember(GRP06, @006)\n",
-                   1, {kChangedNotRead + kAnswerDamaged},
-                   [](Expected& e) {
-                       e.Member(0, kGroup5, 5);
-                       e.Member(1, kGroup6, 6);
-                   },
+                   1, {kChangedNotRead + kAnswerDamaged}, [](Expected& e) { e.Member(0, kGroup5, 5); },
                    1, false, 4, false, 34, 36, framesim::FaultKind::BadCheck},
         // The switch answered with bad checks on every try (frames 32-34), or
         // its BeginSession (33-35): the frame switched, but did not say so.
@@ -444,7 +441,6 @@ TEST_F(ScriptOnFrame, AFileThatReachedTheOperatingConfigurationButWasNotReadAgai
     }
 }
 
-
 // A file sent on-line into the operating configuration whose last block is
 // not confirmed: the frame may operate a mixture, so the program goes
 // off-line, and the send's one message says so; nothing is read again.
@@ -476,6 +472,69 @@ TEST_F(ScriptOnFrame, AFileSentInPartIntoTheOperatingConfigurationSaysTheProgram
                                                        kAnswerDamaged});
     EXPECT_FALSE(app->IsOnLine());
     frame.ClearFaults();
+}
+
+// Damaged answers to a block of the edits sent before a switch: part of them
+// may be in the operating configuration, and the program goes off-line
+// keeping them. The script says so once and ends there with its failure
+// status: no later line goes on-line again over the kept edits or sends its
+// own into the configuration left behind, and nothing is sent at the end.
+TEST_F(ScriptOnFrame, EditsThatMayHavePartlyReachedTheFrameEndTheScriptWithOneMessage) {
+    const std::string body =
+        "  AddFixedGroupMember(GRP01, @003)\n  AddFixedGroupMember(GRP02, @005)\n  SetOperatingConfiguration(2)\n"
+        "  AddFixedGroupMember(GRP05, @004)\n";
+    const std::string stopped = "  The program is now Off-Line and keeps the changes.  The script has stopped.\n\n";
+    struct Case {
+        const char* name;
+        bool last;  // the last changed block, else the first, comes back damaged
+        std::string told;
+    } cases[] = {
+        {"first block", false,
+         kNotTransferred + "  Only part of the changes reached System Configuration #1, which the frame operates." +
+             stopped + kAnswerDamaged},
+        {"last block", true,
+         kNotTransferred + "  The frame did not confirm the last block: part or all of the changes may have reached "
+                           "System Configuration #1, which the frame operates." +
+             stopped + kAnswerDamaged},
+    };
+    std::array<Bytes, 4> start;
+    for (int n = 0; n < 4; ++n) start[static_cast<std::size_t>(n)] = frame.Image(n);
+    // A clean run first, to find the changed blocks sent before the switch
+    // among its command frames.
+    frame.ClearReceived();
+    ASSERT_EQ(RunScript(body), 0);
+    std::vector<int> blocks;
+    int commandFrames = 0;
+    for (const framesim::ReceivedPacket& p : frame.Received()) {
+        if (p.kind != framesim::PacketKind::Command) continue;
+        ++commandFrames;
+        if (p.message.size() >= 4 && p.message[0] == 2 && p.message[3] == kCmdSetOperatingConfig) break;
+        if (!p.message.empty() && p.message[0] == 15) blocks.push_back(commandFrames);
+    }
+    ASSERT_GE(blocks.size(), 2u) << "both groups changed";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 0; n < 4; ++n) frame.SetImage(n, start[static_cast<std::size_t>(n)].data());
+        frame.SetOperatingConfig(0);
+        app->SetOnLine(false);
+        boxes.Clear();
+        frame.ClearReceived();
+        const int before = frame.CommandFrameCount();
+        const int at = before + (c.last ? blocks.back() : blocks.front());
+        frame.InjectFaultOnCommands(at, at + 2, {framesim::FaultKind::BadCheck, 0, {}});
+
+        EXPECT_EQ(RunScript(body), 1);
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string> {c.told});
+        EXPECT_FALSE(app->IsOnLine());
+        EXPECT_EQ(frame.CommandFrameCount(), at + 2) << "the three tries of the block, no more";
+        EXPECT_EQ(frame.OperatingConfig(), 0) << "the switch was not tried";
+        for (int n = 1; n < 4; ++n) EXPECT_TRUE(frame.Image(n) == start[static_cast<std::size_t>(n)]) << "#" << n + 1;
+        EXPECT_EQ(Stored(0).IsFixedGroupMember(kGroup5, 4), 0) << "the line after the switch ran";
+        EXPECT_EQ(g_pConfig->IsFixedGroupMember(kGroup1, 3), 1) << "the changes were not kept";
+        EXPECT_EQ(g_pConfig->IsFixedGroupMember(kGroup2, 5), 1) << "the changes were not kept";
+        frame.ClearFaults();
+    }
 }
 
 }  // namespace

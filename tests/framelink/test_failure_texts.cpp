@@ -25,6 +25,7 @@ struct TextCase {
     bool offLineNow;
     int config, other, operating;
     std::string text;
+    bool inScript = false;
 };
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
@@ -41,6 +42,7 @@ TEST_P(FailureTexts, SayWhatIsKnownAndNoMore) {
     f.config = c.config;
     f.other = c.other;
     f.operating = c.operating;
+    f.inScript = c.inScript;
     EXPECT_EQ(FailureText(f), c.text);
 }
 
@@ -78,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 3,
                   kNotTransferred + "  The frame did not confirm the last block: part or all of the changes may have "
                                     "reached System Configuration #4, which the frame operates.\n\n" + kSilence},
+        // A script cannot follow the advice: it has stopped.
+        TextCase {"changes_part_in_script", F::SendChanges, K::PartReached, kDamaged, true, 0, 0, 1,
+                  kNotTransferred + "  Only part of the changes reached System Configuration #2, which the frame "
+                                    "operates.  The program is now Off-Line and keeps the changes.  The script has "
+                                    "stopped.\n\n" + kDamage,
+                  true},
+        TextCase {"changes_last_unconfirmed_in_script", F::SendChanges, K::LastUnconfirmed, kSilent, true, 0, 0, 0,
+                  kNotTransferred + "  The frame did not confirm the last block: part or all of the changes may have "
+                                    "reached System Configuration #1, which the frame operates.  The program is now "
+                                    "Off-Line and keeps the changes.  The script has stopped.\n\n" + kSilence,
+                  true},
+        TextCase {"changes_nothing_reached_in_script", F::SendChanges, K::NotReached, kSilent, true, 0, 0, 1,
+                  kNotTransferred + kOffLine + "\n\n" + kSilence, true},
         // A switch of the operating configuration.
         TextCase {"switch_not_reached", F::Switch, K::NotReached, kSilent, false, 1, 0, 0, kSilence},
         TextCase {"switch_not_reached_off_line_now", F::Switch, K::NotReached, kSilent, true, 1, 0, 0,
