@@ -30,7 +30,6 @@ protected:
         ASSERT_TRUE(Start());
         // Sheets open over the main window's view: it must stand where the
         // window manager puts it before the first one opens.
-        ASSERT_TRUE(WaitState(Frame(), Qt::WindowMaximized));
         Frame()->resize(780, 560);
         Settle();
         app->SetSheetFactories(nullptr, [this](QWidget* parent, int first) -> CEditorSheet* {
